@@ -1,0 +1,242 @@
+// SolverEngine: line propagation to a fixed point, then depth-first guessing in shell order.
+#include "model/solver_engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/line_solver.h"
+
+namespace quadrill {
+
+namespace {
+constexpr uint16_t kRowPart = 0x8000;
+}
+
+std::vector<uint16_t> SolverEngine::ScanOrder(int width, int height) {
+  std::vector<uint16_t> order;
+  if (width <= 0 || height <= 0) return order;
+  order.reserve(static_cast<size_t>(width) * height);
+  for (int s = 0; s < std::min(width, height); ++s) {
+    for (int r = s; r < height; ++r) order.push_back(static_cast<uint16_t>(r * work::Pitch + s));
+    for (int c = s + 1; c < width; ++c) order.push_back(static_cast<uint16_t>((s * work::Pitch + c) | kRowPart));
+  }
+  return order;
+}
+
+void SolverEngine::PrepareLine(ClueLine &line, int length) {
+  line.packed.clear();
+  int sum = 0;
+  for (const auto &c : line.clues) {
+    sum += c.number;
+    line.packed.push_back(static_cast<uint16_t>((c.colour << 8) | (c.number & 0xFF)));
+  }
+  line.slack = length + 1 - sum;
+  line.dirty = true;
+}
+
+int SolverEngine::BuildCandidateValues(PuzzleModel &m) {
+  m.candidateValues.fill(0);
+  m.candidateValues[0] = work::Empty;
+  int count = 1;
+  auto add = [&](const std::vector<ClueLine> &lines) {
+    for (const auto &l : lines) {
+      for (const auto &c : l.clues) {
+        if (count >= 16) return;
+        if (std::find(m.candidateValues.begin(), m.candidateValues.begin() + count, c.colour) ==
+            m.candidateValues.begin() + count)
+          m.candidateValues[static_cast<size_t>(count++)] = c.colour;
+      }
+    }
+  };
+  add(m.rowLines);
+  add(m.colLines);
+  m.candidateCount = count;
+  return count;
+}
+
+int SolverEngine::Percent() const { return m_.knownCells * 100 / m_.width / m_.height; }
+
+void SolverEngine::ShowWorkingState() {
+  for (int r = 0; r < m_.height; ++r)
+    for (int c = 0; c < m_.width; ++c)
+      m_.Cell(r, c) = work_[static_cast<size_t>(r) * work::Pitch + c] & 0x1F;
+}
+
+int SolverEngine::Run(bool continueFromCurrent, bool setupOnly) {
+  m_.ClearVariants();
+  m_.progressPercent = 0;
+  m_.knownCells = 0;
+  m_.RequestStop(false);
+  m_.variantLimit = options_.variantLimit;
+  if (m_.width <= 0 || m_.height <= 0 || m_.width > kMaxSide || m_.height > kMaxSide) return solve::NoSolution;
+  m_.GetGrid(true);
+
+  work_.assign(static_cast<size_t>(kMaxSide) * work::Pitch, work::Undecided);
+  if (!continueFromCurrent) {
+    m_.rowErrors = m_.colErrors = m_.solvedPercent = 0;
+    std::fill(m_.grid.begin(), m_.grid.end(), cell::Unknown);
+  } else {
+    for (int r = 0; r < m_.height; ++r) {
+      for (int c = 0; c < m_.width; ++c) {
+        uint8_t &g = m_.Cell(r, c);
+        if (g != cell::Unknown) {
+          work_[static_cast<size_t>(r) * work::Pitch + c] = g & 0x1F;
+          ++m_.knownCells;
+        }
+        g = cell::Unknown;
+      }
+    }
+  }
+  if (setupOnly) {
+    m_.solvingMode = true;
+    return solve::Finished;
+  }
+
+  for (auto &l : m_.rowLines) PrepareLine(l, m_.width);
+  for (auto &l : m_.colLines) PrepareLine(l, m_.height);
+  BuildCandidateValues(m_);
+  m_.searchDepth = 0;
+  order_ = ScanOrder(m_.width, m_.height);
+  saved_.clear();
+
+  const int result = Search(options_.rowsFirst, options_.ignoreErrors, true, 0);
+  m_.SetProgress(Percent());
+
+  const bool solved = !m_.variants.empty() || (m_.knownCells == m_.width * m_.height && result != solve::NoSolution);
+  if (solved) {
+    m_.solvingMode = false;
+    for (int r = 0; r < m_.height; ++r)
+      for (int c = 0; c < m_.width; ++c) m_.Cell(r, c) = work_[static_cast<size_t>(r) * work::Pitch + c] & 0x0F;
+    m_.ClearSnapshot();
+  } else {
+    m_.solvingMode = true;
+    ShowWorkingState();
+    LineSolver::CheckAllLines(m_, options_.autoMark, false);
+  }
+  for (auto *lines : {&m_.rowLines, &m_.colLines}) {
+    for (auto &l : *lines) {
+      l.packed.clear();
+      l.packed.shrink_to_fit();
+      l.slack = 0;
+    }
+  }
+  work_.clear();
+  work_.shrink_to_fit();
+  saved_.clear();
+  saved_.shrink_to_fit();
+  return result;
+}
+
+// Passes over rows and columns until a pair of passes changes nothing; returns
+// whether a contradiction was found.
+bool SolverEngine::Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel) {
+  bool contradiction = false;
+  int newCells = 0;
+  bool rows = rowsFirst;
+  uint8_t *memo = m_.placementMemo.data();
+  for (;;) {
+    if (rows) {
+      m_.knownCells += newCells;
+      newCells = 0;
+      if (topLevel) m_.SetProgress(Percent());
+    }
+    auto &lines = rows ? m_.rowLines : m_.colLines;
+    auto &crossing = rows ? m_.colLines : m_.rowLines;
+    const int length = rows ? m_.width : m_.height;
+    const int stride = rows ? 1 : work::Pitch;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (contradiction && !ignoreErrors) break;
+      ClueLine &l = lines[i];
+      if (!l.dirty) continue;
+      uint8_t *start = rows ? &work_[i * work::Pitch] : &work_[i];
+      const LineResult r = LineSolver::SolveLine(start, stride, length, l, crossing.data(), memo);
+      newCells += r.newCells;
+      if (!r.ok) contradiction = true;
+      l.dirty = false;
+    }
+    const bool secondOfPair = rows != rowsFirst;
+    rows = !rows;
+    if (newCells == 0 && secondOfPair) break;
+    if (contradiction && !ignoreErrors) break;
+    if (m_.IsStopRequested()) break;
+  }
+  return contradiction;
+}
+
+int SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start) {
+  const bool contradiction = Propagate(rowsFirst, ignoreErrors, topLevel);
+  if (contradiction && !ignoreErrors) return solve::NoSolution;
+  if (m_.IsStopRequested()) return solve::Finished;
+  const int total = m_.width * m_.height;
+  if (m_.knownCells == total) {
+    if (!m_.searchEnabled) return solve::Finished;
+    if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return solve::LimitReached;
+    Grid v(static_cast<size_t>(total));
+    for (int r = 0; r < m_.height; ++r)
+      for (int c = 0; c < m_.width; ++c)
+        v[static_cast<size_t>(r) * m_.width + c] = work_[static_cast<size_t>(r) * work::Pitch + c] & 0x0F;
+    m_.variants.push_front(std::move(v));
+    m_.SetProgress(Percent());
+    return solve::Finished;
+  }
+  if (!m_.searchEnabled) return solve::Finished;
+
+  if (topLevel) {
+    ShowWorkingState();
+    LineSolver::CheckAllLines(m_, options_.autoMark, false);
+    m_.SetProgress(Percent());
+  }
+
+  // Save the used rows at this level's slot of the shared buffer.
+  const size_t used = static_cast<size_t>(m_.height) * work::Pitch;
+  const size_t slot = static_cast<size_t>(m_.searchDepth) * used;
+  if (saved_.size() < slot + used) saved_.resize(slot + used);
+  std::memcpy(&saved_[slot], work_.data(), used);
+  const int base = ++m_.knownCells;
+  int result = solve::NoSolution;
+
+  int index = std::max(start, 0);
+  const int count = static_cast<int>(order_.size());
+  while (index < count && work_[order_[static_cast<size_t>(index)] & ~kRowPart] != work::Undecided) ++index;
+  if (index == count) {
+    --m_.knownCells;
+    return result;
+  }
+  const uint16_t entry = order_[static_cast<size_t>(index)];
+  const int pos = entry & ~kRowPart;
+  const int row = pos / work::Pitch, col = pos % work::Pitch;
+  const bool childRowsFirst = (entry & kRowPart) == 0;  // a column part's cell: rows first
+
+  for (int v = 0; v < m_.candidateCount; ++v) {
+    work_[static_cast<size_t>(pos)] = m_.candidateValues[static_cast<size_t>(v)];
+    m_.rowLines[static_cast<size_t>(row)].dirty = true;
+    m_.colLines[static_cast<size_t>(col)].dirty = true;
+    int child = solve::NoSolution;
+    if (++m_.searchDepth < solve::MaxDepth) child = Search(childRowsFirst, false, false, index);
+    --m_.searchDepth;
+    if (child != solve::NoSolution) result = child;
+    std::memcpy(work_.data(), &saved_[slot], used);
+    m_.knownCells = base;
+    if (child == solve::LimitReached) break;
+  }
+  --m_.knownCells;
+  return result;
+}
+
+bool FindStepHint(PuzzleModel &m, bool rowsFirst, bool guessMode, bool autoMark, bool &hintedRow, int &hintedLine) {
+  bool dir = rowsFirst;
+  for (int pass = 0; pass < 2; ++pass, dir = !dir) {
+    for (int i = 0; i < m.LineCount(dir); ++i) {
+      int total = 0, done = 0;
+      if (LineSolver::CheckLine(m, dir, i, total, done, autoMark, false) &&
+          LineSolver::HintLine(m, dir, i, guessMode) > 0) {
+        hintedRow = dir;
+        hintedLine = i;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace quadrill

@@ -1,0 +1,67 @@
+// SolverEngine: whole-puzzle propagation and exhaustive search for solutions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/puzzle_model.h"
+
+namespace quadrill {
+
+// The application options a solver run reads.
+struct SolverOptions {
+  int variantLimit = 1000;    // most solutions stored
+  bool rowsFirst = true;      // top-level propagation starts with the rows
+  bool ignoreErrors = false;  // top level skips contradictory lines
+  bool autoMark = true;       // line checks update the clues' done marks
+};
+
+// Result codes of a run or of one search level.
+namespace solve {
+constexpr int NoSolution = 0;
+constexpr int Finished = 1;
+constexpr int LimitReached = 2;
+constexpr int MaxDepth = 600;
+}  // namespace solve
+
+class SolverEngine {
+ public:
+  SolverEngine(PuzzleModel &model, const SolverOptions &options) : m_(model), options_(options) {}
+
+  // Solves the model's clues. continueFromCurrent keeps the decided cells of the grid;
+  // setupOnly only turns the grid into an all-unknown solving state.
+  int Run(bool continueFromCurrent, bool setupOnly);
+
+  // Builds a line's clue words and slack, and marks it dirty.
+  static void PrepareLine(ClueLine &line, int length);
+  // Fills the model's candidate values (empty first, then clue colours in order of
+  // first appearance) and returns their number.
+  static int BuildCandidateValues(PuzzleModel &m);
+
+  // One level of propagation and guessing. `start` is a position in the scan order.
+  int Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start);
+
+  // The cells in scan order: shell by shell, each shell's column part (column s from
+  // row s down) then its row part (row s from column s + 1 right). A cell's entry is
+  // row * 80 + column, with 0x8000 set for cells of a row part.
+  static std::vector<uint16_t> ScanOrder(int width, int height);
+
+ private:
+  int Percent() const;
+  bool Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel);
+  void ShowWorkingState();
+
+  PuzzleModel &m_;
+  SolverOptions options_;
+  std::vector<uint8_t> work_;   // 80 x 80 working grid, row pitch 80
+  std::vector<uint8_t> saved_;  // one copy of the used rows per search level
+  std::vector<uint16_t> order_;
+};
+
+// The step hint's search: from line 0 of the direction rowsFirst names, then the
+// other direction, the first line that passes the check and yields new cells gets
+// them (HintLine). Returns true with the line's direction and index when a hint was
+// given; false when no line yields anything.
+bool FindStepHint(PuzzleModel &m, bool rowsFirst, bool guessMode, bool autoMark, bool &hintedRow, int &hintedLine);
+
+}  // namespace quadrill

@@ -1,0 +1,207 @@
+// Whole-puzzle solver: results, variant order against brute force, stop and progress.
+#include "model/solver_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "model/brute_force.h"
+#include "model/line_solver.h"
+
+using namespace quadrill;
+using quadrill::testing::AllSolutions;
+using quadrill::testing::RandomPicture;
+using quadrill::testing::SortInSearchOrder;
+
+namespace {
+
+PuzzleModel FromClues(int w, int h, const std::vector<std::vector<int>> &rows, const std::vector<std::vector<int>> &cols) {
+  PuzzleModel m;
+  m.Resize(w, h);
+  for (int r = 0; r < h; ++r)
+    for (int n : rows[static_cast<size_t>(r)]) m.rowLines[static_cast<size_t>(r)].clues.push_back(Clue{n, 0, false});
+  for (int c = 0; c < w; ++c)
+    for (int n : cols[static_cast<size_t>(c)]) m.colLines[static_cast<size_t>(c)].clues.push_back(Clue{n, 0, false});
+  return m;
+}
+
+int Solve(PuzzleModel &m, bool search, int limit = 1000, bool rowsFirst = true) {
+  m.searchEnabled = search;
+  SolverOptions o;
+  o.variantLimit = limit;
+  o.rowsFirst = rowsFirst;
+  return SolverEngine(m, o).Run(false, false);
+}
+
+}  // namespace
+
+TEST(SolverEngine, ScanOrderCoversEveryCellOnce) {
+  for (auto [w, h] : {std::pair{5, 2}, {2, 5}, {3, 3}, {1, 1}, {80, 80}}) {
+    const auto order = SolverEngine::ScanOrder(w, h);
+    ASSERT_EQ(order.size(), static_cast<size_t>(w * h));
+    std::vector<int> seen(80 * 80, 0);
+    for (uint16_t e : order) {
+      const int pos = e & 0x7FFF, r = pos / 80, c = pos % 80;
+      ASSERT_LT(r, h);
+      ASSERT_LT(c, w);
+      ASSERT_EQ((e & 0x8000) != 0, r < c) << "row part holds the cells right of the diagonal";
+      ++seen[static_cast<size_t>(pos)];
+    }
+    for (int v : seen) ASSERT_LE(v, 1);
+  }
+  // Shell 0 of a 3 x 3 grid: column 0 down, then row 0 from column 1.
+  const auto o = SolverEngine::ScanOrder(3, 3);
+  EXPECT_EQ(std::vector<uint16_t>(o.begin(), o.begin() + 5), (std::vector<uint16_t>{0, 80, 160, 0x8001, 0x8002}));
+}
+
+TEST(SolverEngine, LogicOnlyPuzzle) {
+  // A plus sign: line logic alone solves it.
+  const auto make = [] { return FromClues(3, 3, {{1}, {3}, {1}}, {{1}, {3}, {1}}); };
+  PuzzleModel off = make();
+  off.solvingMode = true;
+  EXPECT_EQ(Solve(off, false), solve::Finished);
+  EXPECT_FALSE(off.solvingMode);
+  EXPECT_EQ(off.grid, (Grid{15, 0, 15, 0, 0, 0, 15, 0, 15}));
+  EXPECT_TRUE(off.variants.empty());
+  EXPECT_EQ(off.progressPercent, 100);
+  EXPECT_TRUE(off.rowLines[0].packed.empty()) << "scratch is freed after the run";
+
+  PuzzleModel on = make();
+  EXPECT_EQ(Solve(on, true), solve::Finished);
+  ASSERT_EQ(on.variants.size(), 1u);
+  EXPECT_EQ(on.variants[0], on.grid);
+}
+
+TEST(SolverEngine, TwoByTwoWithTwoSolutions) {
+  const auto make = [] { return FromClues(2, 2, {{1}, {1}}, {{1}, {1}}); };
+  PuzzleModel m = make();
+  EXPECT_EQ(Solve(m, true), solve::Finished);
+  ASSERT_EQ(m.variants.size(), 2u);
+  // Empty is tried first: the solution with the upper-left cell empty is found first
+  // and so ends up last.
+  EXPECT_EQ(m.variants[1], (Grid{15, 0, 0, 15}));
+  EXPECT_EQ(m.variants[0], (Grid{0, 15, 15, 0}));
+  EXPECT_FALSE(m.solvingMode);
+
+  PuzzleModel limited = make();
+  EXPECT_EQ(Solve(limited, true, 1), solve::LimitReached);
+  ASSERT_EQ(limited.variants.size(), 1u);
+  EXPECT_EQ(limited.variants[0], (Grid{15, 0, 0, 15}));
+
+  PuzzleModel logic = make();
+  EXPECT_EQ(Solve(logic, false), solve::Finished);
+  EXPECT_TRUE(logic.solvingMode);
+  EXPECT_EQ(logic.grid, (Grid{15, 15, 15, 15}));
+  EXPECT_TRUE(logic.variants.empty());
+}
+
+TEST(SolverEngine, ContradictionsAndDegenerateRuns) {
+  PuzzleModel bad = FromClues(2, 2, {{2}, {2}}, {{1}, {1}});
+  EXPECT_EQ(Solve(bad, true), solve::NoSolution);
+  EXPECT_TRUE(bad.solvingMode);
+  EXPECT_GT(bad.rowErrors + bad.colErrors, 0);
+
+  PuzzleModel zero;
+  zero.width = zero.height = 0;
+  EXPECT_EQ(Solve(zero, true), solve::NoSolution);
+
+  PuzzleModel setup = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
+  setup.GetGrid(true);
+  setup.grid = {0, 31, 15, 0};
+  EXPECT_EQ(SolverEngine(setup, {}).Run(false, true), solve::Finished);
+  EXPECT_TRUE(setup.solvingMode);
+  EXPECT_EQ(setup.grid, (Grid{15, 15, 15, 15}));
+}
+
+TEST(SolverEngine, ContinueKeepsDecidedCells) {
+  PuzzleModel m = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
+  m.GetGrid(true);
+  m.grid = {0, 15, 15, 15};
+  m.searchEnabled = true;
+  EXPECT_EQ(SolverEngine(m, {}).Run(true, false), solve::Finished);
+  ASSERT_EQ(m.variants.size(), 1u);
+  EXPECT_EQ(m.variants[0], (Grid{0, 15, 15, 0}));
+
+  PuzzleModel wrong = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
+  wrong.GetGrid(true);
+  wrong.grid = {0, 0, 15, 15};
+  EXPECT_EQ(SolverEngine(wrong, {}).Run(true, false), solve::NoSolution);
+}
+
+TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
+  std::mt19937 rng(5);
+  int multi = 0;
+  for (int colours : {1, 2, 3}) {
+    for (int iter = 0; iter < 150; ++iter) {
+      PuzzleModel m = RandomPicture(rng, 5, colours, std::uniform_int_distribution<int>(20, 70)(rng));
+      auto want = AllSolutions(m);
+      SortInSearchOrder(m, want);
+      std::reverse(want.begin(), want.end());  // newest first
+      multi += want.size() > 1;
+      for (bool rowsFirst : {true, false}) {
+        PuzzleModel s = m;
+        ASSERT_EQ(Solve(s, true, 1000, rowsFirst), solve::Finished);
+        ASSERT_EQ(std::vector<Grid>(s.variants.begin(), s.variants.end()), want)
+            << "colours " << colours << " iteration " << iter << " rowsFirst " << rowsFirst;
+      }
+    }
+  }
+  EXPECT_GT(multi, 30) << "the sample must include puzzles with several solutions";
+}
+
+TEST(SolverEngine, StopFromAnotherThreadAndProgress) {
+  // Permutation matrices: 12! solutions, far more than the run will ever list.
+  struct Counting : PuzzleModel {
+    std::atomic<int> calls{0};
+    void SetProgress(int p) override {
+      calls.fetch_add(1);
+      PuzzleModel::SetProgress(p);
+    }
+  };
+  Counting m;
+  m.Resize(12, 12);
+  for (auto &l : m.rowLines) l.clues = {Clue{1, 0, false}};
+  for (auto &l : m.colLines) l.clues = {Clue{1, 0, false}};
+  m.searchEnabled = true;
+  SolverOptions o;
+  o.variantLimit = 1 << 30;
+  int result = -1;
+  std::thread worker([&] { result = SolverEngine(m, o).Run(false, false); });
+  while (m.calls.load() < 50) std::this_thread::yield();
+  m.RequestStop();
+  worker.join();
+  EXPECT_EQ(result, solve::Finished);
+  EXPECT_FALSE(m.variants.empty());
+  EXPECT_FALSE(m.solvingMode) << "a run that found variants counts as solved";
+}
+
+TEST(SolverEngine, StepHintScansRememberedDirectionFirst) {
+  PuzzleModel m = FromClues(5, 5, {{5}, {1}, {1}, {1}, {1}}, {{1}, {1}, {1}, {1}, {5}});
+  SolverEngine(m, {}).Run(false, true);
+  bool row = false;
+  int line = -1;
+  ASSERT_TRUE(FindStepHint(m, true, false, true, row, line));
+  EXPECT_TRUE(row);
+  EXPECT_EQ(line, 0);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(m.Cell(0, c), 0 | cell::HintFlag);
+  ASSERT_TRUE(FindStepHint(m, false, false, true, row, line));
+  EXPECT_FALSE(row);
+  EXPECT_EQ(line, 0) << "column 0 now has its cell and the rest becomes crosses";
+
+  PuzzleModel stuck = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
+  SolverEngine(stuck, {}).Run(false, true);
+  EXPECT_FALSE(FindStepHint(stuck, true, false, true, row, line));
+}
+
+TEST(SolverEngine, CandidateValues) {
+  PuzzleModel m;
+  m.rowLines[0].clues = {Clue{1, 4, false}, Clue{1, 0, false}};
+  m.colLines[2].clues = {Clue{1, 9, false}, Clue{1, 4, false}};
+  EXPECT_EQ(SolverEngine::BuildCandidateValues(m), 4);
+  EXPECT_EQ(m.candidateValues[0], 31);
+  EXPECT_EQ(m.candidateValues[1], 4);
+  EXPECT_EQ(m.candidateValues[2], 0);
+  EXPECT_EQ(m.candidateValues[3], 9);
+}
