@@ -76,7 +76,6 @@ void BM_SolveLine(benchmark::State &state) {
   const int colours = static_cast<int>(state.range(1));
   const int decided = static_cast<int>(state.range(2));
   const auto samples = MakeSamples(clues, colours, decided);
-  std::vector<uint8_t> memo(static_cast<size_t>(kMaxCluesPerLine) * kMemoColumns);
   std::vector<ClueLine> crossing(80);
   uint8_t work[80];
   size_t i = 0;
@@ -84,8 +83,7 @@ void BM_SolveLine(benchmark::State &state) {
   for (auto _ : state) {
     const Sample &s = samples[i++ & 63];
     std::copy(s.cells.begin(), s.cells.end(), work);
-    auto r = LineSolver::SolveWords(work, 1, 80, s.words.data(), static_cast<int>(s.words.size()), crossing.data(),
-                                    memo.data());
+    auto r = LineSolver::SolveWords(work, 1, 80, s.words.data(), static_cast<int>(s.words.size()), crossing.data());
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(work);
   }

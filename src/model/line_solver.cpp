@@ -1,67 +1,106 @@
-// LineSolver: placement enumeration over (clue, slack) states.
+// LineSolver: placement enumeration of one line on 128-bit cell masks.
 //
-// A state (i, s) puts clue i (0-based, reading order) so that exactly s - 1 spare
-// cells lie before it. The state is usable when it is reachable from the line's end
-// with valid blocks and gaps to its right (R) and the clues before it can be placed
-// (F). Both tables are filled in O(clues x slack) with run-length arrays and
-// "first feasible state at or after" links, so no state scans its gap candidates.
-// The decisions equal taking, over all placements consistent with the decided cells,
-// the cells that have one value in every placement.
+// Bit p of a mask is cell p of the line (at most 80 cells). For clue i (reading
+// order) F[i] holds the block starts from which blocks 0..i fit the cells to their
+// left, found left to right with one carry-propagating addition per clue ("fill":
+// step right over cells that may be empty). The same pass over the mirrored line
+// gives the starts from which the blocks i..k-1 fit to the right. A start in both is
+// a position of the block in some complete placement; every cell's possible values
+// follow from those positions and the gaps between them. Each clue costs a constant
+// number of word operations and nothing is allocated.
 #include "model/line_solver.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quadrill {
 
 namespace {
 
+using Mask = unsigned __int128;
 constexpr int kMaxLen = kMaxSide;
-constexpr int kMaxStates = kMaxLen + 2;  // slack s runs 1..s0 with s0 <= length + 1
-constexpr uint8_t kNone = 0xFF;
 
-inline bool MayBeEmpty(uint8_t c) { return (c & 0xF0) != 0; }
-inline bool MayHold(uint8_t c, uint8_t colour) { return (c & 0x80) != 0 || c == colour; }
+inline Mask Bit(int i) { return Mask{1} << i; }
+inline Mask Low(int n) { return n <= 0 ? Mask{0} : n >= 128 ? ~Mask{0} : Bit(n) - 1; }  // bits 0..n-1
+inline int LowestBit(Mask m) {
+  const auto lo = static_cast<uint64_t>(m);
+  return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<uint64_t>(m >> 64));
+}
+inline int HighestBit(Mask m) {
+  const auto hi = static_cast<uint64_t>(m >> 64);
+  return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<uint64_t>(m));
+}
+inline int PopCount(Mask m) {
+  return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
+}
 
-// Everything one enumeration needs, on the stack.
-struct Enumeration {
+inline uint64_t Reverse64(uint64_t x) {
+  x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+  x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+  return __builtin_bswap64(x);
+}
+// Mirrors the low `length` bits: bit p becomes bit length - 1 - p.
+inline Mask Mirror(Mask m, int length) {
+  const Mask r = (Mask{Reverse64(static_cast<uint64_t>(m))} << 64) | Reverse64(static_cast<uint64_t>(m >> 64));
+  return r >> (128 - length);
+}
+
+// The seeds plus every cell reached from a seed by stepping right over cells of e:
+// x is in the result when some seed a <= x has all of a..x-1 in e. The carries of
+// e + (seeds & e) are exactly those steps.
+inline Mask Fill(Mask seeds, Mask e) {
+  const Mask t = seeds & e;
+  return seeds | ((e + t) ^ e ^ t);
+}
+// Starts b with all of b..b+n-1 in h.
+inline Mask Runs(Mask h, int n) {
+  Mask x = h;
+  int have = 1;
+  while (have * 2 <= n) {
+    x &= x >> have;
+    have *= 2;
+  }
+  if (have < n) x &= x >> (n - have);
+  return x;
+}
+// Every cell of a block of n cells starting at a bit of v.
+inline Mask Spread(Mask v, int n) {
+  Mask x = v;
+  int have = 1;
+  while (have * 2 <= n) {
+    x |= x << have;
+    have *= 2;
+  }
+  if (have < n) x |= x << (n - have);
+  return x;
+}
+
+// The placements of one line's clues over its cells.
+struct Placements {
   int length = 0;
   int count = 0;
-  int s0 = 0;
-  uint8_t cells[kMaxLen + 1];        // 1-based
-  uint8_t emptyRun[kMaxLen + 1];     // cells that may be empty ending at pos
-  uint8_t len[kMaxCluesPerLine];     // block lengths
-  uint8_t colour[kMaxCluesPerLine];  // block colours
-  uint8_t slot[kMaxCluesPerLine];    // index of the block's colour among the line's colours
-  int prefix[kMaxCluesPerLine + 1];  // sum of the lengths of the blocks before
+  Mask all = 0;
+  Mask empty = 0;      // cells that may be empty
+  Mask undecided = 0;  // cells not decided yet
+  uint8_t len[kMaxCluesPerLine];
+  uint8_t colour[kMaxCluesPerLine];
+  uint8_t slot[kMaxCluesPerLine];
   int slotCount = 0;
   uint8_t slotColour[16];
-  uint8_t holdRun[16][kMaxLen + 1];             // cells that may hold the slot's colour ending at pos
-  uint8_t firstFeasible[kMaxCluesPerLine][kMaxStates + 1];  // smallest s' >= s with F, or kNone
-  uint8_t reached[kMaxStates + 1];
-  int topFirst = kNone;  // first feasible state of the last block among its candidates
-  int topLow = 0;
+  Mask hold[16];                  // cells that may hold the slot's colour
+  Mask valid[kMaxCluesPerLine];  // starts of clue i in some complete placement
 
-  bool Feasible(int i, int s) const { return firstFeasible[i][s] == s; }
-  int End(int i, int s) const { return s - 1 + prefix[i + 1]; }
-
-  // Loads the line and its clue words; false when the clues cannot fit at all.
-  bool Load(const uint8_t *line, int stride, int lengthIn, const uint16_t *packed, int countIn, uint8_t colourMask) {
+  // Loads cells and clue words; false when a clue cannot be represented.
+  bool Load(const uint8_t *cells, int stride, int lengthIn, const uint16_t *packed, int countIn, uint8_t colourMask) {
     length = lengthIn;
     count = countIn;
-    if (length < 0 || length > kMaxLen || count > kMaxCluesPerLine) return false;
-    emptyRun[0] = 0;
-    for (int pos = 1; pos <= length; ++pos) {
-      const uint8_t c = line[(pos - 1) * stride];
-      cells[pos] = c;
-      emptyRun[pos] = MayBeEmpty(c) ? static_cast<uint8_t>(emptyRun[pos - 1] + 1) : 0;
-    }
-    prefix[0] = 0;
+    if (length < 1 || length > kMaxLen || count > kMaxCluesPerLine) return false;
+    all = Low(length);
     slotCount = 0;
     for (int i = 0; i < count; ++i) {
       len[i] = static_cast<uint8_t>(packed[i] & 0xFF);
       colour[i] = static_cast<uint8_t>((packed[i] >> 8) & colourMask);
-      prefix[i + 1] = prefix[i] + len[i];
+      if (len[i] == 0) return false;
       int k = 0;
       while (k < slotCount && slotColour[k] != colour[i]) ++k;
       if (k == slotCount) {
@@ -70,154 +109,87 @@ struct Enumeration {
       }
       slot[i] = static_cast<uint8_t>(k);
     }
-    s0 = length + 1 - prefix[count];
-    if (s0 < 1) return false;
+    // Built 64 cells at a time in plain words (a 128-bit shift per cell costs more),
+    // with one word per colour value so that no cell loops over the clue colours.
+    uint64_t e[2] = {0, 0}, u[2] = {0, 0}, byColour[2][16] = {};
+    for (int w = 0; w * 64 < length; ++w) {
+      const int end = std::min(length, w * 64 + 64);
+      uint64_t b = 1, ew = 0, uw = 0;
+      for (int p = w * 64; p < end; ++p, b <<= 1) {
+        const uint8_t c = cells[p * stride];
+        ew |= (c & 0xF0) ? b : 0;
+        uw |= (c & 0x80) ? b : 0;
+        byColour[w][c & 15] |= c < 16 ? b : 0;
+      }
+      e[w] = ew;
+      u[w] = uw;
+    }
+    empty = (Mask{e[1]} << 64) | e[0];
+    undecided = (Mask{u[1]} << 64) | u[0];
     for (int k = 0; k < slotCount; ++k) {
-      uint8_t *run = holdRun[k];
       const uint8_t c = slotColour[k];
-      run[0] = 0;
-      for (int pos = 1; pos <= length; ++pos)
-        run[pos] = MayHold(cells[pos], c) ? static_cast<uint8_t>(run[pos - 1] + 1) : 0;
+      hold[k] = undecided | (c < 16 ? (Mask{byColour[1][c]} << 64) | byColour[0][c] : Mask{0});
     }
     return true;
   }
 
-  // Fills F row by row (with its "first feasible at or after" links); returns
-  // whether the whole line has a placement.
-  bool Run() {
-    for (int i = 0; i < count; ++i) {
-      uint8_t *row = firstFeasible[i];
-      const uint8_t *hold = holdRun[slot[i]];
-      const int n = len[i], endOffset = prefix[i + 1] - 1;
-      if (i == 0) {
-        for (int s = 1; s <= s0; ++s) {
-          const bool ok = hold[s + endOffset] >= n && emptyRun[s - 1] >= s - 1;
-          row[s] = ok ? static_cast<uint8_t>(s) : kNone;
-        }
-      } else {
-        const uint8_t *prev = firstFeasible[i - 1];
-        const int t0 = colour[i - 1] == colour[i] ? 1 : 0, gapOffset = prefix[i] - 1;
-        for (int s = 1; s <= s0; ++s) {
-          const int tmax = std::min(s - 1, static_cast<int>(emptyRun[s + gapOffset]));
-          const bool ok = hold[s + endOffset] >= n && t0 <= tmax && prev[s - tmax] <= s - t0;
-          row[s] = ok ? static_cast<uint8_t>(s) : kNone;
-        }
+  // Starts from which clues 0..i fit to their left, for every i, over the cells given
+  // by e and h (the line itself or its mirror, with the clues then taken last first).
+  void Forward(Mask e, const Mask *h, bool mirrored, Mask *starts) const {
+    Mask seeds = Bit(0);
+    for (int j = 0; j < count; ++j) {
+      const int i = mirrored ? count - 1 - j : j;
+      if (j > 0) {
+        const int prev = mirrored ? i + 1 : i - 1;
+        seeds = starts[j - 1] << len[prev];
+        if (colour[prev] == colour[i]) seeds = (seeds & e) << 1;
       }
-      row[s0 + 1] = kNone;
-      for (int s = s0; s >= 1; --s)
-        if (row[s] == kNone) row[s] = row[s + 1];
+      starts[j] = Runs(h[slot[i]], len[i]) & Fill(seeds, e);
     }
-    const int tmax = std::min(s0 - 1, static_cast<int>(emptyRun[length]));
-    topLow = s0 - tmax;
-    topFirst = firstFeasible[count - 1][topLow];
-    return topFirst <= s0;
   }
 
-  // Walks the states reachable from the line's end, last block first, and calls
-  // visit(i, s, gap) for each one that is also feasible; gap is the longest run of
-  // empty cells a placement through it leaves just before block i.
-  template <typename Visit>
-  void WalkValid(uint8_t *memo, Visit &&visit) {
-    uint8_t lowest[kMaxStates + 2];  // per highest predecessor: the lowest one
-    std::memset(reached, 0, sizeof(reached));
-    for (int s = topLow; s <= s0; ++s) reached[s] = 1;
-    for (int i = count - 1; i >= 0; --i) {
-      uint8_t *memoRow = memo ? memo + static_cast<size_t>(i) * kMemoColumns : nullptr;
-      const uint8_t *row = firstFeasible[i];
-      const uint8_t *hold = holdRun[slot[i]];
-      const int n = len[i], endOffset = prefix[i + 1] - 1;
-      if (i == 0) {
-        for (int s = 1; s <= s0; ++s) {
-          if (memoRow) memoRow[s - 1] = reached[s] ? (row[s] == s ? 2 : 1) : 0;
-          if (reached[s] && row[s] == s) visit(0, s, s - 1);
-        }
-        break;
-      }
-      const uint8_t *prev = firstFeasible[i - 1];
-      const int t0 = colour[i - 1] == colour[i] ? 1 : 0, gapOffset = prefix[i] - 1;
-      std::memset(lowest, kNone, static_cast<size_t>(s0) + 2);
-      for (int s = 1; s <= s0; ++s) {
-        if (!reached[s]) {
-          if (memoRow) memoRow[s - 1] = 0;
-          continue;
-        }
-        const bool feasible = row[s] == s;
-        if (memoRow) memoRow[s - 1] = feasible ? 2 : 1;
-        if (hold[s + endOffset] < n) continue;
-        const int tmax = std::min(s - 1, static_cast<int>(emptyRun[s + gapOffset]));
-        if (t0 > tmax) continue;
-        const int low = s - tmax;
-        if (feasible) visit(i, s, s - prev[low]);
-        lowest[s - t0] = static_cast<uint8_t>(low);
-      }
-      // Predecessor s' is reached when some interval [low, high] holds it.
-      int m = kNone;
-      for (int sp = s0; sp >= 1; --sp) {
-        m = std::min(m, static_cast<int>(lowest[sp]));
-        reached[sp] = m <= sp;
-      }
+  // Fills valid; returns whether the line has a placement.
+  bool Run() {
+    Mask left[kMaxCluesPerLine], right[kMaxCluesPerLine];
+    Forward(empty, hold, false, left);
+    Mask mirroredHold[16];
+    for (int k = 0; k < slotCount; ++k) mirroredHold[k] = Mirror(hold[k], length);
+    Forward(Mirror(empty, length), mirroredHold, true, right);
+    for (int i = 0; i < count; ++i) {
+      // A mirrored start r of a block of n cells is the start length - r - n here.
+      valid[i] = left[i] & (Mirror(right[count - 1 - i], length) >> (len[i] - 1));
+      if (valid[i] == 0) return false;  // then no clue has a complete placement
     }
+    return true;
+  }
+
+  // Cells that are empty in some complete placement.
+  Mask EmptyCells() const {
+    Mask m = Low(HighestBit(valid[0]));  // before the first block
+    const int afterLast = LowestBit(valid[count - 1]) + len[count - 1];
+    m |= all & ~Low(afterLast);  // after the last block
+    const Mask mirroredEmpty = Mirror(empty, length);
+    for (int i = 1; i < count; ++i) {
+      // Between blocks i-1 and i: reachable over empty cells from the end of a
+      // position of i-1 and, leftwards, from the start of a position of i.
+      const Mask fromLeft = Fill(valid[i - 1] << len[i - 1], empty) & empty;
+      const Mask fromRight = Mirror(Fill(Mirror(valid[i], length) << 1, mirroredEmpty) & mirroredEmpty, length);
+      m |= fromLeft & fromRight;
+    }
+    return m;
   }
 };
-
-// Decides the undecided cells from the usable states. Returns the new cells and
-// writes them back through line/stride.
-int Decide(Enumeration &e, uint8_t *line, int stride, ClueLine *crossing, uint8_t *memo) {
-  // For each cell position, the longest block of a slot's colour and the longest run
-  // of empty cells that some placement ends there; swept from the right they give
-  // what each cell can be.
-  uint8_t gapEnd[kMaxLen + 2];
-  uint8_t coverEnd[16][kMaxLen + 2];
-  std::memset(gapEnd, 0, static_cast<size_t>(e.length) + 1);
-  for (int k = 0; k < e.slotCount; ++k) std::memset(coverEnd[k], 0, static_cast<size_t>(e.length) + 1);
-
-  e.WalkValid(memo, [&](int i, int s, int gap) {
-    const int end = e.End(i, s);
-    uint8_t &c = coverEnd[e.slot[i]][end];
-    if (e.len[i] > c) c = e.len[i];
-    uint8_t &g = gapEnd[end - e.len[i]];
-    if (gap > g) g = static_cast<uint8_t>(gap);
-  });
-  const int trailing = e.s0 - e.topFirst;
-  if (trailing > gapEnd[e.length]) gapEnd[e.length] = static_cast<uint8_t>(trailing);
-
-  int cover[16] = {};
-  int empty = 0, newCells = 0;
-  for (int pos = e.length; pos >= 1; --pos) {
-    empty = std::max(empty - 1, static_cast<int>(gapEnd[pos]));
-    int colours = 0, only = 0;
-    for (int k = 0; k < e.slotCount; ++k) {
-      cover[k] = std::max(cover[k] - 1, static_cast<int>(coverEnd[k][pos]));
-      if (cover[k] > 0) {
-        ++colours;
-        only = k;
-      }
-    }
-    if (!(e.cells[pos] & 0x80)) continue;
-    uint8_t value;
-    if (colours == 0 && empty > 0)
-      value = work::Empty;
-    else if (colours == 1 && empty == 0)
-      value = e.slotColour[only];
-    else
-      continue;
-    line[(pos - 1) * stride] = value;
-    ++newCells;
-    if (crossing) crossing[pos - 1].dirty = true;
-  }
-  return newCells;
-}
 
 // A line without clues: every undecided cell becomes empty, from the end backwards,
 // until a coloured cell proves a contradiction.
 LineResult SolveEmptyLine(uint8_t *line, int stride, int length, ClueLine *crossing) {
   LineResult r;
-  for (int pos = length; pos >= 1; --pos) {
-    uint8_t &c = line[(pos - 1) * stride];
+  for (int pos = length - 1; pos >= 0; --pos) {
+    uint8_t &c = line[pos * stride];
     if (c & 0x80) {
       c = work::Empty;
       ++r.newCells;
-      if (crossing) crossing[pos - 1].dirty = true;
+      if (crossing) crossing[pos].dirty = true;
     } else if (c != work::Empty) {
       r.ok = false;
       return r;
@@ -247,17 +219,36 @@ void CopyLine(const PuzzleModel &m, bool isRow, int line, uint8_t *out, uint8_t 
 }  // namespace
 
 LineResult LineSolver::SolveWords(uint8_t *cells, int stride, int length, const uint16_t *packed, int count,
-                                  ClueLine *crossing, uint8_t *memo) {
+                                  ClueLine *crossing) {
   if (count == 0) return SolveEmptyLine(cells, stride, length, crossing);
-  Enumeration e;
-  if (!e.Load(cells, stride, length, packed, count, 0xFF) || !e.Run()) return LineResult{0, false};
-  return LineResult{Decide(e, cells, stride, crossing, memo), true};
+  Placements p;
+  if (!p.Load(cells, stride, length, packed, count, 0xFF) || !p.Run()) return LineResult{0, false};
+
+  const Mask emptyCells = p.EmptyCells();
+  Mask covered = 0, coveredTwice = 0, cover[16] = {};
+  for (int i = 0; i < count; ++i) cover[p.slot[i]] |= Spread(p.valid[i], p.len[i]);
+  for (int k = 0; k < p.slotCount; ++k) {
+    coveredTwice |= covered & cover[k];
+    covered |= cover[k];
+  }
+  LineResult r;
+  const auto decide = [&](Mask cellsToSet, uint8_t value) {
+    for (Mask m = cellsToSet; m; m &= m - 1) {
+      const int pos = LowestBit(m);
+      cells[pos * stride] = value;
+      ++r.newCells;
+      if (crossing) crossing[pos].dirty = true;
+    }
+  };
+  decide(p.undecided & emptyCells & ~covered, work::Empty);
+  const Mask single = p.undecided & ~emptyCells & ~coveredTwice;
+  for (int k = 0; k < p.slotCount; ++k) decide(single & cover[k], p.slotColour[k]);
+  return r;
 }
 
-LineResult LineSolver::SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing,
-                                 uint8_t *memo) {
+LineResult LineSolver::SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing) {
   if (line.clues.empty() || line.packed.empty()) return SolveEmptyLine(cells, stride, length, crossing);
-  return SolveWords(cells, stride, length, line.packed.data(), static_cast<int>(line.packed.size()), crossing, memo);
+  return SolveWords(cells, stride, length, line.packed.data(), static_cast<int>(line.packed.size()), crossing);
 }
 
 int LineSolver::HintLine(PuzzleModel &m, bool isRow, int line, bool guessMode) {
@@ -274,7 +265,7 @@ int LineSolver::HintLine(PuzzleModel &m, bool isRow, int line, bool guessMode) {
   CopyLine(m, isRow, line, copy, work::Undecided);
   uint16_t packed[kMaxCluesPerLine];
   const int k = PackClues(*l, packed);
-  if (!SolveWords(copy, 1, length, packed, k, nullptr, nullptr).ok) return -1;
+  if (!SolveWords(copy, 1, length, packed, k, nullptr).ok) return -1;
   int count = 0;
   for (int pos = 0; pos < length; ++pos) {
     uint8_t &c = m.CellAt(isRow, line, pos);
@@ -302,28 +293,17 @@ bool LineSolver::CheckLine(PuzzleModel &m, bool isRow, int line, int &totalClues
   totalClues += l->Count();
   uint16_t packed[kMaxCluesPerLine];
   const int k = PackClues(*l, packed);
-  Enumeration e;
-  const bool pass = e.Load(copy, 1, length, packed, k, 0x1F) && e.Run();
+  Placements p;
+  const bool pass = p.Load(copy, 1, length, packed, k, 0x1F) && p.Run();
   l->error = !pass;
   if (!pass) {
     if (updateMarks)
       for (auto &c : l->clues) c.done = false;
     return false;
   }
-  // Undecided cells before each position, to tell whether a block covers one.
-  uint8_t undecided[kMaxLen + 1];
-  undecided[0] = 0;
-  for (int pos = 1; pos <= length; ++pos)
-    undecided[pos] = static_cast<uint8_t>(undecided[pos - 1] + ((e.cells[pos] & 0x80) ? 1 : 0));
-  int positions[kMaxCluesPerLine] = {};
-  bool coversUndecided[kMaxCluesPerLine] = {};
-  e.WalkValid(nullptr, [&](int i, int s, int) {
-    ++positions[i];
-    const int end = e.End(i, s);
-    if (undecided[end] != undecided[end - e.len[i]]) coversUndecided[i] = true;
-  });
+  // A clue is done when it has one possible position and that position is decided.
   for (int i = 0; i < k; ++i) {
-    const bool done = positions[i] == 1 && !coversUndecided[i];
+    const bool done = PopCount(p.valid[i]) == 1 && (Spread(p.valid[i], p.len[i]) & p.undecided) == 0;
     if (done) ++doneClues;
     if (updateMarks) l->clues[static_cast<size_t>(i)].done = done;
   }

@@ -25,14 +25,12 @@ class LineSolver {
   // clues consistent with its decided cells. `cells` is the first cell of the line in
   // the working grid, `stride` 1 for a row and work::Pitch for a column. The clues
   // come from line.packed. The crossing line of every newly decided cell gets dirty
-  // (crossing may be null). `memo` (kMaxCluesPerLine x kMemoColumns bytes, may be
-  // null) receives the placement table. Allocates nothing.
-  static LineResult SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing,
-                              uint8_t *memo);
+  // (crossing may be null). Allocates nothing.
+  static LineResult SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing);
 
   // Same as SolveLine on explicit clue words (colour << 8 | number & 0xFF).
   static LineResult SolveWords(uint8_t *cells, int stride, int length, const uint16_t *packed, int count,
-                               ClueLine *crossing, uint8_t *memo);
+                               ClueLine *crossing);
 
   // The player's row or column hint: writes newly decided cells into the model's grid
   // with HintFlag (and GuessFlag in guess mode). Returns their number, or -1 when

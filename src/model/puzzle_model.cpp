@@ -41,8 +41,7 @@ void ClueLine::Clear() {
 PuzzleModel::PuzzleModel(bool searchByDefault)
     : rowLines(kDefaultSide),
       colLines(kDefaultSide),
-      searchEnabled(searchByDefault),
-      placementMemo(static_cast<size_t>(kMaxCluesPerLine) * kMemoColumns, 0) {}
+      searchEnabled(searchByDefault) {}
 
 PuzzleModel::~PuzzleModel() = default;
 

@@ -19,7 +19,6 @@ constexpr int kDefaultClueSlots = 5;
 constexpr int kMaxDialogClueSlots = 40;
 constexpr int kMaxClueSlots = 80;
 constexpr int kMaxCluesPerLine = 80;
-constexpr int kMemoColumns = 256;
 constexpr int kPaletteSize = 16;
 
 // Cell byte. Low nibble: palette index; 15 is white (picture) or unknown (solving).
@@ -172,7 +171,6 @@ class PuzzleModel {
   alignas(std::atomic_ref<int32_t>::required_alignment) int32_t progressPercent = 0;
   std::deque<Grid> variants;  // newest first
   std::vector<Grid> snapshot;
-  std::vector<uint8_t> placementMemo;  // kMaxCluesPerLine rows of kMemoColumns bytes
   int32_t rowErrors = 0;
   int32_t colErrors = 0;
   int32_t solvedPercent = 0;

@@ -133,7 +133,6 @@ bool SolverEngine::Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel) {
   bool contradiction = false;
   int newCells = 0;
   bool rows = rowsFirst;
-  uint8_t *memo = m_.placementMemo.data();
   for (;;) {
     if (rows) {
       m_.knownCells += newCells;
@@ -149,7 +148,7 @@ bool SolverEngine::Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel) {
       ClueLine &l = lines[i];
       if (!l.dirty) continue;
       uint8_t *start = rows ? &work_[i * work::Pitch] : &work_[i];
-      const LineResult r = LineSolver::SolveLine(start, stride, length, l, crossing.data(), memo);
+      const LineResult r = LineSolver::SolveLine(start, stride, length, l, crossing.data());
       newCells += r.newCells;
       if (!r.ok) contradiction = true;
       l.dirty = false;

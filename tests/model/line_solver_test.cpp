@@ -136,7 +136,7 @@ TEST(LineSolverProperty, SolveLineMatchesBruteForce) {
       std::vector<ClueLine> crossing(static_cast<size_t>(r.length));
       const auto words = Pack(r.clues);
       const LineResult res = LineSolver::SolveWords(&grid[3], work::Pitch, r.length, words.data(),
-                                                    static_cast<int>(words.size()), crossing.data(), nullptr);
+                                                    static_cast<int>(words.size()), crossing.data());
       SCOPED_TRACE("iteration " + std::to_string(iter) + " colours " + std::to_string(colours));
       ASSERT_EQ(res.ok, !consistent.lines.empty());
       int changed = 0;
@@ -263,25 +263,29 @@ TEST(LineSolver, FixedCases) {
     auto cells = Cells(c.cells);
     const auto words = Pack(c.clues);
     const LineResult r = LineSolver::SolveWords(cells.data(), 1, static_cast<int>(cells.size()), words.data(),
-                                                static_cast<int>(words.size()), nullptr, nullptr);
+                                                static_cast<int>(words.size()), nullptr);
     EXPECT_EQ(r.ok, c.ok) << c.cells;
     EXPECT_EQ(Text(cells), c.result) << c.cells;
   }
 }
 
-TEST(LineSolver, SolveLineFillsMemoAndUsesPackedWords) {
+TEST(LineSolver, SolveLineReadsPackedWordsAndMarksCrossingLines) {
   ClueLine line;
-  line.clues = {Clue{3, 0, false}};
-  line.packed = {3};
-  std::vector<uint8_t> memo(static_cast<size_t>(kMaxCluesPerLine) * kMemoColumns, 9);
+  line.clues = {Clue{4, 0, false}};
+  line.packed = {4};
+  std::vector<ClueLine> crossing(5);
   auto cells = Cells(".....");
-  const LineResult r = LineSolver::SolveLine(cells.data(), 1, 5, line, nullptr, memo.data());
+  const LineResult r = LineSolver::SolveLine(cells.data(), 1, 5, line, crossing.data());
   EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.newCells, 1);
-  // Three possible positions for the only block: states 1..3 exist.
-  EXPECT_EQ(memo[0], 2);
-  EXPECT_EQ(memo[1], 2);
-  EXPECT_EQ(memo[2], 2);
+  EXPECT_EQ(r.newCells, 3);
+  EXPECT_EQ(Text(cells), ".000.");
+  EXPECT_FALSE(crossing[0].dirty);
+  EXPECT_TRUE(crossing[2].dirty);
+  // A line whose clue list is empty turns undecided cells into crosses.
+  ClueLine none;
+  auto blank = Cells("..");
+  EXPECT_TRUE(LineSolver::SolveLine(blank.data(), 1, 2, none, nullptr).ok);
+  EXPECT_EQ(Text(blank), "xx");
 }
 
 namespace {
