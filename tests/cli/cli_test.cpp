@@ -1,0 +1,243 @@
+// quadrill-cli as a user runs it: output forms, exit codes, errors, conversions.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "cli/json.h"
+#include "document/puzzle_file.h"
+#include "model/brute_force.h"
+
+using namespace quadrill;
+using quadrill::testing::JsonParser;
+using quadrill::testing::JsonValue;
+
+namespace {
+
+struct Output {
+  int code = -1;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quadrill-cli-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string &name) const { return (dir_ / name).string(); }
+
+  Output Run(const std::string &args) const {
+    const std::string errFile = Path("stderr.txt");
+    const std::string command = std::string(QUADRILL_CLI) + " " + args + " 2>" + errFile;
+    Output o;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return o;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) o.out.append(buf, n);
+    const int status = pclose(p);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errFile);
+    o.err.assign(std::istreambuf_iterator<char>(e), {});
+    return o;
+  }
+
+  void WriteText(const std::string &name, const std::string &text) const {
+    std::ofstream(Path(name)) << text;
+  }
+
+  std::string Save(const std::string &name, PuzzleFileData &data) const {
+    FileKind kind;
+    EXPECT_TRUE(KindFromExtension(name, kind));
+    std::string error;
+    EXPECT_TRUE(SavePuzzleFile(Path(name), data, kind, error)) << error;
+    return Path(name);
+  }
+
+  std::filesystem::path dir_;
+};
+
+std::string GridText(const Grid &g, int w, int h, bool mono) {
+  std::string s;
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      const uint8_t v = g[static_cast<size_t>(r) * w + c];
+      s += v == 15 ? '.' : mono ? '#' : "0123456789abcde"[v];
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+std::string JsonGrid(const JsonValue &rows) {
+  std::string s;
+  for (const auto &r : rows.items) s += r.text + "\n";
+  return s;
+}
+
+const char kTwoByTwo[] = "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n";
+
+}  // namespace
+
+TEST_F(Cli, SolveAllMatchesBruteForceInOrder) {
+  std::mt19937 rng(11);
+  for (int colours : {1, 2, 3}) {
+    for (int iter = 0; iter < 12; ++iter) {
+      PuzzleFileData data;
+      data.model = quadrill::testing::RandomPicture(rng, 5, colours, 45);
+      auto want = quadrill::testing::AllSolutions(data.model);
+      quadrill::testing::SortInSearchOrder(data.model, want);
+      const bool mono = !data.model.IsMultiColour();
+      const PuzzleModel clues = data.model;
+      const std::string file = Save("p.jcd", data);
+      const Output o = Run("solve " + file + " --all --json");
+      ASSERT_EQ(o.code, 0) << o.err;
+      const JsonValue v = JsonParser(o.out).Parse();
+      EXPECT_EQ(v["status"].text, "solved");
+      EXPECT_EQ(v["width"].number, clues.width);
+      EXPECT_EQ(v["colours"].number, clues.ColourCount());
+      ASSERT_EQ(v["variants"].items.size(), want.size());
+      // The list is newest first: the first solution found in search order comes last.
+      for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(JsonGrid(v["variants"][i]), GridText(want[want.size() - 1 - i], clues.width, clues.height, mono))
+            << "colours " << colours << " iteration " << iter << " variant " << i;
+    }
+  }
+}
+
+TEST_F(Cli, SolveTextOutcomesAndExitCodes) {
+  WriteText("two.non", kTwoByTwo);
+  const Output all = Run("solve " + Path("two.non") + " --all");
+  EXPECT_EQ(all.code, 0);
+  EXPECT_EQ(all.out, "solved\n\nvariant 1\n#.\n.#\n\nvariant 2\n.#\n#.\n");
+
+  const Output limited = Run("solve " + Path("two.non") + " --all --limit 1");
+  EXPECT_EQ(limited.code, 0);
+  EXPECT_EQ(limited.out, "limit reached\n\n.#\n#.\n");
+
+  const Output logic = Run("solve " + Path("two.non"));
+  EXPECT_EQ(logic.code, 0);
+  EXPECT_EQ(logic.out, "unsolved\n\n??\n??\n");
+
+  WriteText("plus.non", "width 3\nheight 3\nrows\n1\n3\n1\ncolumns\n1\n3\n1\n");
+  const Output plus = Run("solve " + Path("plus.non") + " --cols-first");
+  EXPECT_EQ(plus.out, "solved\n\n.#.\n###\n.#.\n");
+
+  WriteText("bad.non", "width 2\nheight 2\nrows\n2\n2\ncolumns\n1\n1\n");
+  const Output none = Run("solve " + Path("bad.non") + " --all --json");
+  EXPECT_EQ(none.code, 1);
+  const JsonValue v = JsonParser(none.out).Parse();
+  EXPECT_EQ(v["status"].text, "no solution");
+  EXPECT_TRUE(v["variants"].items.empty());
+  EXPECT_GE(v["seconds"].number, 0);
+}
+
+TEST_F(Cli, InfoJsonCarriesEveryKey) {
+  PuzzleFileData data;
+  PuzzleModel &m = data.model;
+  m.Resize(4, 3);
+  m.GetGrid(true);
+  m.grid = {0, 0, 15, 4, 15, 15, 15, 4, 9, 9, 9, 15};
+  m.ComputeCluesFromPicture();
+  data.summary.title = "Кот \"Барсик\"";
+  data.summary.author = "Автор";
+  data.summary.comments = "line1\nline2";
+  data.achievements = {{"Игрок", 1700000000, 95}, {"Второй", 1700000500, 120}};
+  data.elapsedSeconds = 42;
+  const Output o = Run("info " + Save("cat.jcd", data) + " --json");
+  ASSERT_EQ(o.code, 0) << o.err;
+  const JsonValue v = JsonParser(o.out).Parse();
+  EXPECT_EQ(v["format"].text, "jcd");
+  EXPECT_EQ(v["width"].number, 4);
+  EXPECT_EQ(v["height"].number, 3);
+  EXPECT_EQ(v["rowClueSlots"].number, 5);
+  EXPECT_EQ(v["colClueSlots"].number, 5);
+  EXPECT_EQ(v["colours"].number, 4);
+  EXPECT_TRUE(v["hasPicture"].boolean);
+  EXPECT_FALSE(v["solvingMode"].boolean);
+  EXPECT_EQ(v["progress"].number, 100);
+  EXPECT_EQ(v["variants"].number, 0);
+  EXPECT_EQ(v["elapsedSeconds"].number, 42);
+  ASSERT_EQ(v["achievements"].items.size(), 2u);
+  EXPECT_EQ(v["achievements"][0]["name"].text, "Игрок");
+  EXPECT_EQ(v["achievements"][0]["date"].number, 1700000000);
+  EXPECT_EQ(v["achievements"][1]["seconds"].number, 120);
+  EXPECT_EQ(v["title"].text, "Кот \"Барсик\"");
+  EXPECT_EQ(v["author"].text, "Автор");
+  EXPECT_EQ(v["subject"].text, "");
+  EXPECT_EQ(v["comments"].text, "line1\nline2");
+  // Row 0 is 0 0 . 4: the clues in reading order are 2 of colour 0, then 1 of colour 4.
+  ASSERT_EQ(v["rows"].items.size(), 3u);
+  ASSERT_EQ(v["rows"][0].items.size(), 2u);
+  EXPECT_EQ(v["rows"][0][0][0].number, 2);
+  EXPECT_EQ(v["rows"][0][0][1].number, 0);
+  EXPECT_EQ(v["rows"][0][1][1].number, 4);
+  EXPECT_EQ(v["columns"].items.size(), 4u);
+  EXPECT_EQ(JsonGrid(v["grid"]), "00.4\n...4\n999.\n");
+
+  // A puzzle in solving mode: the picture waits in the snapshot; progress counts known cells.
+  data.model.SaveSnapshot();
+  data.model.solvingMode = true;
+  data.model.grid = {0, 31, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+  const JsonValue s = JsonParser(Run("info " + Save("cat2.jcd", data) + " --json").out).Parse();
+  EXPECT_TRUE(s["solvingMode"].boolean);
+  EXPECT_TRUE(s["hasPicture"].boolean);
+  EXPECT_EQ(s["progress"].number, 16);
+  EXPECT_EQ(JsonGrid(s["grid"]), "0x??\n????\n????\n");
+
+  WriteText("clues.non", kTwoByTwo);
+  const JsonValue c = JsonParser(Run("info " + Path("clues.non") + " --json").out).Parse();
+  EXPECT_EQ(c["format"].text, "non");
+  EXPECT_EQ(c["grid"].kind, JsonValue::Null);
+  EXPECT_FALSE(c["hasPicture"].boolean);
+  EXPECT_EQ(c["colours"].number, 2);
+
+  const Output text = Run("info " + Path("cat.jcd"));
+  EXPECT_NE(text.out.find("Size:         4 x 3"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Title:        Кот \"Барсик\""), std::string::npos);
+  EXPECT_NE(text.out.find("1. 0:01:35  Игрок"), std::string::npos);
+}
+
+TEST_F(Cli, ErrorsAreOneLineWithExitCodes) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string inError;
+  };
+  WriteText("junk.jcd", "this is not a puzzle");
+  WriteText("two.non", kTwoByTwo);
+  const std::vector<Case> cases = {
+      {"", 2, ""},
+      {"frobnicate", 2, "unknown command"},
+      {"info", 2, "a puzzle file is needed"},
+      {"info " + Path("missing.jcd"), 2, "missing.jcd"},
+      {"info " + Path("junk.jcd"), 2, "junk.jcd"},
+      {"solve " + Path("two.non") + " --limit 0", 2, "--limit"},
+      {"solve " + Path("two.non") + " --limit", 2, "--limit"},
+      {"solve " + Path("two.non") + " --bogus", 2, "--bogus"},
+      {"convert " + Path("two.non"), 2, "convert"},
+      {"convert " + Path("two.non") + " " + Path("out.xyz"), 2, "out.xyz"},
+  };
+  for (const auto &c : cases) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, c.code) << c.args;
+    if (c.args.empty()) continue;  // usage text
+    const std::string first = o.err.substr(0, o.err.find('\n'));
+    EXPECT_NE(first.find(c.inError), std::string::npos) << c.args << ": " << o.err;
+    EXPECT_EQ(first.rfind("quadrill-cli: ", 0), 0u) << o.err;
+    if (c.args != "frobnicate") {
+      EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.args << ": " << o.err;
+    }
+  }
+  EXPECT_EQ(Run("--help").code, 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.xyz")));
+}
