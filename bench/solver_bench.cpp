@@ -100,15 +100,17 @@ void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) 
     variants = m.variants.size();
     solved = !m.solvingMode;
     state.ResumeTiming();
-    if (stopped) break;
+    if (stopped) {
+      state.SkipWithError("NOT FINISHED: stopped at the 60 s budget");
+      break;
+    }
   }
-  state.counters["finished"] = stopped ? 0 : 1;
+  if (stopped) return;
   state.counters["solved"] = solved ? 1 : 0;
   state.counters["variants"] = static_cast<double>(variants);
   state.counters["result"] = result;
   state.counters["maxRssMB"] = MaxRssMb();
-  if (stopped) state.SetLabel("NOT FINISHED within 60 s");
-  else if (full) state.SetLabel(result == solve::LimitReached ? "several solutions" : variants == 1 ? "unique" : "none");
+  if (full) state.SetLabel(variants >= 2 ? "several solutions" : variants == 1 ? "unique" : "no solution");
   else state.SetLabel(solved ? "logic solves it" : "logic stalls");
 }
 

@@ -152,6 +152,15 @@ struct Placements {
   bool Run() {
     Mask left[kMaxCluesPerLine], right[kMaxCluesPerLine];
     Forward(empty, hold, false, left);
+    // The last block must leave only cells that may be empty after it; most
+    // contradictions show here, before the mirrored pass.
+    const Mask fixedCells = all & ~empty;
+    if (fixedCells != 0) {
+      const int after = HighestBit(fixedCells) + 1 - len[count - 1];
+      if ((left[count - 1] & ~Low(after)) == 0) return false;
+    } else if (left[count - 1] == 0) {
+      return false;
+    }
     Mask mirroredHold[16];
     for (int k = 0; k < slotCount; ++k) mirroredHold[k] = Mirror(hold[k], length);
     Forward(Mirror(empty, length), mirroredHold, true, right);
