@@ -57,6 +57,9 @@ struct PuzzleStyle {
   uint8_t monoInvertNumbers = 1;
   uint8_t numbersGradient = 1;
   uint32_t numbersGradientColor = 0xFFFFFF;
+  // Default style only: the cell colour of black-and-white puzzles; the default-style
+  // blob carries it as palette entry 0.
+  uint32_t monoCellColor = 0x000000;
   bool operator==(const PuzzleStyle &) const = default;
 };
 
