@@ -10,13 +10,15 @@
 #include "model/line_solver.h"
 
 namespace {
+// Allocations made while the line step runs (the benchmark loop itself is not counted).
 std::atomic<long long> gAllocations{0};
+bool gCounting = false;
 }
 
 // Counts every allocation of the process; GCC cannot see that new and delete pair up here.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting) gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void *p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -83,7 +85,9 @@ void BM_SolveLine(benchmark::State &state) {
   for (auto _ : state) {
     const Sample &s = samples[i++ & 63];
     std::copy(s.cells.begin(), s.cells.end(), work);
+    gCounting = true;
     auto r = LineSolver::SolveWords(work, 1, 80, s.words.data(), static_cast<int>(s.words.size()), crossing.data());
+    gCounting = false;
     benchmark::DoNotOptimize(r);
     benchmark::DoNotOptimize(work);
   }
