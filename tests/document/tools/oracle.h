@@ -54,9 +54,7 @@ inline std::string Run(const std::string &command, int *status = nullptr) {
 inline std::string Python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
-inline std::string ToolsDir() {
-  return std::string(QUADRILL_TEST_DATA) + "/../tools";
-}
+inline std::string ToolsDir() { return QUADRILL_TEST_TOOLS; }
 
 inline uint32_t Crc32(const std::vector<uint8_t> &bytes) {
   uint32_t crc = 0xFFFFFFFF;
