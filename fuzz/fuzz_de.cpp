@@ -1,44 +1,6 @@
 // libFuzzer target: the .de picture reader on any bytes; what it accepts must write and reread the same.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "document/puzzle_file.h"
-
-namespace {
-
-bool SameClues(const quadrill::PuzzleModel &a, const quadrill::PuzzleModel &b) {
-  if (a.width != b.width || a.height != b.height || a.grid != b.grid) return false;
-  auto same = [](const std::vector<quadrill::ClueLine> &x, const std::vector<quadrill::ClueLine> &y) {
-    if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i)
-      if (x[i].clues != y[i].clues) return false;
-    return true;
-  };
-  return same(a.rowLines, b.rowLines) && same(a.colLines, b.colLines);
-}
-
-}  // namespace
+#include "foreign_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  using namespace quadrill;
-  const std::vector<uint8_t> bytes(data, data + size);
-  PuzzleFileData puzzle;
-  FileKind kind;
-  std::string error;
-  if (!LoadPuzzleBytes(bytes, "fuzz.de", puzzle, kind, error)) {
-    if (error.empty()) __builtin_trap();
-    return 0;
-  }
-  // A puzzle the format accepted and may hold again must come back unchanged.
-  if (!CanSaveAs(puzzle, kind, error)) return 0;
-  PuzzleFileData written = puzzle;
-  std::vector<uint8_t> once;
-  if (!SavePuzzleBytes(written, kind, once, error)) __builtin_trap();
-  PuzzleFileData again;
-  FileKind kindAgain;
-  if (!LoadPuzzleBytes(once, "fuzz.de", again, kindAgain, error) || kindAgain != kind) __builtin_trap();
-  if (!SameClues(written.model, again.model)) __builtin_trap();
-  return 0;
+  return quadrill::fuzz::RoundTrip(data, size, "fuzz.de");
 }
