@@ -10,43 +10,16 @@
 #include <vector>
 
 #include "document/foreign_formats.h"
+#include "format_fixtures.h"
 
 using namespace quadrill;
+using quadrill::testing::Bytes;
+using quadrill::testing::Line;
+using quadrill::testing::LinesOf;
+using quadrill::testing::Picture;
+using quadrill::testing::Text;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-using Line = std::vector<std::pair<int, int>>;  // (number, colour) in reading order
-
-Bytes Text(std::string_view s) {
-  return Bytes(s.begin(), s.end());
-}
-
-std::vector<Line> LinesOf(const PuzzleModel &m, bool isRow) {
-  std::vector<Line> out;
-  for (const ClueLine &l : isRow ? m.rowLines : m.colLines) {
-    out.emplace_back();
-    for (const Clue &c : l.clues) out.back().emplace_back(c.number, c.colour);
-  }
-  return out;
-}
-
-// Clues from a picture of palette indexes ('.' white), without the picture.
-PuzzleModel FromPicture(const std::vector<std::string> &rows) {
-  PuzzleModel m;
-  m.height = static_cast<int>(rows.size());
-  m.width = static_cast<int>(rows[0].size());
-  m.rowLines.assign(rows.size(), ClueLine{});
-  m.colLines.assign(rows[0].size(), ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.GetGrid(true);
-  for (int r = 0; r < m.height; ++r)
-    for (int c = 0; c < m.width; ++c)
-      if (rows[r][c] != '.') m.Cell(r, c) = static_cast<uint8_t>(std::stoi(std::string(1, rows[r][c]), nullptr, 16));
-  m.ComputeCluesFromPicture();
-  m.FreeGrid();
-  return m;
-}
 
 // A file around the given sections, with a header of the given size.
 std::string File(const std::string &sections,
@@ -61,7 +34,7 @@ const std::string kCannotOpen = "Невозможно открыть докум�
 
 TEST(ForeignJcross, WritesEverySection) {
   // Red, black, yellow in the top row; yellow below the yellow: clue areas 3 wide, 2 high.
-  PuzzleModel puzzle = FromPicture({"406", "..6"});
+  PuzzleModel puzzle = Picture({"406", "..6"}, false);
   puzzle.SetClueAreaSizes(3, 2);
   const std::string expected =
       "[main]\r\nformat=3\r\nCol=3\r\nRow=2\r\nFixCol=3\r\nFixRow=2\r\nColor=1\r\n"
@@ -92,7 +65,7 @@ TEST(ForeignJcross, RoundTripsColourPuzzles) {
     std::vector<std::string> rows(h, std::string(w, '.'));
     for (auto &row : rows)
       for (char &c : row) c = "0123456789abcde.."[random() % 17];
-    const PuzzleModel puzzle = FromPicture(rows);
+    const PuzzleModel puzzle = Picture(rows, false);
     Bytes bytes;
     std::string error;
     ASSERT_TRUE(WriteJcross(puzzle, bytes, error)) << error;
@@ -109,7 +82,7 @@ TEST(ForeignJcross, RoundTripsColourPuzzles) {
 TEST(ForeignJcross, KeepsEightyCluesPerLine) {
   std::string row;
   for (int i = 0; i < 80; ++i) row += i % 2 ? '1' : '2';
-  const PuzzleModel puzzle = FromPicture({row, row});
+  const PuzzleModel puzzle = Picture({row, row}, false);
   ASSERT_EQ(puzzle.rowClueSlots, 80);
   Bytes bytes;
   std::string error;

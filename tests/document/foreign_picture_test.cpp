@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "document/foreign_formats.h"
+#include "format_fixtures.h"
 
 using namespace quadrill;
+using quadrill::testing::Picture;
 
 namespace {
 
@@ -22,26 +24,6 @@ struct Format {
 };
 const Format kFormats[] = {
     {"jc", ReadJc, WriteJc}, {"jcw", ReadJcw, WriteJcw}, {"jce", ReadJce, WriteJce}, {"de", ReadDe, WriteDe}};
-
-// '#' black, '.' white, a hex digit that colour.
-PuzzleModel Picture(const std::vector<std::string> &rows) {
-  PuzzleModel m;
-  m.height = static_cast<int>(rows.size());
-  m.width = static_cast<int>(rows[0].size());
-  m.rowLines.assign(rows.size(), ClueLine{});
-  m.colLines.assign(rows[0].size(), ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.grid.assign(static_cast<size_t>(m.width) * m.height, cell::White);
-  for (int r = 0; r < m.height; ++r)
-    for (int c = 0; c < m.width; ++c) {
-      const char ch = rows[r][c];
-      m.Cell(r, c) = ch == '#'   ? 0
-                     : ch == '.' ? cell::White
-                                 : static_cast<uint8_t>(std::stoi(std::string(1, ch), nullptr, 16));
-    }
-  m.ComputeCluesFromPicture();
-  return m;
-}
 
 std::vector<std::string> RandomRows(int width, int height, unsigned seed) {
   std::mt19937 random(seed);

@@ -12,44 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "format_fixtures.h"
+
 using namespace quadrill;
+using quadrill::testing::Bytes;
+using quadrill::testing::Line;
+using quadrill::testing::LinesOf;
+using quadrill::testing::Picture;
+using quadrill::testing::Text;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Line = std::vector<std::pair<int, int>>;  // (number, colour) in reading order
-
-Bytes Text(std::string_view s) {
-  return Bytes(s.begin(), s.end());
-}
-
-std::vector<Line> LinesOf(const PuzzleModel &m, bool isRow) {
-  std::vector<Line> out;
-  for (const ClueLine &l : isRow ? m.rowLines : m.colLines) {
-    out.emplace_back();
-    for (const Clue &c : l.clues) out.back().emplace_back(c.number, c.colour);
-  }
-  return out;
-}
-
 // A picture of palette indexes ('#' black, '.' white) with its clues.
-PuzzleModel Picture(const std::vector<std::string> &rows) {
-  PuzzleModel m;
-  m.height = static_cast<int>(rows.size());
-  m.width = static_cast<int>(rows[0].size());
-  m.rowLines.assign(rows.size(), ClueLine{});
-  m.colLines.assign(rows[0].size(), ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.GetGrid(true);
-  for (int r = 0; r < m.height; ++r)
-    for (int c = 0; c < m.width; ++c) {
-      const char ch = rows[r][c];
-      if (ch != '.') m.Cell(r, c) = ch == '#' ? 0 : static_cast<uint8_t>(std::stoi(std::string(1, ch), nullptr, 16));
-    }
-  m.ComputeCluesFromPicture();
-  return m;
-}
-
 bool Read(std::string_view text, PuzzleFileData &data, std::string &error) {
   return ReadNon(Text(text), data, error);
 }

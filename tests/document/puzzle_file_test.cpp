@@ -13,42 +13,24 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "format_fixtures.h"
 
 using namespace quadrill;
+using quadrill::testing::Bytes;
+using quadrill::testing::Line;
+using quadrill::testing::LinesOf;
+using quadrill::testing::Picture;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Line = std::vector<std::pair<int, int>>;  // (number, colour) in reading order
-
 const FileKind kAllKinds[] = {FileKind::Native, FileKind::Jc, FileKind::Cwd,    FileKind::Jcw, FileKind::Jce,
                               FileKind::Jcr,    FileKind::De, FileKind::Jcross, FileKind::Non};
-
-std::vector<Line> LinesOf(const PuzzleModel &m, bool isRow) {
-  std::vector<Line> out;
-  for (const ClueLine &l : isRow ? m.rowLines : m.colLines) {
-    out.emplace_back();
-    for (const Clue &c : l.clues) out.back().emplace_back(c.number, c.colour);
-  }
-  return out;
-}
 
 // A puzzle from a picture of palette indexes ('.' white).
 PuzzleFileData Puzzle(const std::vector<std::string> &rows, bool keepPicture = true) {
   PuzzleFileData d;
-  PuzzleModel &m = d.model;
-  m.height = static_cast<int>(rows.size());
-  m.width = static_cast<int>(rows[0].size());
-  m.rowLines.assign(rows.size(), ClueLine{});
-  m.colLines.assign(rows[0].size(), ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.GetGrid(true);
-  for (int r = 0; r < m.height; ++r)
-    for (int c = 0; c < m.width; ++c)
-      if (rows[r][c] != '.') m.Cell(r, c) = static_cast<uint8_t>(std::stoi(std::string(1, rows[r][c]), nullptr, 16));
-  m.ComputeCluesFromPicture();
-  if (!keepPicture) m.FreeGrid();
+  d.model = Picture(rows, keepPicture);
   return d;
 }
 
