@@ -1,0 +1,165 @@
+// Input routing to the active grid tool: presses, moves, keys, focus and capture loss.
+#include "view/tools/tool_driver.h"
+
+#include <cstdlib>
+
+#include "view/tools/crs_cell_tool.h"
+
+namespace quadrill {
+
+namespace {
+
+// Shape size shown while dragging: each difference grows by one in magnitude, signed by the direction.
+int Span(int from, int to) {
+  return to >= from ? to - from + 1 : to - from - 1;
+}
+
+}  // namespace
+
+void ToolDriver::SetTool(std::unique_ptr<GridTool> tool) {
+  if (tool_ && tool_->IsBusy()) tool_->Cancel();
+  tool_ = std::move(tool);
+}
+
+bool ToolDriver::ButtonDown(MouseButton button, const PointerEvent &e) {
+  if (!tool_ || host_.Options().solverRunning || !host_.Model().HasGrid()) return false;
+  if (button == MouseButton::Middle) {
+    const bool wasBusy = tool_->IsBusy();
+    tool_->OnKeyDown(ToolKey::Shift);
+    if (wasBusy && !tool_->IsBusy()) Finish();
+    return true;
+  }
+  host_.ResumeTimerIfPaused();
+  if (!e.onGrid) return false;
+  lastRow_ = e.row;
+  lastCol_ = e.col;
+  tool_->SetOverGrid(true);
+  const uint8_t colour = host_.CurrentColour();
+  if (button == MouseButton::Left)
+    tool_->OnLeftDown(e.row, e.col, colour);
+  else
+    tool_->OnRightDown(e.row, e.col, colour);
+  tool_->UpdatePreview();
+  auto *crs = dynamic_cast<CrsCellTool *>(tool_.get());
+  if (crs) host_.MoveCrossHair(e.row, e.col);
+  if (tool_->IsBusy()) {
+    host_.CaptureMouse();
+    if (dynamic_cast<AnchoredTool *>(tool_.get())) host_.SetStatusPane(status_pane::ShapeSize, 1, 1, 0, 0);
+  } else {
+    Finish();
+  }
+  return true;
+}
+
+void ToolDriver::ButtonUp(MouseButton button) {
+  if (!tool_) return;
+  host_.ClearStatusPane(status_pane::ShapeSize);
+  if (button == MouseButton::Middle) {
+    const bool wasBusy = tool_->IsBusy();
+    tool_->OnKeyUp(ToolKey::Shift);
+    if (wasBusy && !tool_->IsBusy()) Finish();
+    return;
+  }
+  host_.ReleaseMouse();
+  if (tool_->IsBusy()) {
+    tool_->OnButtonUp();
+    Finish();
+  }
+}
+
+void ToolDriver::Move(const PointerEvent &e) {
+  if (!tool_) return;
+  if (host_.Options().solverRunning || !host_.Model().HasGrid()) {
+    host_.SetCursor(ToolCursor::None);
+    return;
+  }
+  const bool busy = tool_->IsBusy();
+  if (!e.onGrid && !busy) {
+    tool_->SetOverGrid(false);
+    host_.SetCursor(ToolCursor::None);
+    return;
+  }
+  int row = e.row, col = e.col;
+  const PuzzleModel &m = host_.Model();
+  tool_->SetOverGrid(true);
+  if (row < 0 || row >= m.height || col < 0 || col >= m.width) {
+    // Dragging on beyond the grid keeps the stroke at the last cell it reached.
+    if (row < 0 || row >= m.height) row = lastRow_;
+    if (col < 0 || col >= m.width) col = lastCol_;
+    tool_->SetOverGrid(false);
+  }
+  host_.SetCursor(tool_->GetCursor());
+  if (row < 0 || col < 0) return;
+  if (row != lastRow_ || col != lastCol_) {
+    tool_->OnMove(row, col);
+    if (tool_->IsBusy()) tool_->UpdatePreview();
+    if (dynamic_cast<CrsCellTool *>(tool_.get())) host_.MoveCrossHair(row, col);
+    lastRow_ = row;
+    lastCol_ = col;
+    const auto *anchored = dynamic_cast<AnchoredTool *>(tool_.get());
+    if (anchored && anchored->IsDragging()) {
+      const int ar = anchored->AnchorRow(), ac = anchored->AnchorCol();
+      host_.SetStatusPane(status_pane::CellPosition, ac + 1, ar + 1, m.width - ac, m.height - ar);
+      host_.SetStatusPane(status_pane::ShapeSize, Span(ac, col), Span(ar, row), 0, 0);
+    } else {
+      host_.SetStatusPane(status_pane::CellPosition, col + 1, row + 1, m.width - col, m.height - row);
+    }
+  }
+  host_.ClearStatusPane(status_pane::ClueValue);
+}
+
+void ToolDriver::Leave() {
+  host_.ClearStatusPane(status_pane::CellPosition);
+  host_.ClearStatusPane(status_pane::ShapeSize);
+  host_.ClearStatusPane(status_pane::ClueValue);
+  if (tool_) tool_->SetOverGrid(false);
+}
+
+void ToolDriver::KeyDown(ToolKey key) {
+  if (!tool_) return;
+  const bool wasBusy = tool_->IsBusy();
+  tool_->OnKeyDown(key);
+  host_.SetCursor(tool_->GetCursor());
+  if (wasBusy && !tool_->IsBusy()) Finish();
+}
+
+void ToolDriver::KeyUp(ToolKey key) {
+  if (!tool_) return;
+  const bool wasBusy = tool_->IsBusy();
+  tool_->OnKeyUp(key);
+  host_.SetCursor(tool_->GetCursor());
+  if (wasBusy && !tool_->IsBusy()) Finish();
+}
+
+void ToolDriver::FocusLost() {
+  if (!tool_) return;
+  const bool wasBusy = tool_->IsBusy();
+  tool_->Cancel();
+  if (wasBusy && !tool_->IsBusy()) Finish();
+}
+
+void ToolDriver::CaptureLost() {
+  host_.ClearStatusPane(status_pane::ShapeSize);
+  host_.ClearStatusPane(status_pane::ClueValue);
+  // Without the capture no button-up will come, so a stroke in progress ends here.
+  if (tool_ && tool_->IsBusy()) {
+    tool_->Cancel();
+    if (!tool_->IsBusy()) Finish();
+  }
+}
+
+void ToolDriver::Finish() {
+  if (!tool_) return;
+  if (!tool_->IsBusy()) {
+    host_.ReleaseMouse();
+    host_.RedrawAll();
+    host_.ClearStatusPane(status_pane::ShapeSize);
+    host_.Repaint();
+  }
+  if (!host_.Options().solveMode) return;
+  host_.HideTooltip();
+  if (auto *crs = dynamic_cast<CrsCellTool *>(tool_.get())) crs->ResetKeys();
+  host_.CheckCompletion();
+}
+
+}  // namespace quadrill
