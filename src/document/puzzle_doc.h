@@ -1,0 +1,273 @@
+// CPuzzleDoc: the puzzle document (the model with its file kind, modes, clock, undo, style and solver runs).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/doc_options.h"
+#include "document/doc_safe_write.h"
+#include "document/document_ui.h"
+#include "document/frame_sink.h"
+#include "document/puzzle_doc_style.h"
+#include "document/puzzle_file.h"
+#include "model/puzzle_model.h"
+#include "model/solver_engine.h"
+
+namespace quadrill {
+
+class CPuzzleDocManager;
+class SolverWorker;
+
+// What the document needs from each view that shows it.
+class DocView {
+ public:
+  virtual ~DocView() = default;
+
+  // The view's current variant: a 1-based position in the document's variants (newest
+  // first), 0 for none. While the model has variants the view draws that one.
+  int variantIndex = 0;
+
+  virtual void Redraw() {}
+  // The other panes of the view's splitter take its variant (and refresh).
+  virtual void SplitPanesFollow() {}
+  // Fits the zoom to the window, at most 100 %.
+  virtual void FitZoomToWindow() {}
+  // Ends clue editing and commits a floating picture selection before a run.
+  virtual void PrepareForRun() {}
+  // Cancels a tool operation in progress before undo or redo.
+  virtual void CancelToolOperation() {}
+};
+
+// The application's services a document works with; they outlive it.
+struct DocServices {
+  DocEnvironment &env;
+  DocumentUi &ui;
+  FrameSink &frame;
+  UiQueue &queue;
+  SolverCounter &solvers;
+  CPuzzleDocManager *manager = nullptr;  // the save prompt; without one only Save to a known path works
+  FileWriteOps *fileOps = nullptr;       // the file system calls of a save; null for the real ones
+};
+
+struct CommandState {
+  bool enabled = false;
+  bool checked = false;
+  bool operator==(const CommandState &) const = default;
+};
+
+// The comments of a new puzzle's summary.
+inline constexpr const char *kNewPuzzleComments = "Создано в программе Quadrill: https://kelvarin.example.org/quadrill";
+
+// Menu resources the document offers.
+inline constexpr int kEditingMenu = 129;
+inline constexpr int kSolvingMenu = 404;
+
+// The document is the model. Everything here runs on the user-interface thread; while
+// the solver runs, its worker owns the model and the rules keep the main thread off it.
+class CPuzzleDoc : public PuzzleModel {
+ public:
+  static constexpr size_t kMaxUndoStates = 100;
+  static constexpr const char *kUntitled = "Безымянный";
+
+  explicit CPuzzleDoc(const DocServices &services, FileKind kind = FileKind::Native);
+  // Stops a running solver first (closeDocument).
+  ~CPuzzleDoc() override;
+  CPuzzleDoc(const CPuzzleDoc &) = delete;
+  CPuzzleDoc &operator=(const CPuzzleDoc &) = delete;
+
+  // --- Title, path, modified flag, views -------------------------------------------
+  const std::string &title() const { return title_; }
+  void setTitle(const std::string &title);
+  // The title without the "{...}" decoration.
+  std::string plainTitle() const;
+  const std::string &pathName() const { return path_; }
+  // Takes the path and its file name as the title; re-sends the progress of a freshly
+  // opened puzzle in solving mode.
+  void setPathName(const std::string &path);
+  bool isModified() const { return modified_; }
+  void setModified(bool modified = true) { modified_ = modified; }
+
+  void addView(DocView *view);
+  void removeView(DocView *view);
+  const std::vector<DocView *> &views() const { return views_; }
+  void updateAllViews();
+
+  // --- Files ---------------------------------------------------------------------------
+  // A new puzzle: fresh summary (author, comments, creation time), empty 15 x 15 model,
+  // title "Безымянный", empty undo history.
+  void newDocument();
+  // Reads the file; on failure shows the reason and leaves the document as it was.
+  bool openDocument(const std::string &path);
+  // The native compound file at `path`.
+  bool saveDocument(const std::string &path);
+  // The save flow: prompt when no path is given, the kind from the chosen extension,
+  // the format check, then a write that replaces the file only when complete.
+  bool doSave(std::optional<std::string> path, bool replace);
+  // Whether the puzzle can be written in `kind`; shows the refusal.
+  bool canSaveAs(FileKind kind);
+  // Save (57603), Save As (57604), Save Copy As (57611), with the timer paused and the
+  // title undecorated while they run.
+  bool save();
+  bool saveAs();
+  bool saveCopyAs();
+  // The framework's "Сохранить изменения в  %1?"; false when cancelled or the save failed.
+  bool saveModified();
+  // Stops a running solver (no result is shown) and clears the undo history.
+  void closeDocument();
+  // What serialize writes: the model, the style, the elapsed time, achievements, summary.
+  PuzzleFileData fileData() const;
+  // The bytes of the document in its kind; false with the reason when it cannot be written.
+  bool serialize(std::vector<uint8_t> &bytes, std::string &error);
+  int defaultMenu() const;
+
+  // --- Modes and clock ----------------------------------------------------------------
+  void enterSolving(DocView *view);
+  void enterPictureEditing();
+  void enterNumbersEditing();
+  void toggleTimerPause();
+  // pausedElapsed while paused, else now - timerStart.
+  int64_t elapsedSeconds() const;
+  // Zero elapsed time with the timer paused (a puzzle just opened in game mode).
+  void resetClockPaused();
+  // After a change of a cell in solving mode; true when the puzzle was found solved.
+  bool checkCompletion(DocView *view);
+
+  // --- Undo history -------------------------------------------------------------------
+  void pushUndoState();
+  bool undo();
+  bool redo();
+  void clearUndo();
+  bool canUndo() const;
+  bool canRedo() const;
+  size_t undoCount() const { return undo_.size(); }
+  // Index of the undo position in the history, -1 for none.
+  int undoPosition() const { return undoPos_; }
+
+  // Removes the "{...}" suffix and, while solving or running, appends the progress or
+  // the variant count.
+  void updateTitle();
+
+  // --- Commands ------------------------------------------------------------------------
+  // The enabling and checking rules of the document's state; `view` matters for the
+  // variant commands 40035 and 40036. The view adds what it alone knows (the clipboard).
+  CommandState commandState(int id, const DocView *view = nullptr) const;
+  void toggleFullAnalysis();  // 40037
+  void editProperties();      // 40065
+  void showAchievements();    // 40095
+
+  // --- Style (puzzle_doc_style.cpp holds the rules) ------------------------------------
+  void setDefaultStyle();
+  bool loadDefaultStyle();
+  bool saveDefaultStyle();
+  void buildDrawingResources();
+  void releaseDrawingResources();
+  bool hasDrawingResources() const { return hasResources_; }
+  const DrawingResources &drawingResources() const { return resources_; }
+  // The style dialog: opening releases the resources; each change marks the document;
+  // "Применить" redraws with the changes; closing rebuilds and redraws.
+  void beginStyleDialog();
+  void styleChanged();
+  bool applyStyleChanges();
+  void endStyleDialog();
+  // The default-style menu: 40075 applies the default style; 40076 and 40077 return
+  // whether to close the style dialog and open the default style dialog.
+  void applyDefaultStyleItem();
+  bool configureDefaultStyleItem();
+  bool copyStyleToDefaultItem();
+
+  // --- Solver run control (solver_control.cpp) ---------------------------------------
+  // The view commands 32784, 32800, 32785 with their confirmations and bar messages.
+  void startSolveCommand(DocView *view);
+  void continueSolveCommand(DocView *view);
+  void stopSolveCommand(DocView *view);
+  // The document's part; true when a run was started.
+  bool StartSolve(DocView *view);
+  bool ContinueSolve(DocView *view);
+  void StopSolve(bool wait);
+  void AdoptCurrentVariant(DocView *view);
+  void ResetVariantSelection();
+  // 40035 and 40036 on a view.
+  bool nextVariant(DocView *view);
+  bool previousVariant(DocView *view);
+  // "Вариант %d из %d  " while the view has a current variant, else empty.
+  std::string variantStatusText(const DocView *view) const;
+  bool solverRunning() const { return solverRunning_; }
+  bool solverUsed() const { return solverUsed_; }
+
+  // Stores the capped percentage and tells the frame, unless a stop was requested. On
+  // the solver's thread the notification is posted to the user-interface thread.
+  void SetProgress(int percent) override;
+
+  // --- State ----------------------------------------------------------------------------
+  FileKind fileKind;
+  bool editNumbers = false;
+  bool guessMode = false;
+  bool hintRowsNext = true;
+  bool styleIsDefault = true;
+  bool progressPending = false;
+  int64_t timerStart = 0;
+  bool timerPaused = false;
+  int64_t pausedElapsed = 0;
+  std::vector<AchievementRecord> achievements;
+  SummaryInfo summary;
+  int64_t openedAt = 0;  // when the document was opened; the summary has no such property
+  PuzzleStyle style;
+
+ private:
+  friend class SolverWorker;
+
+  DocOptions options() const { return s_.env.Options(); }
+  SolverOptions solverOptions() const;
+  std::string caption() const { return title_; }
+  void freshSummary();
+  void takeFileData(PuzzleFileData &&data, FileKind kind);
+  bool applyDefaultStyleAfterLoad();
+  bool saveCommand(std::optional<std::string> path, bool replace);
+  bool writeFile(const std::string &path, FileKind kind);
+  std::vector<uint8_t> undoState() const;
+  void restoreUndoState(const std::vector<uint8_t> &state);
+  bool showColourSumErrors();
+  bool confirmAutoSolve();
+  int resultCode(int result) const;
+  void startWorker(bool continueRun, bool lowest);
+  void stopWorker();
+  void onWorkerProgress(uint64_t run, int percent, int variants);
+  void onWorkerFinished(uint64_t run, int code);
+  void finishRun(int code);
+
+  DocServices s_;
+  std::string title_;
+  std::string path_;
+  bool modified_ = false;
+  std::vector<DocView *> views_;
+
+  std::deque<std::vector<uint8_t>> undo_;
+  int undoPos_ = -1;
+
+  bool hasResources_ = false;
+  DrawingResources resources_;
+  bool styleUnapplied_ = false;
+
+  bool solverRunning_ = false;
+  bool solverUsed_ = false;
+  // Held by the worker for a whole run.
+  std::mutex solverMutex_;
+  // A stop asked for by this thread; the worker restores the model's stop request from
+  // it, since the engine clears that request when a run begins.
+  std::atomic<bool> stopPending_{false};
+  uint64_t runId_ = 0;
+  // The title's and the bar's values while a run goes, as the worker last reported them.
+  int shownProgress_ = 0;
+  int shownVariants_ = 0;
+  std::unique_ptr<SolverWorker> worker_;
+  // Posted tasks hold it weakly, so that a task arriving after the document is gone does nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace quadrill

@@ -1,0 +1,254 @@
+// CPuzzleDoc files: new, open, serialize by kind, the save flow with its format check, close.
+#include <algorithm>
+#include <limits>
+
+#include "common/strings.h"
+#include "document/archive.h"
+#include "document/doc_templates.h"
+#include "document/puzzle_doc.h"
+#include "document/solver_control.h"
+
+namespace quadrill {
+
+namespace {
+
+// Seconds from 1601-01-01 to 1970-01-01, the two epochs of file times and of our clock.
+constexpr int64_t kFileTimeEpochOffset = 11644473600;
+
+uint64_t ToFileTime(int64_t unixSeconds) {
+  return static_cast<uint64_t>(std::max<int64_t>(unixSeconds + kFileTimeEpochOffset, 0)) * 10000000u;
+}
+
+// The extension of the file-name part from its last dot, the dot included; empty when none.
+// A dot in a folder's name is no extension.
+std::string ExtensionOfName(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot);
+}
+
+}  // namespace
+
+void CPuzzleDoc::newDocument() {
+  if (solverRunning_) StopSolve(true);
+  clearUndo();
+  summary = SummaryInfo{};
+  summary.author = s_.env.UserName();
+  summary.comments = kNewPuzzleComments;
+  summary.created = ToFileTime(s_.env.Now());
+  const auto keptPalette = palette;
+  static_cast<PuzzleModel &>(*this) = PuzzleModel(options().fullAnalysisDefault);
+  palette = keptPalette;
+  achievements.clear();
+  editNumbers = guessMode = solverUsed_ = timerPaused = progressPending = false;
+  hintRowsNext = true;
+  pausedElapsed = 0;
+  timerStart = s_.env.Now();
+  fileKind = FileKind::Native;
+  path_.clear();
+  title_ = kUntitled;
+  modified_ = false;
+  updateTitle();
+  ResetVariantSelection();
+  updateAllViews();
+}
+
+void CPuzzleDoc::takeFileData(PuzzleFileData &&d, FileKind kind) {
+  static_cast<PuzzleModel &>(*this) = std::move(d.model);
+  style = d.style;
+  style.palette = palette;
+  timerStart = s_.env.Now() - d.elapsedSeconds;
+  timerPaused = false;
+  pausedElapsed = 0;
+  achievements = std::move(d.achievements);
+  if (d.hasSummary) summary = std::move(d.summary);
+  fileKind = kind;
+  editNumbers = guessMode = solverUsed_ = false;
+}
+
+bool CPuzzleDoc::applyDefaultStyleAfterLoad() {
+  const int colours = ColourCount();
+  const DocOptions o = options();
+  if ((colours == 2 && o.applyDefaultStyleMono) || (colours > 2 && o.applyDefaultStyleColour))
+    return loadDefaultStyle();
+  return false;
+}
+
+bool CPuzzleDoc::openDocument(const std::string &path) {
+  if (solverRunning_) StopSolve(true);
+  // The file carries neither the search option nor the variant limit, and a foreign file
+  // no style: those stay the document's.
+  PuzzleFileData d;
+  d.style = style;
+  d.model.searchEnabled = searchEnabled;
+  d.model.variantLimit = variantLimit;
+  d.model.palette = palette;
+  FileKind kind = fileKind;
+  std::string error;
+  if (!LoadPuzzleFile(path, d, kind, error)) {
+    s_.ui.ShowFileError(error, "");
+    return false;
+  }
+  summary = SummaryInfo{};
+  openedAt = s_.env.Now();
+  if (!hasResources_) buildDrawingResources();
+  takeFileData(std::move(d), kind);
+  clearUndo();
+  styleIsDefault = false;
+  applyDefaultStyleAfterLoad();
+  buildDrawingResources();
+  modified_ = false;
+  progressPending = true;
+  setPathName(path);
+  ResetVariantSelection();
+  updateAllViews();
+  return true;
+}
+
+PuzzleFileData CPuzzleDoc::fileData() const {
+  PuzzleFileData d;
+  d.model = static_cast<const PuzzleModel &>(*this);
+  d.style = style;
+  d.style.palette = palette;
+  // The file keeps 32 bits; a clock set far off must not make every save fail.
+  d.elapsedSeconds = std::clamp<int64_t>(elapsedSeconds(), 0, std::numeric_limits<int32_t>::max());
+  d.achievements = achievements;
+  d.summary = summary;
+  d.hasSummary = true;
+  return d;
+}
+
+bool CPuzzleDoc::serialize(std::vector<uint8_t> &bytes, std::string &error) {
+  if (solverRunning_) StopSolve(true);
+  PuzzleFileData d = fileData();
+  return SavePuzzleBytes(d, fileKind, bytes, error);
+}
+
+bool CPuzzleDoc::writeFile(const std::string &path, FileKind kind) {
+  if (solverRunning_) StopSolve(true);
+  // The writers may adapt what they are given (a picture format takes the newest
+  // variant as the grid); they work on a copy, so the document stays as it is.
+  PuzzleFileData d = fileData();
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!SavePuzzleBytes(d, kind, bytes, error) ||
+      !WriteFileSafely(path, bytes, error, s_.fileOps ? *s_.fileOps : SystemFileWriteOps())) {
+    s_.ui.ShowFileError(std::string(kErrCannotSave) + "\n" + error, "");
+    return false;
+  }
+  return true;
+}
+
+bool CPuzzleDoc::saveDocument(const std::string &path) {
+  const uint64_t previousSave = summary.lastSaved;
+  const std::string previousAuthor = summary.lastAuthor;
+  summary.lastSaved = ToFileTime(s_.env.Now());
+  summary.lastAuthor = summary.author;
+  if (writeFile(path, FileKind::Native)) return true;
+  summary.lastSaved = previousSave;
+  summary.lastAuthor = previousAuthor;
+  return false;
+}
+
+bool CPuzzleDoc::canSaveAs(FileKind kind) {
+  int refusal = 0;
+  switch (kind) {
+    case FileKind::Native:
+      return true;
+    case FileKind::Jc:
+    case FileKind::Jcw:
+    case FileKind::Jce:
+    case FileKind::De:
+      refusal = IsMultiColour() ? 32962 : solvingMode ? 32964 : !HasGrid() ? 32963 : 0;
+      break;
+    case FileKind::Cwd:
+    case FileKind::Jcr:
+      refusal = IsMultiColour() ? 32962 : solvingMode ? 32964 : 0;
+      break;
+    case FileKind::Jcross:
+    case FileKind::Non:
+      refusal = solvingMode ? 32964 : 0;
+      break;
+    default:
+      return false;  // no file format: refused without a message
+  }
+  if (refusal == 0) return true;
+  s_.ui.RefuseFormat(refusal, plainTitle());
+  return false;
+}
+
+bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
+  std::string chosen;
+  if (path) {
+    chosen = *path;
+  } else {
+    std::string name = path_;
+    if (name.empty() && replace) name = ProposedFileName(plainTitle());
+    if (!s_.manager) return false;
+    const CPuzzleDocTemplate *tmpl = s_.manager->templateForKind(fileKind);
+    if (!s_.manager->promptFileName(s_.ui, s_.env, name, replace ? 61441 : 61444, false, tmpl)) return false;
+    chosen = name;
+  }
+  const std::string extension = ExtensionOfName(chosen);
+  if (extension.empty()) {
+    fileKind = FileKind::Native;
+  } else if (const CPuzzleDocTemplate *t = TemplateForExtension(PuzzleTemplates(), extension)) {
+    fileKind = t->fileKind;
+  }
+  if (!canSaveAs(fileKind)) return false;
+  // A failed write leaves the target untouched and removes its temporary file, so there
+  // is nothing left to delete here.
+  const bool ok = fileKind == FileKind::Native ? saveDocument(chosen) : writeFile(chosen, fileKind);
+  if (!ok) return false;
+  if (replace) {
+    modified_ = false;
+    setPathName(chosen);
+  }
+  return true;
+}
+
+bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace) {
+  const bool pauseHere = solvingMode && !timerPaused && !solverRunning_;
+  if (pauseHere) toggleTimerPause();
+  setTitle(plainTitle());
+  const bool ok = doSave(std::move(path), replace);
+  updateTitle();
+  if (pauseHere) toggleTimerPause();
+  return ok;
+}
+
+bool CPuzzleDoc::save() {
+  return saveCommand(path_.empty() ? std::nullopt : std::optional(path_), true);
+}
+
+bool CPuzzleDoc::saveAs() {
+  return saveCommand(std::nullopt, true);
+}
+
+bool CPuzzleDoc::saveCopyAs() {
+  return saveCommand(std::nullopt, false);
+}
+
+bool CPuzzleDoc::saveModified() {
+  if (!modified_) return true;
+  setTitle(plainTitle());
+  const Answer answer = s_.ui.AskSaveChanges(title_);
+  updateTitle();
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::No) return true;
+  return save();
+}
+
+void CPuzzleDoc::closeDocument() {
+  // A running solver is stopped without a report; a finished one's thread is joined.
+  stopWorker();
+  if (solverRunning_) {
+    solverRunning_ = false;
+    s_.solvers.Lower();
+  }
+  clearUndo();
+  releaseDrawingResources();
+}
+
+}  // namespace quadrill

@@ -1,0 +1,278 @@
+// The save flow: the kind from the extension, the format check, the title in prompts, and safe writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "document/native_format.h"
+#include "document/puzzle_doc_fakes.h"
+
+using namespace quadrill;
+using namespace quadrill::testing;
+
+namespace {
+
+// The real file-system calls, except that one of them fails (a write after half its bytes).
+class FailingOps : public FileWriteOps {
+ public:
+  enum class Step { None, Create, Write, Sync, Close, Rename };
+  Step fail = Step::None;
+  std::vector<std::string> created;
+
+  int CreateNew(const std::string &path, unsigned mode) override {
+    if (fail == Step::Create) {
+      errno = ENOSPC;
+      return -1;
+    }
+    created.push_back(path);
+    return SystemFileWriteOps().CreateNew(path, mode);
+  }
+  bool Write(int fd, const uint8_t *data, size_t size) override {
+    if (fail != Step::Write) return SystemFileWriteOps().Write(fd, data, size);
+    SystemFileWriteOps().Write(fd, data, size / 2);
+    errno = EIO;
+    return false;
+  }
+  bool Sync(int fd) override {
+    if (fail != Step::Sync) return SystemFileWriteOps().Sync(fd);
+    errno = EIO;
+    return false;
+  }
+  bool Close(int fd) override {
+    const bool closed = SystemFileWriteOps().Close(fd);
+    if (fail != Step::Close) return closed;
+    errno = EIO;
+    return false;
+  }
+  bool Rename(const std::string &from, const std::string &to) override {
+    if (fail != Step::Rename) return SystemFileWriteOps().Rename(from, to);
+    errno = EXDEV;
+    return false;
+  }
+  void Remove(const std::string &path) override { SystemFileWriteOps().Remove(path); }
+};
+
+class DocSave : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  DocFixture f;
+  FailingOps ops;
+  CPuzzleDoc doc{f.Services(&ops)};
+  TestView view;
+
+  void SetUp() override {
+    doc.addView(&view);
+    SetPicture(doc, {"##..", "#...", "..##"});
+    doc.setTitle("x.jcd");
+  }
+  // Save As to `name` in the folder, the prompt answering with it.
+  bool SaveAsName(const std::string &name) {
+    f.ui.paths.push_back(folder.File(name));
+    return doc.saveAs();
+  }
+  // Whether the file holds the format of `kind`: its reader takes it, and only the native
+  // format is a compound file.
+  bool HoldsKind(const std::string &name, FileKind kind) {
+    const std::vector<uint8_t> bytes = ReadBytes(folder.File(name));
+    PuzzleFileData d;
+    FileKind read{};
+    std::string error;
+    return IsCompoundFile(bytes) == (kind == FileKind::Native) &&
+           LoadPuzzleBytes(bytes, std::string("probe.") + ExtensionOf(kind), d, read, error) && read == kind;
+  }
+};
+
+TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
+  SetPicture(doc, {"#4..", "#...", "..44"});
+  EXPECT_FALSE(SaveAsName("a.jce"));
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].id, 32962);
+  EXPECT_EQ(f.ui.messages[0].caption, "x.jcd");
+  EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::None);
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  EXPECT_EQ(doc.fileKind, FileKind::Jce) << "the kind follows the chosen name even when refused";
+  EXPECT_EQ(doc.pathName(), "");
+  f.ui.messages.clear();
+  f.ui.activeView = false;
+  EXPECT_FALSE(SaveAsName("b.jce"));
+  EXPECT_TRUE(f.ui.messages.empty()) << "without an active view the refusal is silent";
+  f.ui.activeView = true;
+  EXPECT_TRUE(SaveAsName("a.jcross"));
+  EXPECT_TRUE(f.ui.messages.empty());
+  EXPECT_TRUE(HoldsKind("a.jcross", FileKind::Jcross));
+}
+
+TEST_F(DocSave, SolvingModeIsRefusedAsCwdAndKeptAsJcd) {
+  doc.enterSolving(&view);
+  doc.Cell(0, 0) = 0;
+  doc.Cell(0, 3) = cell::Cross | cell::GuessFlag;
+  const Grid played = doc.grid;
+  EXPECT_FALSE(SaveAsName("a.cwd"));
+  EXPECT_EQ(f.ui.messages.at(0).id, 32964);
+  EXPECT_TRUE(FilesIn(folder.Path()).empty());
+  ASSERT_TRUE(SaveAsName("a.jcd"));
+  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_EQ(doc.grid, played);
+  PuzzleFileData d;
+  std::string error;
+  ASSERT_TRUE(ReadNativePuzzle(ReadBytes(folder.File("a.jcd")), d, error)) << error;
+  EXPECT_TRUE(d.model.solvingMode);
+  EXPECT_EQ(d.model.grid, played);
+}
+
+TEST_F(DocSave, TheKindFollowsTheExtensionOnlyWhenItMatchesExactly) {
+  struct Case {
+    const char *name;
+    FileKind written;
+  };
+  const Case cases[] = {
+      {"a.txt", FileKind::Jc},  // no template: the previous kind
+      {"a", FileKind::Native},  // no extension: native
+      {"A.JCD", FileKind::Jc},  // compared case-sensitively
+      {"b.jcd", FileKind::Native}, {"c.cwd", FileKind::Cwd},
+  };
+  for (const Case &c : cases) {
+    doc.fileKind = FileKind::Jc;
+    ASSERT_TRUE(SaveAsName(c.name)) << c.name;
+    EXPECT_EQ(doc.fileKind, c.written) << c.name;
+    EXPECT_TRUE(HoldsKind(c.name, c.written)) << c.name;
+    EXPECT_EQ(doc.pathName(), folder.File(c.name));
+  }
+}
+
+TEST_F(DocSave, AfterAnEditTheKindIsNativeYetSaveKeepsThePathsFormat) {
+  doc.fileKind = FileKind::Jc;
+  ASSERT_TRUE(SaveAsName("x.jc"));
+  doc.pushUndoState();
+  doc.Cell(1, 1) = 0;
+  doc.ComputeCluesFromPicture();
+  EXPECT_EQ(doc.fileKind, FileKind::Native);
+  ASSERT_TRUE(doc.save());
+  EXPECT_TRUE(HoldsKind("x.jc", FileKind::Jc));
+  EXPECT_EQ(doc.fileKind, FileKind::Jc);
+  doc.pushUndoState();
+  f.ui.paths.push_back("");  // Save As is offered in the native format; cancel it
+  EXPECT_FALSE(doc.saveAs());
+  EXPECT_EQ(f.ui.prompts.back().defaultExtension, "jcd");
+  EXPECT_EQ(f.ui.prompts.back().filter.rfind("Японские кроссворды (*.jcd)|.jcd|", 0), 0u);
+}
+
+TEST_F(DocSave, PromptsSeeThePlainTitleAndTheDecorationComesBack) {
+  doc.enterSolving(&view);
+  doc.SetProgress(10);
+  ASSERT_EQ(doc.title(), "x.jcd{Прогресс:10%}");
+  f.ui.titleProbe = [&] { return doc.title(); };
+  ASSERT_TRUE(SaveAsName("y.jcd"));
+  EXPECT_EQ(f.ui.titlesAtPrompt, std::vector<std::string>{"x.jcd"});
+  EXPECT_EQ(f.ui.prompts[0].caption, "Сохранить как");
+  EXPECT_EQ(f.ui.prompts[0].fileName, "x") << "the title less its extension is proposed";
+  EXPECT_EQ(doc.title(), "y.jcd{Прогресс:10%}");
+  EXPECT_FALSE(doc.timerPaused) << "the timer paused for the save runs again";
+
+  doc.setModified();
+  f.ui.answers.push_back(Answer::No);
+  EXPECT_TRUE(doc.saveModified());
+  EXPECT_EQ(f.ui.messages.back().text, "Сохранить изменения в  y.jcd?");
+  EXPECT_EQ(doc.title(), "y.jcd{Прогресс:10%}");
+  f.ui.answers.push_back(Answer::Cancel);
+  EXPECT_FALSE(doc.saveModified());
+}
+
+TEST_F(DocSave, SaveCopyAsKeepsThePathAndTheModifiedFlag) {
+  ASSERT_TRUE(SaveAsName("own.jcd"));
+  doc.setModified();
+  f.ui.paths.push_back(folder.File("copy.jcd"));
+  ASSERT_TRUE(doc.saveCopyAs());
+  EXPECT_EQ(f.ui.prompts.back().caption, "Сохранить копию как");
+  EXPECT_EQ(doc.pathName(), folder.File("own.jcd"));
+  EXPECT_TRUE(doc.isModified()) << "the document's own file still lacks the changes";
+  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"copy.jcd", "own.jcd"}));
+}
+
+TEST_F(DocSave, AFailedWriteLeavesTheOldFileExactlyAsItWas) {
+  ASSERT_TRUE(SaveAsName("keep.jcd"));
+  const std::vector<uint8_t> original = ReadBytes(folder.File("keep.jcd"));
+  ASSERT_FALSE(original.empty());
+  doc.pushUndoState();
+  SetPicture(doc, {"####", "####", "####"});
+  doc.setModified();
+  for (FailingOps::Step step : {FailingOps::Step::Create, FailingOps::Step::Write, FailingOps::Step::Sync,
+                                FailingOps::Step::Close, FailingOps::Step::Rename}) {
+    ops.fail = step;
+    f.ui.messages.clear();
+    EXPECT_FALSE(doc.save()) << static_cast<int>(step);
+    EXPECT_EQ(ReadBytes(folder.File("keep.jcd")), original) << static_cast<int>(step);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"keep.jcd"}) << "no temporary file stays";
+    ASSERT_EQ(f.ui.messages.size(), 1u);
+    EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.ui.messages[0].text.rfind("Невозможно сохранить документ.", 0), 0u) << f.ui.messages[0].text;
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(doc.pathName(), folder.File("keep.jcd"));
+  }
+  ops.fail = FailingOps::Step::None;
+  ASSERT_TRUE(doc.save());
+  EXPECT_NE(ReadBytes(folder.File("keep.jcd")), original);
+  EXPECT_EQ(ops.created.size(), 6u) << "every save went through a temporary file";
+}
+
+TEST_F(DocSave, AFolderThatCannotBeWrittenKeepsItsFile) {
+  ASSERT_TRUE(SaveAsName("keep.jcd"));
+  const std::vector<uint8_t> original = ReadBytes(folder.File("keep.jcd"));
+  doc.pushUndoState();
+  SetPicture(doc, {"####", "####", "####"});
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  bool saved = true;
+  if (::geteuid() != 0) {
+    saved = doc.save();
+  } else {
+    // The superuser writes anywhere; the save runs as an ordinary user in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      ::_exit(doc.save() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become an ordinary user";
+    saved = WEXITSTATUS(status) == 1;
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(folder.File("keep.jcd")), original);
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"keep.jcd"});
+}
+
+TEST_F(DocSave, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+  ASSERT_TRUE(SaveAsName("real.jcd"));
+  ::chmod(folder.File("real.jcd").c_str(), 0640);
+  std::filesystem::create_symlink("real.jcd", folder.File("link.jcd"));
+  doc.pushUndoState();
+  SetPicture(doc, {"####", "####", "####"});
+  f.ui.paths.push_back(folder.File("link.jcd"));
+  ASSERT_TRUE(doc.saveAs());
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.jcd")));
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.File("real.jcd").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  PuzzleFileData d;
+  std::string error;
+  ASSERT_TRUE(ReadNativePuzzle(ReadBytes(folder.File("real.jcd")), d, error));
+  EXPECT_EQ(d.model.width, 4);
+  EXPECT_EQ(d.model.grid, Grid(12, 0));
+}
+
+TEST_F(DocSave, ANativeSaveStampsTheSummary) {
+  doc.summary.author = "Автор";
+  ASSERT_TRUE(SaveAsName("s.jcd"));
+  EXPECT_EQ(doc.summary.lastAuthor, "Автор");
+  EXPECT_EQ(doc.summary.lastSaved, (static_cast<uint64_t>(f.env.now) + 11644473600u) * 10000000u);
+  PuzzleFileData d;
+  std::string error;
+  ASSERT_TRUE(ReadNativePuzzle(ReadBytes(folder.File("s.jcd")), d, error));
+  EXPECT_TRUE(d.hasSummary);
+  EXPECT_EQ(d.summary.lastAuthor, "Автор");
+}
+
+}  // namespace
