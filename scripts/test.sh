@@ -27,7 +27,9 @@ if [ -n "$(ls fuzz/fuzz_*.cpp 2>/dev/null)" ]; then
   echo "== fuzz targets (${fuzz_seconds} s each)"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUADRILL_FUZZ=ON \
     -DQUADRILL_TESTS=OFF -DQUADRILL_BENCH=OFF -DQUADRILL_GUI=OFF -DQUADRILL_WERROR=ON >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  targets=$(for src in fuzz/fuzz_*.cpp; do basename "$src" .cpp; done)
+  # shellcheck disable=SC2086  # one word per target
+  cmake --build build-fuzz -j "$jobs" --target $targets
   for src in fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
     corpus=build-fuzz/corpus/${name#fuzz_}
