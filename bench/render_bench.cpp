@@ -1,0 +1,156 @@
+// Drawing an 80 x 80 colour puzzle at 300 % into a QImage through the QPainter canvas: the
+// whole picture, one changed cell and one cross-hair move.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "view/puzzle_renderer.h"
+#include "view/qt/qpainter_canvas.h"
+
+using namespace quadrill;
+
+namespace {
+
+// A picture of overlapping colour bands and discs, the clues computed from it; then the
+// solving state of a half-solved puzzle with crosses.
+PuzzleModel ColourPuzzle() {
+  PuzzleModel m;
+  m.width = m.height = 80;
+  m.rowLines.assign(80, ClueLine{});
+  m.colLines.assign(80, ClueLine{});
+  m.SetClueAreaSizes(1, 1);
+  m.grid.assign(80 * 80, cell::White);
+  for (int r = 0; r < 80; ++r)
+    for (int c = 0; c < 80; ++c) {
+      const int dx = c - 40, dy = r - 40;
+      const int ring = (dx * dx + dy * dy) / 90;
+      const int band = (r + 2 * c) / 13;
+      const int v = (ring + band) % 9;
+      if (v < 6) m.Cell(r, c) = static_cast<uint8_t>(v + 1 + (v > 2 ? 3 : 0));
+    }
+  m.ComputeCluesFromPicture();
+  m.solvingMode = true;
+  for (size_t i = 0; i < m.grid.size(); ++i)
+    if (i % 3 == 0)
+      m.grid[i] = m.grid[i] == cell::White ? cell::Cross : m.grid[i];
+    else if (i % 3 == 1)
+      m.grid[i] = cell::Unknown;
+  return m;
+}
+
+struct Fixture {
+  PuzzleModel model = ColourPuzzle();
+  PuzzleStyle style;
+  PuzzleViewState view;
+  PuzzleLayout layout;
+  QImage image;
+  QtDrawCache cache;
+
+  Fixture() {
+    view.zoomPercent = 300;
+    RecalcLayout(layout, LayoutInput::Of(model, style, view.zoomPercent, pane::Whole), QtTextMeasurer());
+    image = MakePictureImage(layout, model.palette[15]);
+  }
+  RenderScene Scene() const { return RenderScene{model, style, layout, view, true, false, true, RenderOptions{}}; }
+  void Report(benchmark::State &state) const {
+    int clues = 0;
+    for (const ClueLine &l : model.rowLines) clues += l.Count();
+    for (const ClueLine &l : model.colLines) clues += l.Count();
+    state.counters["clues"] = clues;
+    state.counters["L"] = model.rowClueSlots;
+    state.counters["T"] = model.colClueSlots;
+    state.counters["px"] = image.width();
+  }
+};
+
+Fixture &Shared() {
+  static Fixture f;
+  return f;
+}
+
+// For scale: only clearing the picture, the least any full redraw has to write.
+void BM_ClearPictureOnly(benchmark::State &state) {
+  Fixture &f = Shared();
+  for (auto _ : state) {
+    f.image.fill(Qt::white);
+    benchmark::ClobberMemory();
+  }
+  f.Report(state);
+}
+BENCHMARK(BM_ClearPictureOnly)->Unit(benchmark::kMillisecond);
+
+// The whole picture in bands, one thread each (state.range(0) threads).
+void BM_FullRedraw(benchmark::State &state) {
+  Fixture &f = Shared();
+  const RenderScene scene = f.Scene();
+  const PuzzleRenderer renderer(scene);
+  const int threads = static_cast<int>(state.range(0));
+  std::vector<QtDrawCache> caches;
+  const CanvasMapping mapping = CanvasMapping::ForLayout(f.layout);
+  RedrawInBands(renderer, f.image, mapping, f.layout.Whole(), caches, threads);  // texts laid out once
+  for (auto _ : state) {
+    RedrawInBands(renderer, f.image, mapping, f.layout.Whole(), caches, threads);
+    benchmark::ClobberMemory();
+  }
+  f.Report(state);
+}
+BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullRedrawColdCache(benchmark::State &state) {
+  Fixture &f = Shared();
+  const RenderScene scene = f.Scene();
+  const PuzzleRenderer renderer(scene);
+  for (auto _ : state) {
+    QtDrawCache cache;
+    QPainterCanvas canvas(f.image, CanvasMapping::ForLayout(f.layout), &cache);
+    renderer.RedrawAll(canvas);
+  }
+  f.Report(state);
+}
+BENCHMARK(BM_FullRedrawColdCache)->Unit(benchmark::kMillisecond);
+
+void BM_CellChange(benchmark::State &state) {
+  Fixture &f = Shared();
+  QPainterCanvas canvas(f.image, CanvasMapping::ForLayout(f.layout), &f.cache);
+  const CellPos cell{40, 41};
+  uint8_t values[] = {3, cell::Cross, 5 | cell::GuessFlag, cell::Unknown};
+  size_t i = 0;
+  for (auto _ : state) {
+    // The renderer is made for each change, as the view does after the model changed.
+    f.model.Cell(cell.row, cell.col) = values[i++ % 4];
+    const RenderScene scene = f.Scene();
+    const PuzzleRenderer renderer(scene);
+    benchmark::DoNotOptimize(renderer.RedrawCells(canvas, std::span(&cell, 1)));
+  }
+  state.SetLabel("one cell, renderer included");
+}
+BENCHMARK(BM_CellChange)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossHairMove(benchmark::State &state) {
+  Fixture &f = Shared();
+  QPainterCanvas canvas(f.image, CanvasMapping::ForLayout(f.layout), &f.cache);
+  int row = 10;
+  for (auto _ : state) {
+    const int old = f.view.crossHairRow;
+    f.view.crossHairRow = row;
+    f.view.crossHairCol = row;
+    row = row == 10 ? 11 : 10;
+    const RenderScene scene = f.Scene();
+    const PuzzleRenderer renderer(scene);
+    benchmark::DoNotOptimize(renderer.MoveCrossHair(canvas, old, old));
+  }
+  f.view.crossHairRow = f.view.crossHairCol = -1;
+}
+BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The options dialog's rules that need no widgets: its pages, file-type boxes and enabling.
+#pragma once
+
+#include <array>
+
+#include "app/app_options.h"
+
+namespace quadrill {
+
+// Tab captions by string id, in the order the dialog shows them: "Игра", "Решение", "Фон", "Файлы".
+inline constexpr std::array<int, 4> kOptionsPageStrings{32950, 32821, 32822, 32820};
+
+// A check box of the "Файлы" page: the template's formatIndex it sets. Index 0 (.jcd) is
+// always associated and has no box; indexes 5 and 7 are unused.
+struct FileTypeBox {
+  int formatIndex;
+  const char *caption;
+};
+inline constexpr std::array<FileTypeBox, 7> kFileTypeBoxes{
+    {{1, "*.JC"}, {2, "*.CWD"}, {3, "*.JCW"}, {4, "*.JCE"}, {6, "*.DE"}, {8, "*.JCR"}, {9, "*.JCROSS"}}};
+
+inline constexpr int32_t kMinVariantLimit = 1;
+
+// "Восстановить" on "Решение" puts the two expert switches back and is offered only while they differ.
+bool CanRestoreSolverDefaults(bool startWithRows, bool ignoreErroneousLines);
+
+// What the "Фон" page lets the user touch for a choice of picture or fill and the gradient box.
+struct BackgroundEnabling {
+  bool picture = false;  // path, browse button, placement
+  bool fill = false;     // "Цвет 1", "Градиент"
+  bool colour2 = false;  // only a gradient has a second colour
+  bool operator==(const BackgroundEnabling &) const = default;
+};
+BackgroundEnabling BackgroundControls(bool workspacePicture, bool workspaceGradient);
+
+// The fields the dialog's pages own, copied from `pages` into `options`; every other field
+// (window state, bars, players...) keeps the value it has, whatever happened meanwhile.
+void TakeOptionsPages(const AppOptions &pages, AppOptions &options);
+
+}  // namespace quadrill

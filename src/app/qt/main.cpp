@@ -1,0 +1,27 @@
+// The quadrill program: the application object's run from start-up to exit.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/qt/main_frame.h"
+#include "app/qt/quadrill_app.h"
+
+int main(int argc, char *argv[]) {
+  QElapsedTimer clock;
+  clock.start();
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quadrill"));
+  QApplication::setOrganizationName(QStringLiteral("Kelvarin"));
+  const quadrill::CommandLine commandLine = quadrill::ParseCommandLine(QApplication::arguments());
+  quadrill::QuadrillApp app(commandLine);
+  if (const auto code = app.Start()) {
+    app.Exit();
+    return *code;
+  }
+  if (commandLine.timing)
+    QTimer::singleShot(0, [&clock] { std::fprintf(stderr, "main window shown after %lld ms\n", clock.elapsed()); });
+  const int code = QApplication::exec();
+  app.Exit();
+  return code;
+}

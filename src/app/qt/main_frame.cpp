@@ -1,0 +1,487 @@
+// CMainFrame: menus from the command table, command routing and enabling, status panes and the clock pane.
+#include "app/qt/main_frame.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLinearGradient>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStatusBar>
+#include <set>
+
+#include "app/qt/quadrill_app.h"
+#include "common/strings.h"
+
+namespace quadrill {
+
+namespace {
+
+constexpr const char *kAppTitle = "Японские кроссворды";
+
+// Commands whose enabling is the document's own rule.
+const std::set<int> kDocumentRuleCommands = {cmd::StartSolve,  cmd::ContinueSolve, cmd::StopSolve,   cmd::FullAnalysis,
+                                             cmd::SolveByHand, cmd::EditPicture,   cmd::EditNumbers, cmd::Pause,
+                                             cmd::Undo,        cmd::Redo,          cmd::NextVariant, cmd::PrevVariant};
+
+// The commands that work whenever a puzzle window is active.
+const std::set<int> kWithDocument = {cmd::FileClose,      cmd::FileSave,   cmd::FileSaveAs,
+                                     cmd::FileSaveCopyAs, cmd::Properties, cmd::Achievements,
+                                     cmd::WindowCascade,  cmd::WindowTile, cmd::WindowSplit};
+
+}  // namespace
+
+void WorkspaceArea::SetPicture(const QPixmap &picture, bool tiled) {
+  picture_ = picture;
+  tiled_ = tiled;
+  viewport()->update();
+}
+
+void WorkspaceArea::SetFill(QColor from, QColor to, bool gradient) {
+  picture_ = QPixmap();
+  from_ = from;
+  to_ = to;
+  gradient_ = gradient;
+  viewport()->update();
+}
+
+void WorkspaceArea::paintEvent(QPaintEvent *) {
+  QPainter p(viewport());
+  const QRect r = viewport()->rect();
+  if (!picture_.isNull()) {
+    if (tiled_)
+      p.drawTiledPixmap(r, picture_);
+    else
+      p.drawPixmap(r, picture_);
+  } else if (gradient_) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, from_);
+    g.setColorAt(1, to_);
+    p.fillRect(r, g);
+  } else {
+    p.fillRect(r, from_);
+  }
+}
+
+CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+  mdi_ = new WorkspaceArea(this);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  setAcceptDrops(true);
+  BuildMenus();
+  BuildStatusBar();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
+  clock_.setInterval(250);
+  connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickTimer);
+  clock_.start();
+  resize(1024, 720);
+  UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() {
+  // Child frames close their documents, which may still talk to this frame.
+  for (QMdiSubWindow *w : mdi_->subWindowList()) delete w;
+}
+
+void CMainFrame::BuildMenus() {
+  std::vector<QMenu *> stack;
+  for (const MenuEntry &e : MenuTable()) {
+    switch (e.kind) {
+      case MenuEntryKind::Submenu: {
+        QMenu *menu = stack.empty() ? menuBar()->addMenu(QString::fromUtf8(e.caption))
+                                    : stack.back()->addMenu(QString::fromUtf8(e.caption));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        stack.push_back(menu);
+        break;
+      }
+      case MenuEntryKind::EndSubmenu:
+        stack.pop_back();
+        break;
+      case MenuEntryKind::Separator:
+        stack.back()->addSeparator();
+        break;
+      case MenuEntryKind::RecentFiles:
+        recentMenuOwner_ = stack.back();
+        recentAnchor_ = stack.back()->addSeparator();
+        recentAnchor_->setVisible(false);
+        break;
+      case MenuEntryKind::Command: {
+        QAction *a = stack.back()->addAction(QString::fromUtf8(e.caption));
+        a->setCheckable(e.checkable);
+        if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
+        const int id = e.id;
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[id] = a;
+        break;
+      }
+    }
+  }
+  RebuildRecentMenu();
+}
+
+void CMainFrame::RebuildRecentMenu() {
+  if (!recentMenuOwner_) return;
+  for (QAction *a : recentActions_) {
+    recentMenuOwner_->removeAction(a);
+    delete a;
+  }
+  recentActions_.clear();
+  const auto &entries = app_.recentFiles().entries();
+  for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(cmd::RecentShown); ++i) {
+    const QString text =
+        QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(RecentFileList::MenuName(entries[i])));
+    auto *a = new QAction(text, recentMenuOwner_);
+    const int id = cmd::RecentFirst + static_cast<int>(i);
+    a->setData(id);
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    recentMenuOwner_->insertAction(recentAnchor_, a);
+    recentActions_.push_back(a);
+  }
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar *bar = statusBar();
+  for (int id : kPanes) {
+    auto *label = new QLabel;
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(id == 59150 ? 90 : 60);
+    label->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(label);
+    panes_[id] = label;
+  }
+}
+
+QAction *CMainFrame::Action(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QString CMainFrame::PaneText(int paneId) const {
+  const auto it = panes_.find(paneId);
+  return it == panes_.end() ? QString() : it->second->text();
+}
+
+CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
+  auto *child = new CChildFrame(std::move(doc), [this] { return app_.renderOptions(); });
+  QMdiSubWindow *sub = mdi_->addSubWindow(child);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(child->windowTitle());
+  connect(child, &CChildFrame::activeViewChanged, this, [this] { UpdateCommandStates(); });
+  connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] { UpdateStatusPanes(); });
+  connect(sub, &QObject::destroyed, this, [this] {
+    // Destroyed children are still listed while they go; look again once they are gone.
+    QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
+  });
+  sub->resize(std::max(400, mdi_->width() * 3 / 4), std::max(300, mdi_->height() * 3 / 4));
+  sub->show();
+  if (app_.options().startMaximized) sub->showMaximized();
+  mdi_->setActiveSubWindow(sub);
+  if (CPuzzleView *view = child->ActiveView()) view->setFocus();
+  OnActiveChanged();
+  return child;
+}
+
+std::vector<CChildFrame *> CMainFrame::ChildFrames() const {
+  std::vector<CChildFrame *> out;
+  for (QMdiSubWindow *w : mdi_->subWindowList())
+    if (auto *c = qobject_cast<CChildFrame *>(w->widget())) out.push_back(c);
+  return out;
+}
+
+CChildFrame *CMainFrame::ActiveChildFrame() const {
+  QMdiSubWindow *w = mdi_->activeSubWindow();
+  if (!w) w = mdi_->currentSubWindow();
+  if (!w) {
+    const auto all = mdi_->subWindowList();
+    if (all.size() == 1) w = all.front();
+  }
+  return w ? qobject_cast<CChildFrame *>(w->widget()) : nullptr;
+}
+
+CPuzzleView *CMainFrame::ActiveView() const {
+  CChildFrame *c = ActiveChildFrame();
+  return c ? c->ActiveView() : nullptr;
+}
+
+CChildFrame *CMainFrame::FrameOf(const CPuzzleDoc &doc) const {
+  for (CChildFrame *c : ChildFrames())
+    if (&c->document() == &doc) return c;
+  return nullptr;
+}
+
+CommandState CMainFrame::StateOf(int id) const {
+  CPuzzleView *view = ActiveView();
+  CChildFrame *child = ActiveChildFrame();
+  CPuzzleDoc *doc = child ? &child->document() : nullptr;
+  if (view && view->HandlesCommand(id)) return view->ViewCommandState(id);
+  if (kDocumentRuleCommands.count(id)) return doc ? doc->commandState(id, view) : CommandState{};
+  if (kWithDocument.count(id)) {
+    if (!doc) return {};
+    if (id == cmd::WindowSplit) return {true, child->splitter()->IsSplit()};
+    // Saving rewrites the model, which the solver owns while it runs.
+    const bool idle = !doc->solverRunning();
+    return {id == cmd::WindowCascade || id == cmd::WindowTile || id == cmd::FileClose || idle, false};
+  }
+  if (id >= cmd::RecentFirst && id <= cmd::RecentLast) return {true, false};
+  switch (id) {
+    case cmd::FileNew:
+    case cmd::FileOpen:
+    case cmd::Exit:
+    case cmd::About:
+      return {true, false};
+    case cmd::SeveralPuzzles:
+      return {true, app_.options().severalPuzzles};
+    case cmd::AutoJump:
+      return {true, app_.options().autoJump};
+    case cmd::StatusBar:
+      return {true, statusBar()->isVisible()};
+    case cmd::FullScreen:
+      return {true, isFullScreen()};
+    case cmd::StatisticsBar:
+      return {doc && (doc->solvingMode || doc->solverRunning()), app_.options().showStatisticsBar};
+    default:
+      // Commands of windows and dialogs that are not built yet.
+      return {};
+  }
+}
+
+void CMainFrame::UpdateCommandStates() {
+  for (auto &[id, action] : actions_) {
+    const CommandState s = StateOf(id);
+    action->setEnabled(s.enabled);
+    if (action->isCheckable()) action->setChecked(s.checked);
+  }
+  UpdateStatusPanes();
+  UpdateCaption();
+}
+
+bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
+  switch (id) {
+    case cmd::FileSave:
+      doc.save();
+      return true;
+    case cmd::FileSaveAs:
+      doc.saveAs();
+      return true;
+    case cmd::FileSaveCopyAs:
+      doc.saveCopyAs();
+      return true;
+    case cmd::Properties:
+      doc.editProperties();
+      return true;
+    case cmd::Achievements:
+      doc.showAchievements();
+      return true;
+    case cmd::SolveByHand:
+      doc.enterSolving(view);
+      return true;
+    case cmd::EditPicture:
+      doc.enterPictureEditing();
+      return true;
+    case cmd::EditNumbers:
+      doc.enterNumbersEditing();
+      return true;
+    case cmd::Pause:
+      doc.toggleTimerPause();
+      return true;
+    case cmd::Undo:
+      for (DocView *v : doc.views()) v->CancelToolOperation();
+      doc.undo();
+      return true;
+    case cmd::Redo:
+      for (DocView *v : doc.views()) v->CancelToolOperation();
+      doc.redo();
+      return true;
+    case cmd::StartSolve:
+      doc.startSolveCommand(view);
+      return true;
+    case cmd::ContinueSolve:
+      doc.continueSolveCommand(view);
+      return true;
+    case cmd::StopSolve:
+      doc.stopSolveCommand(view);
+      return true;
+    case cmd::FullAnalysis:
+      doc.toggleFullAnalysis();
+      return true;
+    case cmd::NextVariant:
+      doc.nextVariant(view);
+      return true;
+    case cmd::PrevVariant:
+      doc.previousVariant(view);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::OnCommand(int id) {
+  if (!StateOf(id).enabled) return;
+  CChildFrame *child = ActiveChildFrame();
+  CPuzzleView *view = ActiveView();
+  if (view && view->HandlesCommand(id)) {
+    view->OnCommand(id);
+  } else if (child && DocumentCommand(child->document(), view, id)) {
+    // The document redraws its views itself; the frame follows its title.
+    if (FrameOf(child->document()) == child) child->UpdateCaption();
+  } else if (id >= cmd::RecentFirst && id <= cmd::RecentLast) {
+    const size_t index = static_cast<size_t>(id - cmd::RecentFirst);
+    if (index < app_.recentFiles().entries().size()) {
+      const std::string path = app_.recentFiles().entries()[index];
+      app_.openFile(path);
+    }
+  } else {
+    switch (id) {
+      case cmd::FileNew:
+        app_.newFile();
+        break;
+      case cmd::FileOpen:
+        app_.openPrompt();
+        break;
+      case cmd::FileClose:
+        if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
+        break;
+      case cmd::Exit:
+        close();
+        break;
+      case cmd::About:
+        QMessageBox::about(this, QStringLiteral("О программе"),
+                           QStringLiteral("<b>%1</b><br>Quadrill %2")
+                               .arg(QString::fromUtf8(kAppTitle), QStringLiteral(QUADRILL_VERSION)));
+        break;
+      case cmd::SeveralPuzzles:
+        app_.toggleSeveralPuzzles();
+        break;
+      case cmd::AutoJump:
+        app_.options().autoJump = !app_.options().autoJump;
+        break;
+      case cmd::StatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+      case cmd::FullScreen:
+        app_.options().fullScreen = !isFullScreen();
+        if (app_.options().fullScreen)
+          showFullScreen();
+        else
+          showMaximized();
+        break;
+      case cmd::StatisticsBar:
+        app_.options().showStatisticsBar = !app_.options().showStatisticsBar;
+        break;
+      case cmd::WindowCascade:
+        mdi_->cascadeSubWindows();
+        break;
+      case cmd::WindowTile:
+        mdi_->tileSubWindows();
+        break;
+      case cmd::WindowSplit:
+        if (child) {
+          CSplitterWin *s = child->splitter();
+          s->Split(s->IsSplit() ? 1 : 2, s->IsSplit() ? 1 : 2);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  UpdateCommandStates();
+}
+
+void CMainFrame::OnActiveChanged() {
+  UpdateCommandStates();
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  CChildFrame *child = ActiveChildFrame();
+  CPuzzleView *view = ActiveView();
+  if (!child || !view) {
+    for (auto &[id, label] : panes_)
+      if (id != 59150) label->clear();
+  } else {
+    const CPuzzleDoc &doc = child->document();
+    panes_[59148]->setText(QString::asprintf("Размер:%dx%d", doc.width, doc.height));
+    panes_[59147]->setText(QString::fromStdString(doc.variantStatusText(view)));
+    panes_[59149]->setText(QStringLiteral("%1%").arg(view->zoomPercent()));
+  }
+  const PlayerRecord *player = app_.players().current();
+  panes_[59150]->setText(player ? QString::fromStdString(player->name) : QString());
+}
+
+void CMainFrame::UpdateCaption() {
+  CChildFrame *child = ActiveChildFrame();
+  const QString app = QString::fromUtf8(kAppTitle);
+  setWindowTitle(child ? QStringLiteral("%1 - [%2]").arg(app, child->windowTitle()) : app);
+}
+
+void CMainFrame::TickTimer() {
+  CChildFrame *child = ActiveChildFrame();
+  QLabel *pane = panes_[59144];
+  if (!child || !child->document().solvingMode) {
+    if (!pane->text().isEmpty()) pane->clear();
+    return;
+  }
+  const int64_t s = child->document().elapsedSeconds();
+  pane->setText(QString::asprintf("%d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                                  static_cast<int>(s % 60)));
+}
+
+void CMainFrame::ProgressChanged(CPuzzleDoc &doc, int, int) {
+  if (CChildFrame *c = FrameOf(doc)) c->UpdateCaption();
+  UpdateCommandStates();
+}
+
+void CMainFrame::BarsBeforeRun() {
+  UpdateCommandStates();
+}
+void CMainFrame::SwitchSolvingBars(DocView *, bool) {
+  UpdateCommandStates();
+}
+void CMainFrame::SwitchBarsToMode(CPuzzleDoc &) {
+  UpdateCommandStates();
+}
+void CMainFrame::VariantsBarChanged() {
+  UpdateCommandStates();
+}
+
+void CMainFrame::SetStatusPane(int paneId, const std::string &text) {
+  const auto it = panes_.find(paneId);
+  if (it != panes_.end()) it->second->setText(QString::fromStdString(text));
+}
+
+void CMainFrame::TitleChanged(CPuzzleDoc &doc) {
+  if (CChildFrame *c = FrameOf(doc)) c->UpdateCaption();
+  UpdateCaption();
+}
+
+void CMainFrame::PathChanged(CPuzzleDoc &, const std::string &path) {
+  app_.recentFiles().Add(path);
+  RebuildRecentMenu();
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event) {
+  if (app_.solvers().Count() > 0) {
+    app_.ui().RefuseCloseWhileSolving(kAppTitle);
+    event->ignore();
+    return;
+  }
+  for (QMdiSubWindow *w : mdi_->subWindowList()) {
+    if (!w->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && !isFullScreen() && isVisible())
+    app_.options().startMaximized = isMaximized();
+}
+
+}  // namespace quadrill

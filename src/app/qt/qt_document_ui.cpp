@@ -1,0 +1,304 @@
+// The document's message boxes and dialogs in Qt, with Russian buttons, and the queued UI task runner.
+#include "app/qt/qt_document_ui.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <ctime>
+
+#include "common/strings.h"
+#include "library/player_list.h"
+
+namespace quadrill {
+
+namespace {
+
+constexpr const char *kAppTitle = "Японские кроссворды";
+
+QString Q(const std::string &s) {
+  return QString::fromStdString(s);
+}
+
+QString Caption(const std::string &caption) {
+  return caption.empty() ? QString::fromUtf8(kAppTitle) : Q(caption);
+}
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QPushButton *AddButton(QDialogButtonBox *box, const std::string &text, QDialogButtonBox::ButtonRole role) {
+  return box->addButton(Q(text), role);
+}
+
+// Times of the summary: 100 ns since 1601, in the user's locale; 0 is shown empty.
+QString FileTimeText(uint64_t fileTime) {
+  if (fileTime == 0) return {};
+  constexpr uint64_t kEpochDiff = 11644473600ULL;
+  const qint64 secs = static_cast<qint64>(fileTime / 10000000ULL) - static_cast<qint64>(kEpochDiff);
+  return QLocale().toString(QDateTime::fromSecsSinceEpoch(secs), QLocale::ShortFormat);
+}
+
+QString Duration(int64_t seconds) {
+  return QString::asprintf("%d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                           static_cast<int>(seconds % 60));
+}
+
+}  // namespace
+
+QtDocumentUi::QtDocumentUi(std::function<QWidget *()> owner, std::function<bool()> hasActiveView,
+                           std::function<std::string()> playerName)
+    : owner_(std::move(owner)), hasActiveView_(std::move(hasActiveView)), playerName_(std::move(playerName)) {}
+
+Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
+  QMessageBox box(ToQt(m.icon), Caption(m.caption), Q(m.text), QMessageBox::NoButton, Owner());
+  QAbstractButton *yes = nullptr, *no = nullptr, *cancel = nullptr, *ok = nullptr;
+  if (m.buttons == MessageButtons::Ok) {
+    ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  } else {
+    yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    if (m.buttons == MessageButtons::YesNoCancel)
+      cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  }
+  QAbstractButton *def = m.defaultAnswer == Answer::No ? no : m.defaultAnswer == Answer::Cancel ? cancel : yes;
+  if (!def) def = ok;
+  if (auto *push = qobject_cast<QPushButton *>(def)) box.setDefaultButton(push);
+  if (cancel) box.setEscapeButton(cancel);
+  box.exec();
+  QAbstractButton *clicked = box.clickedButton();
+  if (m.buttons == MessageButtons::Ok) return Answer::Ok;
+  if (clicked == yes) return Answer::Yes;
+  if (clicked == no) return Answer::No;
+  return m.buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+bool QtDocumentUi::AutoSolveWarning(AutoSolveWarningDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(Q(d.caption));
+  auto *layout = new QVBoxLayout(&dialog);
+  auto *header = new QLabel(QStringLiteral("<b>%1</b>").arg(Q(d.header).toHtmlEscaped()));
+  layout->addWidget(header);
+  auto *text = new QLabel(Q(d.text));
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto *check = new QCheckBox(Q(d.checkBox));
+  check->setChecked(d.dontShowAgain);
+  layout->addWidget(check);
+  auto *buttons = new QDialogButtonBox;
+  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
+  AddButton(buttons, d.cancelButton, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  const bool go = dialog.exec() == QDialog::Accepted;
+  d.dontShowAgain = check->isChecked();
+  return go;
+}
+
+void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(Q(d.caption));
+  auto *layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Q(d.header).toHtmlEscaped())));
+  layout->addWidget(new QLabel(Q(d.text)));
+  auto *table = new QTableWidget(static_cast<int>(d.rows.size()), 3);
+  table->setHorizontalHeaderLabels({Q(d.columnColour), Q(d.columnLeft), Q(d.columnTop)});
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
+    const auto &row = d.rows[static_cast<size_t>(i)];
+    auto *name = new QTableWidgetItem(Q(row.name));
+    const uint32_t c = row.swatch;
+    name->setBackground(
+        QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
+    table->setItem(i, 0, name);
+    table->setItem(i, 1, new QTableWidgetItem(Q(row.left)));
+    table->setItem(i, 2, new QTableWidgetItem(Q(row.top)));
+  }
+  layout->addWidget(table);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.exec();
+}
+
+bool QtDocumentUi::PartiallySolved(PartiallySolvedDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(Caption(d.caption));
+  auto *layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(Q(d.text1)));
+  layout->addWidget(new QLabel(Q(d.text2)));
+  auto *search = new QRadioButton(Q(d.searchChoice));
+  auto *manual = new QRadioButton(Q(d.manualChoice));
+  (d.searchSelected ? search : manual)->setChecked(true);
+  layout->addWidget(search);
+  layout->addWidget(manual);
+  auto *buttons = new QDialogButtonBox;
+  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  const bool go = dialog.exec() == QDialog::Accepted;
+  d.searchSelected = search->isChecked();
+  return go;
+}
+
+bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(QStringLiteral("Свойства"));
+  auto *form = new QFormLayout(&dialog);
+  form->addRow(new QLabel(Q(d.documentTitle)));
+  auto *title = new QLineEdit(Q(d.title));
+  auto *author = new QLineEdit(Q(d.author));
+  auto *subject = new QLineEdit(Q(d.subject));
+  auto *comments = new QLineEdit(Q(d.comments));
+  form->addRow(QStringLiteral("Название:"), title);
+  form->addRow(QStringLiteral("Автор:"), author);
+  form->addRow(QStringLiteral("Тема:"), subject);
+  form->addRow(QStringLiteral("Комментарий:"), comments);
+  form->addRow(QStringLiteral("Создан:"), new QLabel(FileTimeText(d.created)));
+  form->addRow(QStringLiteral("Изменен:"), new QLabel(FileTimeText(d.lastSaved)));
+  auto *buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  d.title = title->text().toStdString();
+  d.author = author->text().toStdString();
+  d.subject = subject->text().toStdString();
+  d.comments = comments->text().toStdString();
+  return true;
+}
+
+QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *selected) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList entries;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    // Patterns are ".ext" or ".ext;.ext": the dialog wants "*.ext *.ext".
+    QStringList globs;
+    for (const QString &ext : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      globs << (ext == QStringLiteral(".*") ? QStringLiteral("*") : QStringLiteral("*") + ext);
+    QString name = parts[i];
+    // Qt reads the parenthesised part as the patterns, so the name keeps none of its own.
+    const qsizetype paren = name.indexOf(QLatin1Char('('));
+    if (paren > 0) name = name.left(paren).trimmed();
+    entries << QStringLiteral("%1 (%2)").arg(name, globs.join(QLatin1Char(' ')));
+  }
+  if (selected && index >= 0 && index < entries.size()) *selected = entries[index];
+  return entries.join(QStringLiteral(";;"));
+}
+
+bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
+  QString selected;
+  const QString filter = QtFilter(d.filter, d.filterIndex, &selected);
+  QFileDialog dialog(Owner(), d.caption.empty() ? QStringLiteral("Открыть") : Q(d.caption), Q(d.initialFolder), filter);
+  dialog.setAcceptMode(d.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(d.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!d.defaultExtension.empty()) dialog.setDefaultSuffix(Q(d.defaultExtension));
+  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
+  if (!d.fileName.empty()) dialog.selectFile(Q(d.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  d.fileName = dialog.selectedFiles().front().toStdString();
+  const QStringList filters = filter.split(QStringLiteral(";;"));
+  d.filterIndex = static_cast<int32_t>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+  return true;
+}
+
+std::optional<NewPuzzleStart> QtDocumentUi::ChooseNewPuzzleStart(NewPuzzleDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(Q(d.caption));
+  auto *layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(Q(d.prompt)));
+  auto *draw = new QRadioButton(Q(d.drawChoice));
+  auto *import = new QRadioButton(Q(d.importChoice));
+  auto *clues = new QRadioButton(Q(d.cluesChoice));
+  draw->setChecked(true);
+  layout->addWidget(draw);
+  layout->addWidget(import);
+  layout->addWidget(clues);
+  auto *check = new QCheckBox(Q(d.checkBox));
+  check->setChecked(d.showAgain);
+  layout->addWidget(check);
+  auto *buttons = new QDialogButtonBox;
+  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  d.showAgain = check->isChecked();
+  if (!ok) return std::nullopt;
+  if (import->isChecked()) return NewPuzzleStart::ImportPicture;
+  if (clues->isChecked()) return NewPuzzleStart::EnterClues;
+  return NewPuzzleStart::DrawPicture;
+}
+
+bool QtDocumentUi::RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector<AchievementRecord> &table) {
+  // Until the achievements dialog exists, the player's time goes into the table with a plain message.
+  AchievementRecord row{playerName_ ? playerName_() : std::string(), flow.date, flow.seconds};
+  insertAchievement(table, row);
+  QMessageBox::information(Owner(), Q(flow.puzzleTitle),
+                           QStringLiteral("Кроссворд решён за время %1.").arg(Duration(flow.seconds)));
+  return true;
+}
+
+bool QtDocumentUi::ShowAchievements(const std::string &puzzleTitle, std::vector<AchievementRecord> &table) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(QStringLiteral("Достижения - %1").arg(Q(puzzleTitle)));
+  auto *layout = new QVBoxLayout(&dialog);
+  auto *list = new QTableWidget(static_cast<int>(table.size()), 3);
+  list->setHorizontalHeaderLabels({QStringLiteral("Игрок"), QStringLiteral("Дата"), QStringLiteral("Время")});
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+    const auto &r = table[static_cast<size_t>(i)];
+    list->setItem(i, 0, new QTableWidgetItem(Q(r.name)));
+    list->setItem(
+        i, 1, new QTableWidgetItem(QLocale().toString(QDateTime::fromSecsSinceEpoch(r.date), QLocale::ShortFormat)));
+    list->setItem(i, 2, new QTableWidgetItem(Duration(r.seconds)));
+  }
+  layout->addWidget(list);
+  auto *buttons = new QDialogButtonBox;
+  auto *clear = buttons->addButton(QStringLiteral("Удалить все"), QDialogButtonBox::ActionRole);
+  buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+  bool cleared = false;
+  QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
+    cleared = true;
+    list->setRowCount(0);
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.exec();
+  if (cleared) table.clear();
+  return cleared;
+}
+
+void QtUiQueue::Post(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+}  // namespace quadrill

@@ -1,0 +1,50 @@
+// QtDocumentUi and QtUiQueue: the document's messages and dialogs as Qt windows, and its queue onto the UI thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "document/document_ui.h"
+#include "document/frame_sink.h"
+
+namespace quadrill {
+
+class QtDocumentUi : public DocumentUi {
+ public:
+  // `owner` gives the window the dialogs belong to; `hasActiveView` whether a puzzle view is active.
+  QtDocumentUi(std::function<QWidget *()> owner, std::function<bool()> hasActiveView,
+               std::function<std::string()> playerName);
+
+  Answer ShowMessage(const MessageRequest &message) override;
+  bool HasActiveView() const override { return hasActiveView_ ? hasActiveView_() : true; }
+  bool AutoSolveWarning(AutoSolveWarningDialog &dialog) override;
+  void ShowColourSumErrors(const ColourSumDialog &dialog) override;
+  bool PartiallySolved(PartiallySolvedDialog &dialog) override;
+  bool EditProperties(PropertiesDialog &dialog) override;
+  bool PromptFileName(FilePromptDialog &dialog) override;
+  std::optional<NewPuzzleStart> ChooseNewPuzzleStart(NewPuzzleDialog &dialog) override;
+  bool RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector<AchievementRecord> &table) override;
+  bool ShowAchievements(const std::string &puzzleTitle, std::vector<AchievementRecord> &table) override;
+
+  // The file dialog's filter from the prompt's "name|ext|...||" string.
+  static QString QtFilter(const std::string &filter, int index, QString *selected);
+
+ private:
+  QWidget *Owner() const { return owner_ ? owner_() : nullptr; }
+
+  std::function<QWidget *()> owner_;
+  std::function<bool()> hasActiveView_;
+  std::function<std::string()> playerName_;
+};
+
+// Tasks posted from any thread run on the thread this object lives on, in order.
+class QtUiQueue : public QObject, public UiQueue {
+  Q_OBJECT
+
+ public:
+  void Post(std::function<void()> task) override;
+};
+
+}  // namespace quadrill

@@ -1,0 +1,293 @@
+// The application object: start-up in its fixed order, the command line, opening files, options and exit.
+#include "app/qt/quadrill_app.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPixmap>
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "app/open_rules.h"
+#include "app/qt/main_frame.h"
+#include "common/strings.h"
+#include "view/qt/qpainter_canvas.h"
+
+namespace quadrill {
+
+CommandLine ParseCommandLine(const QStringList &arguments) {
+  CommandLine c;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString &a = arguments[i];
+    if (a == QStringLiteral("--settings") && i + 1 < arguments.size()) {
+      c.settingsFile = arguments[++i];
+    } else if (a == QStringLiteral("--no-single-instance")) {
+      c.noSingleInstance = true;
+    } else if (a == QStringLiteral("--zoom") && i + 1 < arguments.size()) {
+      c.zoom = arguments[++i].toInt();
+    } else if (a == QStringLiteral("--split")) {
+      c.split = true;
+    } else if (a == QStringLiteral("--timing")) {
+      c.timing = true;
+    } else if (a == QStringLiteral("/UnregTypes") || a == QStringLiteral("-UnregTypes")) {
+      // Compared exactly, before the framework's switches.
+      c.unregTypes = true;
+    } else if (a == QStringLiteral("/p") || a == QStringLiteral("-p") || a == QStringLiteral("/pt") ||
+               a == QStringLiteral("-pt")) {
+      c.print = true;
+    } else if (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a) && !a.contains(QLatin1Char('.'))) {
+      // The framework's other switches (/dde, /Embedding, /Automation, /Register, /Unregister).
+      c.unknown << a;
+    } else if (a.startsWith(QStringLiteral("--"))) {
+      c.unknown << a;
+    } else if (c.file.isEmpty()) {
+      c.file = a;
+    }
+  }
+  return c;
+}
+
+std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplate> &templates) {
+  std::vector<FileTypeEntry> out;
+  for (const CPuzzleDocTemplate &t : templates) {
+    FileTypeEntry e;
+    e.formatIndex = t.formatIndex;
+    e.extension = t.filterExtension;
+    e.typeId = t.fileTypeId;
+    e.typeName = t.fileTypeName.empty() ? t.fileTypeId : t.fileTypeName;
+    e.subClassOf = t.fileKind == FileKind::Native ? "application/x-ole-storage" : "application/octet-stream";
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) {}
+
+QuadrillApp::~QuadrillApp() {
+  frame_.reset();
+  env_.reset();
+}
+
+DocServices QuadrillApp::services() {
+  DocServices s{*env_, *ui_, *frame_, queue_, solvers_, &manager_, nullptr};
+  return s;
+}
+
+RenderOptions QuadrillApp::renderOptions() const {
+  RenderOptions r;
+  r.hideSolutionErrors = options_.hideSolutionErrors;
+  r.showNumbersAtEdges = options_.showNumbersAtEdges;
+  r.showCrosshair = options_.showCrosshair;
+  r.crosshairOnNumbersOnly = options_.crosshairOnNumbersOnly;
+  r.underlineFocusedNumbers = options_.underlineFocusedNumbers;
+  r.useGradients = options_.useGradients;
+  return r;
+}
+
+std::optional<int> QuadrillApp::Start() {
+  // 2. The program folder; shipped files (Puzzles, Backgrounds) are looked for beside it.
+  programFolder_ = QCoreApplication::applicationDirPath();
+  // 4. The settings tree: the user's, or the file the command line names.
+  store_ = cmd_.settingsFile.isEmpty() ? std::make_unique<QSettingsStore>()
+                                       : std::make_unique<QSettingsStore>(cmd_.settingsFile);
+  // 5, 6. Recent files and the preview page count.
+  recent_.Read(*store_);
+  previewPages_ = static_cast<int>(store_->ReadUInt32(ProfileSection("Settings"), "PreviewPages").value_or(0));
+  // 7. The document manager holds the eight puzzle templates.
+  manager_ = CPuzzleDocManager();
+  // 9. The default player.
+  players_ = PlayerList();
+  players_.addPlayer(players_.makeDefaultName());
+  // 10. The options.
+  const std::string dataFolder = programFolder_.toStdString();
+  LoadOptions(*store_, dataFolder, options_, players_);
+  const char *user = std::getenv("USER");
+  env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, user ? user : "", dataFolder);
+  ui_ = std::make_unique<QtDocumentUi>(
+      [this]() -> QWidget * { return frame_.get(); }, [this] { return frame_ && frame_->ActiveView() != nullptr; },
+      [this] { return players_.current() ? players_.current()->name : std::string(); });
+  // 12. The main frame, then 11. its workspace.
+  frame_ = std::make_unique<CMainFrame>(*this);
+  buildWorkspaceBrush();
+
+  // 13. File types: removed, then registered again unless the command line says UnregTypes.
+  const std::string dataHome = XdgDataHome();
+  if (cmd_.unregTypes) {
+    if (!dataHome.empty()) UnregisterFileTypes(dataHome, true);
+    return 0;
+  }
+  registerFileTypes();
+
+  // A later start with a file hands it to this one.
+  if (!cmd_.noSingleInstance) {
+    QString name = SingleInstance::DefaultServerName();
+    if (!cmd_.settingsFile.isEmpty())
+      name += QStringLiteral("-") +
+              QString::fromLatin1(
+                  QCryptographicHash::hash(cmd_.settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    instance_ = std::make_unique<SingleInstance>(name);
+    if (!cmd_.file.isEmpty() && SingleInstance::SendToRunning(name, {QFileInfo(cmd_.file).absoluteFilePath()}, 1000))
+      return 0;
+    instance_->Listen();
+    QObject::connect(instance_.get(), &SingleInstance::filesReceived, frame_.get(), [this](const QStringList &paths) {
+      for (const QString &p : paths) openFile(p.toStdString());
+      frame_->raise();
+      frame_->activateWindow();
+    });
+  }
+
+  // 16. The command line's file, opened before the window shows.
+  if (!cmd_.file.isEmpty()) {
+    if (cmd_.print) {
+      QMessageBox::critical(nullptr, QStringLiteral("Японские кроссворды"), QStringLiteral("Печать ещё недоступна."));
+      return 1;
+    }
+    if (!openFile(QFileInfo(cmd_.file).absoluteFilePath().toStdString())) return 1;
+    if (CChildFrame *child = frame_->ActiveChildFrame()) {
+      if (cmd_.split) child->splitter()->Split(2, 2);
+      if (cmd_.zoom > 0) child->splitter()->ShareZoom(child->ActiveView(), std::clamp(cmd_.zoom, 1, 500));
+    }
+  }
+
+  // 17. The window.
+  if (options_.fullScreen)
+    frame_->showFullScreen();
+  else if (options_.startMaximized)
+    frame_->showMaximized();
+  else
+    frame_->show();
+  frame_->UpdateCommandStates();
+  // 18.
+  started_ = true;
+  return std::nullopt;
+}
+
+void QuadrillApp::Exit() {
+  if (!store_) return;
+  recent_.Write(*store_);
+  SaveOptions(*store_, options_, players_);
+  CleanUpSettingsAtExit(*store_);
+}
+
+void QuadrillApp::registerFileTypes() {
+  const std::string dataHome = XdgDataHome();
+  if (dataHome.empty()) return;
+  const auto types = EnabledFileTypes(TemplateFileTypes(manager_.templates()), options_.registerFileTypes);
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  RegisterFileTypes(dataHome, types, program, false);
+  // The system's caches are rebuilt off the user-interface thread: start-up must not wait for them.
+  std::thread([dataHome] {
+    RunFromPath("update-mime-database", {dataHome + "/mime"});
+    RunFromPath("update-desktop-database", {dataHome + "/applications"});
+  }).detach();
+}
+
+void QuadrillApp::buildWorkspaceBrush() {
+  WorkspaceArea *area = frame_->workspace();
+  if (options_.workspacePicture) {
+    QPixmap picture(QString::fromStdString(options_.workspacePicturePath));
+    if (picture.isNull()) {
+      options_.workspacePicturePath = DefaultWorkspacePicturePath(programFolder_.toStdString());
+      picture.load(QString::fromStdString(options_.workspacePicturePath));
+    }
+    // The default picture ships inside the program when the data folder has none.
+    if (picture.isNull()) picture.load(QStringLiteral(":/backgrounds/default.png"));
+    if (!picture.isNull()) {
+      area->SetPicture(picture, options_.workspacePictureMode == 1);
+      return;
+    }
+    options_.workspacePicture = false;
+  }
+  area->SetFill(ToQColor(options_.workspaceColor1), ToQColor(options_.workspaceColor2), options_.workspaceGradient);
+}
+
+bool QuadrillApp::singlePuzzleRule() {
+  std::vector<CPuzzleDoc *> docs;
+  for (CChildFrame *c : frame_->ChildFrames()) docs.push_back(&c->document());
+  return ApplySinglePuzzleRule(options_.severalPuzzles, docs, [this](CPuzzleDoc &doc) {
+    if (CChildFrame *c = frame_->FrameOf(doc)) {
+      c->ForceClose();
+      if (auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget())) {
+        sub->close();
+        delete sub;
+      }
+    }
+  });
+}
+
+bool QuadrillApp::openFile(const std::string &path) {
+  if (!singlePuzzleRule()) return false;
+  const std::string ext = path.rfind('.') == std::string::npos ? std::string() : path.substr(path.rfind('.'));
+  const CPuzzleDocTemplate *t = TemplateForExtension(manager_.templates(), ext);
+  // Without a matching template the native reader tries the file, which rejects what it cannot read.
+  auto doc = std::make_unique<CPuzzleDoc>(services(), t ? t->fileKind : FileKind::Native);
+  if (!doc->openDocument(path)) return false;
+  doc->setPathName(path);
+  CPuzzleDoc &ref = *doc;
+  frame_->AddChildFrame(std::move(doc));
+  ApplyOpenOptions(ref, options_);
+  ref.updateTitle();
+  if (CChildFrame *c = frame_->FrameOf(ref)) c->UpdateCaption();
+  recent_.Add(path);
+  frame_->RebuildRecentMenu();
+  frame_->UpdateCommandStates();
+  return true;
+}
+
+void QuadrillApp::newFile() {
+  if (!singlePuzzleRule()) return;
+  std::optional<NewPuzzleStart> start;
+  auto doc = manager_.newFile(services(), start);
+  if (!doc) return;
+  frame_->AddChildFrame(std::move(doc));
+  frame_->UpdateCommandStates();
+}
+
+void QuadrillApp::openPrompt() {
+  std::string name;
+  if (!manager_.promptFileName(*ui_, *env_, name, 0, true, nullptr)) return;
+  openFile(name);
+}
+
+void QuadrillApp::toggleSeveralPuzzles() {
+  if (!options_.severalPuzzles) {
+    options_.severalPuzzles = true;
+    return;
+  }
+  const auto frames = frame_->ChildFrames();
+  if (frames.size() <= 1) {
+    options_.severalPuzzles = false;
+    return;
+  }
+  // Keep the active puzzle; every other one is asked to save and closed.
+  CChildFrame *keep = frame_->ActiveChildFrame();
+  bool allClosed = true;
+  for (CChildFrame *c : frames) {
+    if (c == keep) continue;
+    if (!c->document().saveModified()) {
+      allClosed = false;
+      break;
+    }
+    c->ForceClose();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget())) delete sub;
+  }
+  if (allClosed) {
+    options_.severalPuzzles = false;
+  } else {
+    QMessageBox::information(frame_.get(), QStringLiteral("Японские кроссворды"),
+                             QStringLiteral("Чтобы запретить открывать несколько кроссвордов одновременно\nВы "
+                                            "должны закрыть все кроссворды, кроме одного."));
+  }
+}
+
+void QuadrillApp::applyOptionsToViews() {
+  for (CChildFrame *c : frame_->ChildFrames())
+    for (CPuzzleView *v : c->splitter()->Panes()) v->Refresh(false);
+}
+
+}  // namespace quadrill

@@ -1,0 +1,98 @@
+// QuadrillApp: the application object — start-up, options, the document manager, opening files, exit.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_doc_environment.h"
+#include "app/app_options.h"
+#include "app/qt/qt_document_ui.h"
+#include "app/qt/recent_files.h"
+#include "document/doc_templates.h"
+#include "document/puzzle_doc.h"
+#include "library/player_list.h"
+#include "platform/file_types.h"
+#include "platform/qt/qsettings_store.h"
+#include "platform/qt/single_instance.h"
+#include "view/puzzle_renderer.h"
+
+namespace quadrill {
+
+class CMainFrame;
+class CChildFrame;
+
+// What the command line asks for.
+struct CommandLine {
+  QString settingsFile;  // --settings FILE: the settings tree lives there instead of the user's
+  QString file;          // a file to open (or print)
+  bool print = false;    // /p or /pt
+  bool unregTypes = false;
+  bool noSingleInstance = false;  // --no-single-instance: never hand the file to a running program
+  bool timing = false;            // --timing: report the time to the shown window on standard error
+  int zoom = 0;                   // --zoom PCT and --split: how the command line's puzzle is first shown
+  bool split = false;
+  QStringList unknown;
+};
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+// The file kinds the templates offer for association with the program.
+std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplate> &templates);
+
+class QuadrillApp {
+ public:
+  explicit QuadrillApp(const CommandLine &commandLine);
+  ~QuadrillApp();
+
+  // Start-up up to the shown window. Returns the exit code when the program must end now
+  // (UnregTypes, a failed command-line file, a hand-off to a running instance).
+  std::optional<int> Start();
+  // The exit sequence: options, recent files, and the settings clean-up of the "SaveOpt" rule.
+  void Exit();
+
+  // Opens a file through the document manager; false when refused or unreadable.
+  bool openFile(const std::string &path);
+  void newFile();
+  void openPrompt();
+  // The single-puzzle rule; false when a prompt was cancelled.
+  bool singlePuzzleRule();
+  void toggleSeveralPuzzles();
+  void applyOptionsToViews();
+  void buildWorkspaceBrush();
+  void registerFileTypes();
+
+  AppOptions &options() { return options_; }
+  PlayerList &players() { return players_; }
+  SettingsStore &store() { return *store_; }
+  RecentFileList &recentFiles() { return recent_; }
+  CPuzzleDocManager &manager() { return manager_; }
+  QtDocumentUi &ui() { return *ui_; }
+  CMainFrame *frame() const { return frame_.get(); }
+  SolverCounter &solvers() { return solvers_; }
+  DocServices services();
+  RenderOptions renderOptions() const;
+  bool startupFinished() const { return started_; }
+  const QString &programFolder() const { return programFolder_; }
+  int previewPages() const { return previewPages_; }
+
+ private:
+  CommandLine cmd_;
+  QString programFolder_;
+  std::unique_ptr<QSettingsStore> store_;
+  AppOptions options_;
+  PlayerList players_;
+  RecentFileList recent_;
+  int previewPages_ = 0;
+  CPuzzleDocManager manager_;
+  std::unique_ptr<AppDocEnvironment> env_;
+  std::unique_ptr<QtDocumentUi> ui_;
+  QtUiQueue queue_;
+  SolverCounter solvers_;
+  std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<SingleInstance> instance_;
+  bool started_ = false;
+};
+
+}  // namespace quadrill

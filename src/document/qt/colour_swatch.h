@@ -1,0 +1,45 @@
+// ColourSwatch: a button showing a stored colour (0x00BBGGRR) that opens the colour dialog.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quadrill {
+
+QColor ToQColor(uint32_t colourRef);
+uint32_t ToColourRef(const QColor &colour);
+// UTF-8 text of the program (string table, literals) as a QString.
+QString Qs(std::string_view utf8);
+
+class ColourSwatch : public QPushButton {
+  Q_OBJECT
+
+ public:
+  explicit ColourSwatch(QWidget *parent = nullptr);
+  uint32_t colour() const { return colour_; }
+  // Shows the colour without telling anyone (filling the page from the style).
+  void setColour(uint32_t colour);
+  // What a choice in the colour dialog does: shows the colour and emits colourChosen.
+  void choose(uint32_t colour);
+
+ signals:
+  void colourChosen(uint32_t colour);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  void openDialog();
+  uint32_t colour_ = 0;
+};
+
+// The colour dialog the swatches and the palette page open: starts at `initial`, custom colours shown.
+// Empty when cancelled.
+std::optional<uint32_t> PickColour(uint32_t initial, QWidget *parent, const QString &title);
+
+}  // namespace quadrill

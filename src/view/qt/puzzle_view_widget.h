@@ -1,0 +1,112 @@
+// CPuzzleView: the scrolling pane that lays out one puzzle document and shows its off-screen picture.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <functional>
+#include <vector>
+
+#include "document/puzzle_doc.h"
+#include "view/puzzle_layout.h"
+#include "view/puzzle_renderer.h"
+#include "view/qt/qpainter_canvas.h"
+#include "view/view_state.h"
+
+namespace quadrill {
+
+class CSplitterWin;
+
+// Commands the view itself handles.
+namespace view_cmd {
+constexpr int ZoomIn = 40080;
+constexpr int ZoomOut = 40081;
+constexpr int ZoomFit = 40082;
+constexpr int ShowGrid = 40088;
+}  // namespace view_cmd
+
+class CPuzzleView : public QAbstractScrollArea, public DocView {
+  Q_OBJECT
+
+ public:
+  using OptionsSource = std::function<RenderOptions()>;
+
+  CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource options, QWidget *parent = nullptr);
+  ~CPuzzleView() override;
+
+  CPuzzleDoc &document() const { return doc_; }
+  const PuzzleLayout &layout() const { return layout_; }
+  const PuzzleViewState &state() const { return state_; }
+  int paneKind() const { return state_.paneKind; }
+  int zoomPercent() const { return state_.zoomPercent; }
+  bool gridShown() const { return state_.showGrid; }
+  // The off-screen picture as last drawn (tests, screenshots).
+  const QImage &picture() const { return picture_; }
+  // How many times the whole picture was drawn; the picture is redrawn only when it changed.
+  int pictureRedraws() const { return redraws_; }
+
+  // Called by the splitter: set the kind, reset the size and lay out again.
+  void SetPaneKind(int kind);
+  void SetVisibleGridRect(const GridRect &rect);
+  // Recomputes font, cell size, total size and scroll sizes; rebuilds the picture when they changed.
+  // True when they changed.
+  bool RecalcLayout();
+  // The change sequence after zoom, style, mode or size changes: layout, full redraw, repaint.
+  void Refresh(bool relayout = true);
+  // The zoom of this pane alone (the splitter shares it).
+  void ApplyZoom(int zoomPercent);
+  void ApplyShowGrid(bool show);
+  void ApplyCrossHair(int row, int col);
+  // The cell under a logical point of this pane's layout.
+  std::optional<CellPos> HitCell(Point logical) const;
+  // A device point of the viewport in the picture's logical units.
+  Point ToLogical(QPoint device) const;
+  // Where the picture's top-left corner is drawn in the viewport.
+  QPoint PictureOrigin() const;
+
+  // The view's commands and their state; false when the id is not the view's.
+  bool HandlesCommand(int id) const;
+  CommandState ViewCommandState(int id) const;
+  void OnCommand(int id);
+
+  // The zoom that fits the puzzle in the client area: the whole one (40082), or after solving.
+  int ComputeFitZoom(bool afterSolving) const;
+
+  // DocView
+  void Redraw() override;
+  void SplitPanesFollow() override;
+  void FitZoomToWindow() override;
+
+ signals:
+  void activated(CPuzzleView *view);
+  void scrolled(CPuzzleView *view);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void leaveEvent(QEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+
+ private:
+  RenderScene Scene() const;
+  void RedrawPicture();
+  void UpdateScrollBars();
+  QSize ClientForFit() const;
+
+  CPuzzleDoc &doc_;
+  CSplitterWin *splitter_;
+  OptionsSource options_;
+  PuzzleViewState state_;
+  PuzzleLayout layout_;
+  QImage picture_;
+  QtDrawCache cache_;
+  QtTextMeasurer measurer_;
+  // The picture no longer shows the document: it is redrawn before the next paint.
+  bool pictureStale_ = true;
+  int redraws_ = 0;
+};
+
+}  // namespace quadrill

@@ -1,0 +1,137 @@
+// QPainterCanvas: the Canvas on Qt, drawing into a QImage (the off-screen picture) or through any
+// QPainter (widgets, printers), and the text measurement on QFontMetrics.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QStaticText>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "view/canvas.h"
+#include "view/puzzle_layout.h"
+
+namespace quadrill {
+
+class PuzzleRenderer;
+
+// Logical units to device pixels: px = (x - originX) * num / den - deviceX and
+// (originY - y) * num / den - deviceY, rounded to nearest, so that neighbouring rectangles share
+// their edges exactly.
+struct CanvasMapping {
+  int num = kScreenDpi;
+  int den = kTwipsPerInch;
+  int originX = 0;
+  int originY = 0;  // the logical y of the device's top edge (y grows up)
+  int deviceX = 0;
+  int deviceY = 0;
+
+  // The whole picture of a layout: twips at its dpi, or pixels in the thumbnail pane.
+  static CanvasMapping ForLayout(const PuzzleLayout &layout);
+};
+
+QColor ToQColor(Colour c);
+// The Qt font for a font whose height is in device pixels (negative: character height).
+QFont ToQFont(const Font &font, int pixelHeight);
+
+// An off-screen picture the size of the layout, filled with `fill` (palette colour 15).
+QImage MakePictureImage(const PuzzleLayout &layout, Colour fill);
+
+// What a canvas prepared for drawing into images (fonts, text and shape pictures, scaled
+// icons); a view keeps one beside its off-screen picture so that every redraw reuses them.
+// Entries are keyed by the mapping's scale. One cache serves one thread at a time.
+struct QtDrawCache {
+  struct FontEntry {
+    QFont font;
+    int height = 0;
+  };
+  struct Sprite {
+    QImage image;                   // premultiplied ARGB
+    int dx = 0, dy = 0;             // where its top-left goes relative to the anchor pixel
+    int width = 0;                  // texts: the advance
+    int inkTop = 0, inkBottom = 0;  // texts: the rows the ink covers within the image
+  };
+  void Clear() {
+    fonts.clear();
+    sprites.clear();
+  }
+  std::unordered_map<std::string, FontEntry> fonts;
+  std::unordered_map<std::string, Sprite> sprites;
+};
+
+class QPainterCanvas : public Canvas {
+ public:
+  // Draws through an existing painter, which must outlive the canvas: shapes and text stay
+  // vector graphics (printers, previews).
+  QPainterCanvas(QPainter &painter, const CanvasMapping &mapping, QtDrawCache *cache = nullptr);
+  // Draws into the image: plain fills go straight into its pixels and texts and small shapes
+  // are drawn once and copied, so that a large picture redraws quickly.
+  QPainterCanvas(QImage &image, const CanvasMapping &mapping, QtDrawCache *cache = nullptr);
+  ~QPainterCanvas() override;
+  QPainterCanvas(const QPainterCanvas &) = delete;
+  QPainterCanvas &operator=(const QPainterCanvas &) = delete;
+
+  void SetClip(std::optional<Rect> clip) override;
+  void FillRect(const Rect &r, Colour c) override;
+  void FillRegion(std::span<const Rect> rects, Colour c) override;
+  void GradientFill(const Rect &r, Colour from, Colour to, GradientAxis axis) override;
+  void Line(Point a, Point b, const Pen &pen, Colour gap) override;
+  void FillEllipse(const Rect &r, Colour c) override;
+  void RoundRect(const Rect &r, int cornerWidth, int cornerHeight, const Pen &pen, Colour fill) override;
+  void Text(const Rect &r, std::string_view utf8, const Font &font, Colour c) override;
+  void DrawImage(const Rect &r, const Image &image, bool mirrorX, bool mirrorY) override;
+  Size MeasureText(std::string_view utf8, const Font &font) const override;
+
+  QRect MapRect(const Rect &r) const;
+  int MapX(int x) const;
+  int MapY(int y) const;
+  int PenPixels(const Pen &pen) const;
+
+ private:
+  using FontEntry = QtDrawCache::FontEntry;
+  using Sprite = QtDrawCache::Sprite;
+  std::string FontKey(const Font &font) const;
+  const FontEntry &FontFor(const Font &font) const;
+  const Sprite &TextSprite(const Font &font, std::string_view utf8, Colour c);
+  double ScaleX(int x) const;
+  double ScaleY(int y) const;
+  void Fill(const QRect &r, QRgb colour);
+  void Blit(const Sprite &s, int x, int y, const QRect *within = nullptr);
+  void VectorText(const QRect &q, std::string_view utf8, const Font &font, Colour c);
+
+  std::unique_ptr<QPainter> own_;
+  QPainter *p_;
+  CanvasMapping m_;
+  std::optional<QRect> clip_;
+  // Drawing straight into the image's pixels: its first row and row length, and the part of it
+  // drawing may touch (the image less the clip).
+  uchar *bits_ = nullptr;
+  qsizetype stride_ = 0;
+  QRect device_;          // the image
+  QRect limit_;           // the image within the clip
+  std::string scaleKey_;  // the mapping's scale, which every cache key starts with
+  std::unique_ptr<QtDrawCache> ownCache_;
+  QtDrawCache *cache_;
+};
+
+// Redraws `rect` (logical units) of the picture in horizontal bands, one thread each; every band
+// uses its own cache of `caches`, which grows to `threads` entries and is kept for later redraws.
+void RedrawInBands(const PuzzleRenderer &renderer, QImage &image, const CanvasMapping &mapping, const Rect &rect,
+                   std::vector<QtDrawCache> &caches, int threads);
+
+// Text extents in twips at a screen's dpi, for the layout.
+class QtTextMeasurer : public TextMeasurer {
+ public:
+  explicit QtTextMeasurer(int dpi = kScreenDpi) : dpi_(dpi) {}
+  Size MeasureText(std::string_view utf8, const Font &font) const override;
+
+ private:
+  int dpi_;
+};
+
+}  // namespace quadrill

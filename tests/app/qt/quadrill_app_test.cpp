@@ -1,0 +1,156 @@
+// Widget tests of the program: start-up with empty settings, a file from the command line, exit writing the options.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/qt/main_frame.h"
+#include "app/qt/quadrill_app.h"
+#include "platform/qt/qsettings_store.h"
+
+namespace quadrill {
+namespace {
+
+QApplication &App() {
+  static int argc = 1;
+  static char name[] = "test_app_qt";
+  static char *argv[] = {name, nullptr};
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
+}
+
+class QuadrillAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(dir_.isValid());
+    setenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8().constData(), 1);
+    settings_ = dir_.path() + "/q.conf";
+  }
+  CommandLine Args(const QStringList &extra) {
+    return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--settings", settings_} + extra);
+  }
+  std::string SharedFile(const char *name) {
+    const char *shared = std::getenv("QUADRILL_SHARED");
+    return std::string(shared ? shared : "../shared") + "/bench/" + name;
+  }
+
+  QTemporaryDir dir_;
+  QString settings_;
+};
+
+TEST_F(QuadrillAppTest, StartsWithDefaultsOnePlayerAndOnlyJcdRegistered) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  AppOptions defaults;
+  defaults.workspacePicturePath = app.options().workspacePicturePath;
+  defaults.workspacePicture = app.options().workspacePicture;
+  EXPECT_EQ(app.options(), defaults);
+  ASSERT_EQ(app.players().size(), 1u);
+  EXPECT_EQ(app.players().current()->name, "Игрок 1");
+  EXPECT_TRUE(app.frame()->isVisible());
+  EXPECT_TRUE(app.frame()->ChildFrames().empty());
+
+  QFile mime(dir_.path() + "/data/mime/packages/quadrill.xml");
+  ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(mime.readAll());
+  EXPECT_TRUE(xml.contains("*.jcd"));
+  EXPECT_FALSE(xml.contains("*.jcross"));
+  EXPECT_FALSE(xml.contains("*.jc\""));
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, MenuCarriesCaptionsAcceleratorsAndDisablesWhatIsNotBuilt) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  CMainFrame &frame = *app.frame();
+  ASSERT_NE(frame.Action(40018), nullptr);
+  EXPECT_EQ(frame.Action(40018)->text(), QString("&Решить кроссворд"));
+  EXPECT_EQ(frame.Action(40018)->shortcut(), QKeySequence(Qt::Key_F7));
+  EXPECT_EQ(frame.Action(32784)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+  EXPECT_EQ(frame.Action(32785)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  EXPECT_EQ(frame.Action(40035)->shortcut(), QKeySequence(Qt::Key_PageDown));
+  EXPECT_EQ(frame.Action(40044)->shortcut(), QKeySequence(Qt::Key_Pause));
+  EXPECT_TRUE(frame.Action(57601)->isEnabled());
+  EXPECT_FALSE(frame.Action(40018)->isEnabled());  // no puzzle open
+  EXPECT_FALSE(frame.Action(40040)->isEnabled());  // options dialog not wired yet
+  frame.OnCommand(40040);                          // a disabled command does nothing
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
+  const std::string file = SharedFile("rand-25x25-c3-d50-s2-0001.jcross");
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  QuadrillApp app(Args({QString::fromStdString(file)}));
+  ASSERT_FALSE(app.Start().has_value());
+  const auto frames = app.frame()->ChildFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  CPuzzleDoc &doc = frames.front()->document();
+  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.timerPaused);
+  EXPECT_EQ(doc.elapsedSeconds(), 0);
+  EXPECT_FALSE(doc.isModified());
+  CPuzzleView *view = app.frame()->ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->paneKind(), pane::Whole);
+  EXPECT_EQ(view->layout().totalSize.cx, view->layout().cellSize * (doc.rowClueSlots + doc.width + 2));
+  // Commands follow the document: solving mode is checked, pause is enabled.
+  EXPECT_TRUE(app.frame()->Action(40018)->isChecked());
+  EXPECT_TRUE(app.frame()->Action(40044)->isEnabled());
+
+  // Zoom: +5, and the panes of a split window share it; the thumbnail pane takes the top-left.
+  const int zoom = view->zoomPercent();
+  app.frame()->OnCommand(40080);
+  EXPECT_EQ(app.frame()->ActiveView()->zoomPercent(), std::min(zoom + 5, 500));
+  CSplitterWin *splitter = frames.front()->splitter();
+  splitter->Split(2, 2);
+  EXPECT_EQ(splitter->Pane(0, 0)->paneKind(), pane::Thumbnail);
+  EXPECT_EQ(splitter->Pane(0, 1)->paneKind(), pane::ColumnClues);
+  EXPECT_EQ(splitter->Pane(1, 0)->paneKind(), pane::RowClues);
+  EXPECT_EQ(splitter->Pane(1, 1)->paneKind(), pane::Grid);
+  splitter->ShareZoom(splitter->Pane(1, 1), 50);
+  for (CPuzzleView *p : splitter->Panes()) EXPECT_EQ(p->zoomPercent(), 50);
+
+  // The picture is drawn once and not again for a repaint that changed nothing.
+  CPuzzleView *grid = splitter->Pane(1, 1);
+  grid->grab();
+  const int redraws = grid->pictureRedraws();
+  EXPECT_GT(redraws, 0);
+  grid->grab();
+  EXPECT_EQ(grid->pictureRedraws(), redraws);
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, ExitWritesTheOptionsBlob) {
+  {
+    QuadrillApp app(Args({}));
+    ASSERT_FALSE(app.Start().has_value());
+    app.options().severalPuzzles = true;
+    app.Exit();
+  }
+  QSettingsStore store(settings_);
+  const auto length = store.ReadUInt32(kProfileKey, kOptionsLengthValue);
+  const auto blob = store.ReadBinary(kProfileKey, kOptionsValue);
+  ASSERT_TRUE(length.has_value());
+  ASSERT_TRUE(blob.has_value());
+  EXPECT_EQ(*length, blob->size());
+  AppOptions read;
+  PlayerList players;
+  ASSERT_TRUE(DecodeOptions(*blob, read, players));
+  EXPECT_TRUE(read.severalPuzzles);
+  EXPECT_EQ(players.current()->name, "Игрок 1");
+}
+
+TEST(CommandLineTest, ParsesFileSwitchesAndUnregTypesExactly) {
+  const CommandLine c = ParseCommandLine({"quadrill", "/UnregTypes", "a.jcd"});
+  EXPECT_TRUE(c.unregTypes);
+  EXPECT_EQ(c.file, QString("a.jcd"));
+  EXPECT_FALSE(ParseCommandLine({"quadrill", "/unregtypes"}).unregTypes);
+  EXPECT_TRUE(ParseCommandLine({"quadrill", "/p", "b.jcd"}).print);
+}
+
+}  // namespace
+}  // namespace quadrill
