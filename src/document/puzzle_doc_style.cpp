@@ -10,9 +10,11 @@
 
 namespace quadrill {
 
+// 0.299 R + 0.587 G + 0.114 B truncated, in integers: in floating point a grey such as
+// (11, 11, 11) comes out as 10.999... and truncates one too low.
 int ColourLuminance(uint32_t c) {
-  const double r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-  return static_cast<int>(0.299 * r + 0.587 * g + 0.114 * b);
+  const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+  return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
 DrawingResources DescribeDrawingResources(const PuzzleStyle &s, const std::array<uint32_t, kPaletteSize> &palette) {

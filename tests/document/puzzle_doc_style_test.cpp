@@ -104,6 +104,9 @@ TEST(DocStyle, DrawingResourcesFollowTheStyle) {
   EXPECT_EQ(ColourLuminance(Rgb(255, 255, 255)), 255);
   EXPECT_EQ(ColourLuminance(Rgb(0, 0, 255)), 29);
   EXPECT_EQ(ColourLuminance(Rgb(10, 200, 30)), 123);
+  // Exact decimal truncation, where floating point would fall just short.
+  EXPECT_EQ(ColourLuminance(Rgb(11, 11, 11)), 11);
+  EXPECT_EQ(ColourLuminance(Rgb(162, 128, 109)), 136);
 }
 
 TEST(DocStyle, PeriodFieldRule) {
