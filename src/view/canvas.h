@@ -62,6 +62,11 @@ class Canvas : public TextMeasurer {
   virtual void FillRegion(std::span<const Rect> rects, Colour c) {
     for (const Rect &r : rects) FillRect(r, c);
   }
+  // Rectangles that do not overlap, each in its own colour: a row of cells in one call, which
+  // a raster canvas can fill line by line.
+  virtual void FillRects(std::span<const Rect> rects, std::span<const Colour> colours) {
+    for (size_t i = 0; i < rects.size() && i < colours.size(); ++i) FillRect(rects[i], colours[i]);
+  }
   // A linear gradient across the rectangle: `from` at its low edge on the axis (left for X,
   // bottom for Y), `to` at the high edge.
   virtual void GradientFill(const Rect &r, Colour from, Colour to, GradientAxis axis) = 0;

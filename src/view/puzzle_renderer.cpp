@@ -167,24 +167,20 @@ std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int 
   const PuzzleLayout &l = scene_.layout;
   if (l.InPixels()) return touched;
   const int newRow = scene_.view.crossHairRow, newCol = scene_.view.crossHairCol;
-  // Lines down the whole picture are redrawn in pieces of 16 cells, so that every layer of a
-  // piece is drawn while its pixels are still in the processor's cache.
-  const int piece = 16 * l.cellSize;
-  const auto band = [&](bool isRow, int index) {
-    for (const Rect &r : CrossHairRects(isRow, index)) {
-      for (int top = r.top; top > r.bottom; top -= piece)
-        RedrawRect(canvas, {r.left, std::max(top - piece, r.bottom), r.right, top});
-      touched.push_back(r);
-    }
+  const auto add = [&](bool isRow, int index) {
+    // A step to the next row shares a line with the old row: each rectangle is drawn once.
+    for (const Rect &r : CrossHairRects(isRow, index))
+      if (std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
   };
   if (oldRow != newRow) {
-    band(true, oldRow);
-    band(true, newRow);
+    add(true, oldRow);
+    add(true, newRow);
   }
   if (oldCol != newCol) {
-    band(false, oldCol);
-    band(false, newCol);
+    add(false, oldCol);
+    add(false, newCol);
   }
+  for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
 
@@ -367,6 +363,8 @@ void PuzzleRenderer::DrawClues(Canvas &canvas, const Rect &area, bool isRow, boo
   const int lines = std::min(isRow ? l.H : l.W, m.LineCount(isRow));
   const bool focus = !printing && CrossHairActive() && scene_.options.underlineFocusedNumbers;
   const int current = isRow ? v.crossHairRow : v.crossHairCol;
+  // Grouped by the rows of the picture they lie in: a row's strip, or one slot of every column.
+  std::vector<std::vector<ClueItem>> groups(static_cast<size_t>(isRow ? 1 : std::max(slots, 0)));
   for (int i = 0; i < lines; ++i) {
     if (!(isRow ? l.RowClueStrip(i) : l.ColClueStrip(i)).Intersects(area)) continue;
     const ClueLine &line = *m.Line(isRow, i);
@@ -378,9 +376,30 @@ void PuzzleRenderer::DrawClues(Canvas &canvas, const Rect &area, bool isRow, boo
       const Rect cell = isRow ? l.RowClueSlot(i, slot) : l.ColClueSlot(i, slot);
       if (!cell.Intersects(area)) continue;
       const Clue &clue = line.clues[static_cast<size_t>(count - 1 - k)];
-      DrawClue(canvas, cell, clue, focus && i == current && clue.done);
+      groups[static_cast<size_t>(isRow ? 0 : slot)].push_back({cell, &clue, focus && i == current && clue.done});
+    }
+    if (isRow) {
+      DrawClueItems(canvas, groups[0]);
+      groups[0].clear();
     }
   }
+  if (!isRow)
+    for (const std::vector<ClueItem> &g : groups) DrawClueItems(canvas, g);
+}
+
+void PuzzleRenderer::DrawClueItems(Canvas &canvas, std::span<const ClueItem> items) const {
+  // The squares of inverted clues first, in one call; the numbers after.
+  std::vector<Rect> squares;
+  std::vector<Colour> colours;
+  for (const ClueItem &it : items) {
+    const int colour = std::min<int>(it.clue->colour, 15);
+    if (colour < 15 && scene_.style.invertNumbers[static_cast<size_t>(colour)]) {
+      squares.push_back(it.cell);
+      colours.push_back(PaletteColour(colour));
+    }
+  }
+  if (!squares.empty()) canvas.FillRects(squares, colours);
+  for (const ClueItem &it : items) DrawClue(canvas, it.cell, *it.clue, it.underline);
 }
 
 void PuzzleRenderer::DrawClue(Canvas &canvas, const Rect &cell, const Clue &clue, bool underline) const {
@@ -391,7 +410,7 @@ void PuzzleRenderer::DrawClue(Canvas &canvas, const Rect &cell, const Clue &clue
   Colour text = paletteColour;
   Pen crossing = colour < 15 ? pens_.palettePens[static_cast<size_t>(colour)] : pens_.darkCrossing;
   if (inverted) {
-    canvas.FillRect(cell, paletteColour);
+    // Over its square, filled by DrawClueItems.
     const bool dark = IsDark(paletteColour);
     text = dark ? pens_.lightText : pens_.darkText;
     crossing = dark ? pens_.lightCrossing : pens_.darkCrossing;
@@ -413,23 +432,32 @@ void PuzzleRenderer::DrawCells(Canvas &canvas, const Rect &area) const {
   const int c = l.cellSize, gridLeft = c * (l.L + 1), gridTop = c * (l.H + 1);
   const int c0 = (g.left - gridLeft) / c, c1 = std::min(l.W - 1, (g.right - 1 - gridLeft) / c);
   const int r0 = (gridTop - g.top) / c, r1 = std::min(l.H - 1, (gridTop - g.bottom - 1) / c);
-  for (int r = r0; r <= r1; ++r)
+  std::vector<Rect> squares;
+  std::vector<Colour> colours;
+  for (int r = r0; r <= r1; ++r) {
+    // The squares of a row first, in one call; the marks and crosses inside them after.
+    squares.clear();
+    colours.clear();
+    for (int col = c0; col <= c1; ++col) {
+      const int low = (*grid_)[static_cast<size_t>(r) * l.W + col] & 0x1F;
+      squares.push_back(l.GridCell(r, col));
+      colours.push_back(PaletteColour(low < 15 ? low : 15));
+    }
+    canvas.FillRects(squares, colours);
     for (int col = c0; col <= c1; ++col)
-      DrawCell(canvas, l.GridCell(r, col), (*grid_)[static_cast<size_t>(r) * l.W + col]);
+      DrawCellMarks(canvas, l.GridCell(r, col), (*grid_)[static_cast<size_t>(r) * l.W + col]);
+  }
 }
 
-void PuzzleRenderer::DrawCell(Canvas &canvas, const Rect &cell, uint8_t value) const {
+void PuzzleRenderer::DrawCellMarks(Canvas &canvas, const Rect &cell, uint8_t value) const {
   const int low = value & 0x1F;
   if (low < 15) {
-    const Colour colour = PaletteColour(low);
-    canvas.FillRect(cell, colour);
     if (value & (cell::HintFlag | cell::GuessFlag)) {
-      const Colour text = IsDark(colour) ? pens_.lightText : pens_.darkText;
+      const Colour text = IsDark(PaletteColour(low)) ? pens_.lightText : pens_.darkText;
       canvas.Text(cell, (value & cell::HintFlag) ? "+" : "?", scene_.layout.heavyFont, text);
     }
     return;
   }
-  canvas.FillRect(cell, PaletteColour(15));
   if (low != cell::Cross) return;
   const int d = CrossInset();
   const Rect in{cell.left + d, cell.bottom + d, cell.right - d, cell.top - d};

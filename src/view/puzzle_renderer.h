@@ -96,9 +96,17 @@ class PuzzleRenderer {
   void FillStripBackground(Canvas &canvas, bool isRow, int index, const Rect &area) const;
   void DrawMarginMarks(Canvas &canvas, const Rect &area) const;
   void DrawClues(Canvas &canvas, const Rect &area, bool isRow, bool printing) const;
+  struct ClueItem {
+    Rect cell;
+    const Clue *clue;
+    bool underline;
+  };
+  void DrawClueItems(Canvas &canvas, std::span<const ClueItem> items) const;
+  // The number (and its cross-out) of a clue over its square.
   void DrawClue(Canvas &canvas, const Rect &cell, const Clue &clue, bool underline) const;
   void DrawCells(Canvas &canvas, const Rect &area) const;
-  void DrawCell(Canvas &canvas, const Rect &cell, uint8_t value) const;
+  // What a cell shows over its square: the guess or hint mark, or the cross, dot or ring.
+  void DrawCellMarks(Canvas &canvas, const Rect &cell, uint8_t value) const;
   void DrawLines(Canvas &canvas, const Rect &area, bool printing, bool gridShown) const;
   void DrawFrames(Canvas &canvas, const Rect &area) const;
   void DrawCrossHair(Canvas &canvas, const Rect &area) const;

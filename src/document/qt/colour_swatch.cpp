@@ -7,7 +7,7 @@
 
 namespace quadrill {
 
-QColor ToQColor(uint32_t c) {
+QColor FromColourRef(uint32_t c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
@@ -39,7 +39,7 @@ void ColourSwatch::paintEvent(QPaintEvent *event) {
   QPushButton::paintEvent(event);
   QPainter p(this);
   const QRect r = rect().adjusted(5, 5, -6, -6);
-  p.fillRect(r, isEnabled() ? ToQColor(colour_) : palette().color(QPalette::Disabled, QPalette::Button));
+  p.fillRect(r, isEnabled() ? FromColourRef(colour_) : palette().color(QPalette::Disabled, QPalette::Button));
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   p.drawRect(r);
 }
@@ -49,7 +49,7 @@ void ColourSwatch::openDialog() {
 }
 
 std::optional<uint32_t> PickColour(uint32_t initial, QWidget *parent, const QString &title) {
-  const QColor c = QColorDialog::getColor(ToQColor(initial), parent, title);
+  const QColor c = QColorDialog::getColor(FromColourRef(initial), parent, title);
   if (!c.isValid()) return std::nullopt;
   return ToColourRef(c);
 }

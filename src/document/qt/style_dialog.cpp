@@ -42,7 +42,7 @@ std::unordered_map<const CPuzzleDoc *, int> g_styleTabs;
 
 QIcon ColourIcon(uint32_t colour) {
   QPixmap pixmap(20, 14);
-  pixmap.fill(ToQColor(colour));
+  pixmap.fill(FromColourRef(colour));
   QPainter p(&pixmap);
   p.setPen(Qt::black);
   p.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);

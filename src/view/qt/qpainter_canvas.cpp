@@ -83,6 +83,20 @@ void FillRow(QRgb *p, int n, QRgb c) {
   for (; n > 0; --n) *p++ = c;
 }
 
+// Notes where each row's ink begins and ends, so that copying skips the clear parts: a
+// cross's picture is mostly clear.
+QtDrawCache::Sprite Finished(QtDrawCache::Sprite s) {
+  s.runs.resize(static_cast<size_t>(s.image.height()));
+  for (int y = 0; y < s.image.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(s.image.constScanLine(y));
+    int first = 0, end = s.image.width();
+    while (first < end && qAlpha(row[first]) == 0) ++first;
+    while (end > first && qAlpha(row[end - 1]) == 0) --end;
+    s.runs[static_cast<size_t>(y)] = {first, end};
+  }
+  return s;
+}
+
 QImage TransparentImage(int w, int h) {
   QImage im(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
   im.fill(Qt::transparent);
@@ -206,6 +220,34 @@ void QPainterCanvas::FillRect(const Rect &r, Colour c) {
   if (!q.isEmpty()) Fill(q, ToRgb(c));
 }
 
+void QPainterCanvas::FillRects(std::span<const Rect> rects, std::span<const Colour> colours) {
+  const size_t n = std::min(rects.size(), colours.size());
+  if (n == 0) return;
+  struct Span {
+    int left, width;
+    QRgb colour;
+  };
+  std::vector<Span> spans;
+  spans.reserve(n);
+  QRect rows;
+  bool oneBand = bits_ != nullptr;
+  for (size_t i = 0; i < n && oneBand; ++i) {
+    const QRect q = MapRect(rects[i]).intersected(limit_);
+    if (i == 0) rows = QRect(0, q.top(), 1, q.height());
+    oneBand = q.top() == rows.top() && q.height() == rows.height();
+    if (!q.isEmpty()) spans.push_back({q.left(), q.width(), ToRgb(colours[i])});
+  }
+  if (!oneBand) {
+    for (size_t i = 0; i < n; ++i) FillRect(rects[i], colours[i]);
+    return;
+  }
+  // Rectangles side by side: line by line across all of them, in memory order.
+  for (int y = rows.top(); y <= rows.bottom(); ++y) {
+    QRgb *line = reinterpret_cast<QRgb *>(bits_ + y * stride_);
+    for (const Span &sp : spans) FillRow(line + sp.left, sp.width, sp.colour);
+  }
+}
+
 void QPainterCanvas::FillRegion(std::span<const Rect> rects, Colour c) {
   for (const Rect &r : rects) FillRect(r, c);
 }
@@ -252,9 +294,12 @@ void QPainterCanvas::Blit(const Sprite &s, int x, int y, const QRect *within) {
   QRect q = QRect(at, s.image.size()).intersected(limit_);
   if (within) q = q.intersected(*within);
   for (int y = q.top(); y <= q.bottom(); ++y) {
-    const QRgb *src = reinterpret_cast<const QRgb *>(s.image.constScanLine(y - at.y())) + (q.left() - at.x());
-    QRgb *dst = reinterpret_cast<QRgb *>(bits_ + y * stride_) + q.left();
-    for (int i = 0; i < q.width(); ++i) {
+    const auto [first, end] = s.runs[static_cast<size_t>(y - at.y())];
+    const int x0 = std::max(q.left(), at.x() + first), x1 = std::min(q.right() + 1, at.x() + end);
+    if (x1 <= x0) continue;
+    const QRgb *src = reinterpret_cast<const QRgb *>(s.image.constScanLine(y - at.y())) + (x0 - at.x());
+    QRgb *dst = reinterpret_cast<QRgb *>(bits_ + y * stride_) + x0;
+    for (int i = 0; i < x1 - x0; ++i) {
       const QRgb c = src[i];
       const int a = qAlpha(c);
       if (a == 0) continue;
@@ -318,7 +363,7 @@ void QPainterCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
     sp.setPen(qpen);
     sp.drawLine(QPointF(ax / 8.0, ay / 8.0), QPointF(bx / 8.0, by / 8.0));
     sp.end();
-    it = cache_->sprites.emplace(key, std::move(s)).first;
+    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
   }
   Blit(it->second, ox, oy);
 }
@@ -348,7 +393,7 @@ void QPainterCanvas::FillEllipse(const Rect &r, Colour c) {
     QPainter sp(&s.image);
     draw(sp, QRectF(QPointF(x0 / 8.0, y0 / 8.0), QPointF(x1 / 8.0, y1 / 8.0)));
     sp.end();
-    it = cache_->sprites.emplace(key, std::move(s)).first;
+    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
   }
   Blit(it->second, ox, oy);
 }
@@ -382,7 +427,7 @@ void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight,
     QPainter sp(&s.image);
     draw(sp, QRectF(QPointF(x0 / 8.0, y0 / 8.0), QPointF(x1 / 8.0, y1 / 8.0)));
     sp.end();
-    it = cache_->sprites.emplace(key, std::move(s)).first;
+    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
   }
   Blit(it->second, ox, oy);
 }
@@ -454,7 +499,7 @@ const QtDrawCache::Sprite &QPainterCanvas::TextSprite(const Font &font, std::str
   s.dy = y0 - margin;
   s.inkTop = s.dy;
   s.inkBottom = y1 - margin;
-  return cache_->sprites.emplace(std::move(key), std::move(s)).first->second;
+  return cache_->sprites.emplace(std::move(key), Finished(std::move(s))).first->second;
 }
 
 void QPainterCanvas::Text(const Rect &r, std::string_view utf8, const Font &font, Colour c) {
@@ -498,7 +543,7 @@ void QPainterCanvas::DrawImage(const Rect &r, const Image &image, bool mirrorX, 
     s.image = im.mirrored(mirrorX, mirrorY)
                   .scaled(q.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    it = cache_->sprites.emplace(key, std::move(s)).first;
+    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
   }
   Blit(it->second, q.left(), q.top());
 }

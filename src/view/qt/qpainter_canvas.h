@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "view/canvas.h"
@@ -51,10 +52,13 @@ struct QtDrawCache {
     int height = 0;
   };
   struct Sprite {
-    QImage image;                   // premultiplied ARGB
-    int dx = 0, dy = 0;             // where its top-left goes relative to the anchor pixel
-    int width = 0;                  // texts: the advance
-    int inkTop = 0, inkBottom = 0;  // texts: the rows the ink covers within the image
+    QImage image;  // premultiplied ARGB
+    // Where its top-left goes relative to the anchor pixel; for texts, relative to the start
+    // of the text's line (its left end and top).
+    int dx = 0, dy = 0;
+    int width = 0;                          // texts: the advance
+    int inkTop = 0, inkBottom = 0;          // texts: the rows the ink covers, from the line's top
+    std::vector<std::pair<int, int>> runs;  // per row: the columns [first, second) holding ink
   };
   void Clear() {
     fonts.clear();
@@ -79,6 +83,7 @@ class QPainterCanvas : public Canvas {
   void SetClip(std::optional<Rect> clip) override;
   void FillRect(const Rect &r, Colour c) override;
   void FillRegion(std::span<const Rect> rects, Colour c) override;
+  void FillRects(std::span<const Rect> rects, std::span<const Colour> colours) override;
   void GradientFill(const Rect &r, Colour from, Colour to, GradientAxis axis) override;
   void Line(Point a, Point b, const Pen &pen, Colour gap) override;
   void FillEllipse(const Rect &r, Colour c) override;
