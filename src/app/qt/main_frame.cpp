@@ -233,7 +233,14 @@ CommandState CMainFrame::StateOf(int id) const {
     case cmd::FileOpen:
     case cmd::Exit:
     case cmd::About:
+    // The document's rules say nothing of these two: they work with or without a puzzle,
+    // and the default style is a settings entry, not the running solver's model.
+    case cmd::Options:
+    case cmd::DefaultStyle:
       return {true, false};
+    case cmd::Style:
+      // The style pages write the model's palette, which the solver's worker owns while it runs.
+      return {doc && !doc->solverRunning(), false};
     case cmd::SeveralPuzzles:
       return {true, app_.options().severalPuzzles};
     case cmd::AutoJump:
@@ -348,6 +355,15 @@ void CMainFrame::OnCommand(int id) {
         break;
       case cmd::Exit:
         close();
+        break;
+      case cmd::Options:
+        app_.optionsDialog();
+        break;
+      case cmd::DefaultStyle:
+        app_.defaultStyleDialog();
+        break;
+      case cmd::Style:
+        if (child) app_.styleDialog(child->document());
         break;
       case cmd::About:
         QMessageBox::about(this, QStringLiteral("О программе"),

@@ -15,7 +15,9 @@
 
 #include "app/open_rules.h"
 #include "app/qt/main_frame.h"
+#include "app/qt/options_dialog.h"
 #include "common/strings.h"
+#include "document/qt/style_dialog.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
@@ -170,8 +172,12 @@ std::optional<int> QuadrillApp::Start() {
 void QuadrillApp::Exit() {
   if (!store_) return;
   recent_.Write(*store_);
-  SaveOptions(*store_, options_, players_);
+  saveOptions();
   CleanUpSettingsAtExit(*store_);
+}
+
+void QuadrillApp::saveOptions() {
+  if (store_) SaveOptions(*store_, options_, players_);
 }
 
 void QuadrillApp::registerFileTypes() {
@@ -286,8 +292,76 @@ void QuadrillApp::toggleSeveralPuzzles() {
 }
 
 void QuadrillApp::applyOptionsToViews() {
-  for (CChildFrame *c : frame_->ChildFrames())
-    for (CPuzzleView *v : c->splitter()->Panes()) v->Refresh(false);
+  // The views read the options each time they paint, so a stale picture is all they need.
+  CPuzzleView *active = frame_->ActiveView();
+  for (CChildFrame *c : frame_->ChildFrames()) {
+    for (CPuzzleView *v : c->splitter()->Panes())
+      if (v != active) v->Refresh(false);
+    if (c->document().solvingMode)
+      for (DocView *v : c->document().views()) v->SplitPanesFollow();
+  }
+  if (active) active->Refresh(false);
+}
+
+namespace {
+
+// The help system is not built; "Справка" says so rather than doing nothing.
+void ShowNoHelp(QWidget *parent) {
+  QMessageBox::information(parent, QStringLiteral("Справка"), QStringLiteral("Справка пока недоступна."));
+}
+
+}  // namespace
+
+void QuadrillApp::optionsDialog() {
+  // The "Файлы" page may change which kinds are the program's: the old registration goes
+  // while the dialog is open and the chosen one is written afterwards. The caches are
+  // rebuilt once, by the registration that follows.
+  const std::string dataHome = XdgDataHome();
+  if (!dataHome.empty()) UnregisterFileTypes(dataHome, false);
+  {
+    COptionsDlg dlg(options_, kGradientAvailable, frame_.get());
+    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowNoHelp(&dlg); });
+    // There is no cancel: however it is closed, the dialog has written the pages back.
+    dlg.exec();
+  }
+  registerFileTypes();
+  buildWorkspaceBrush();
+  applyOptionsToViews();
+  saveOptions();
+}
+
+void QuadrillApp::styleDialog(CPuzzleDoc &doc) {
+  bool defaultNext = false;
+  {
+    CStyleDlg dlg(doc, kGradientAvailable, frame_.get());
+    dlg.exec();
+    defaultNext = dlg.openDefaultStyleNext();
+  }
+  // "Настроить" and "На основе текущего" close this dialog first, then the default style opens.
+  if (defaultNext) defaultStyleDialog();
+  doc.updateAllViews();
+  // Edits mark the document modified, which its window's caption shows.
+  if (CChildFrame *c = frame_->FrameOf(doc)) c->UpdateCaption();
+}
+
+void QuadrillApp::defaultStyleDialog() {
+  const CPuzzleDocTemplate *native = manager_.templateForKind(FileKind::Native);
+  // The scratch document's constructor loads the default style (or stores the built-in one);
+  // it has no window and is never shown.
+  auto scratch = std::make_unique<CPuzzleDoc>(services(), native ? native->fileKind : FileKind::Native);
+  {
+    CDefaultStyleDlg dlg(
+        *scratch, options_.applyDefaultStyleMono, options_.applyDefaultStyleColour,
+        [this] {
+          // The open puzzles no longer match the default style once it is edited.
+          for (CChildFrame *c : frame_->ChildFrames()) c->document().styleIsDefault = false;
+        },
+        kGradientAvailable, frame_.get());
+    QObject::connect(&dlg, &CDefaultStyleDlg::helpRequested, &dlg, [&dlg] { ShowNoHelp(&dlg); });
+    dlg.exec();
+  }
+  // done() has saved the default style; the scratch document only has to go.
+  scratch->closeDocument();
 }
 
 }  // namespace quadrill

@@ -62,6 +62,15 @@ class QuadrillApp {
   void applyOptionsToViews();
   void buildWorkspaceBrush();
   void registerFileTypes();
+  // The options blob, written at exit and whenever the options dialog closes.
+  void saveOptions();
+  // Commands 40040, 40001 and 40079: the modal dialogs over the main frame.
+  void optionsDialog();
+  void styleDialog(CPuzzleDoc &doc);
+  void defaultStyleDialog();
+
+  // QPainter fills gradients on every platform Qt runs on, so the dialogs never lock them out.
+  static constexpr bool kGradientAvailable = true;
 
   AppOptions &options() { return options_; }
   PlayerList &players() { return players_; }

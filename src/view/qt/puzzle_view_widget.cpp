@@ -1,6 +1,8 @@
 // CPuzzleView: layout by pane kind, zoom commands, hit test, and the picture drawn through the renderer.
 #include "view/qt/puzzle_view_widget.h"
 
+#include <thread>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -93,8 +95,10 @@ void CPuzzleView::RedrawPicture() {
   picture_.fill(ToQColor(doc_.palette[15]));
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
-  QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-  renderer.RedrawAll(canvas);
+  // Large pictures (an 80 x 80 puzzle at 300 % is some 4700 pixels square) are drawn in
+  // horizontal bands on several threads; small ones stay on this thread.
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  RedrawInBands(renderer, picture_, CanvasMapping::ForLayout(layout_), layout_.Whole(), bandCaches_, threads);
   pictureStale_ = false;
   ++redraws_;
 }

@@ -103,6 +103,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   PuzzleLayout layout_;
   QImage picture_;
   QtDrawCache cache_;
+  std::vector<QtDrawCache> bandCaches_;  // one per band of a full redraw
   QtTextMeasurer measurer_;
   // The picture no longer shows the document: it is redrawn before the next paint.
   bool pictureStale_ = true;

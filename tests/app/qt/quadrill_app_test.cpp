@@ -1,14 +1,20 @@
-// Widget tests of the program: start-up with empty settings, a file from the command line, exit writing the options.
+// Widget tests of the program: start-up, a command-line file, the dialog commands, exit writing the options.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/qt/main_frame.h"
+#include "app/qt/options_dialog.h"
 #include "app/qt/quadrill_app.h"
+#include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
 
 namespace quadrill {
@@ -41,6 +47,40 @@ class QuadrillAppTest : public ::testing::Test {
   QTemporaryDir dir_;
   QString settings_;
 };
+
+// Runs `handle` on the modal dialog once the next exec() shows it, then closes the dialog
+// the way the window's close button does. It looks again until a modal widget is up, so
+// the test never depends on how soon that happens; going out of scope stops the looking,
+// so a dialog that never came cannot catch a later test's.
+class ModalHandler {
+ public:
+  explicit ModalHandler(std::function<void(QDialog &)> handle) : handle_(std::move(handle)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      timer_.stop();
+      seen_ = true;
+      handle_(*dialog);
+      dialog->close();
+    });
+    timer_.start();
+  }
+  bool seen() const { return seen_; }
+
+ private:
+  std::function<void(QDialog &)> handle_;
+  QTimer timer_;
+  bool seen_ = false;
+};
+
+// The options blob as the settings hold it now; false when there is none.
+bool StoredOptions(QuadrillApp &app, AppOptions &out) {
+  const auto blob = app.store().ReadBinary(kProfileKey, kOptionsValue);
+  if (!blob) return false;
+  PlayerList players;
+  return DecodeOptions(*blob, out, players);
+}
 
 TEST_F(QuadrillAppTest, StartsWithDefaultsOnePlayerAndOnlyJcdRegistered) {
   QuadrillApp app(Args({}));
@@ -76,8 +116,8 @@ TEST_F(QuadrillAppTest, MenuCarriesCaptionsAcceleratorsAndDisablesWhatIsNotBuilt
   EXPECT_EQ(frame.Action(40044)->shortcut(), QKeySequence(Qt::Key_Pause));
   EXPECT_TRUE(frame.Action(57601)->isEnabled());
   EXPECT_FALSE(frame.Action(40018)->isEnabled());  // no puzzle open
-  EXPECT_FALSE(frame.Action(40040)->isEnabled());  // options dialog not wired yet
-  frame.OnCommand(40040);                          // a disabled command does nothing
+  EXPECT_FALSE(frame.Action(57607)->isEnabled());  // printing is not built yet
+  frame.OnCommand(57607);                          // a disabled command does nothing
   app.Exit();
 }
 
@@ -142,6 +182,107 @@ TEST_F(QuadrillAppTest, ExitWritesTheOptionsBlob) {
   ASSERT_TRUE(DecodeOptions(*blob, read, players));
   EXPECT_TRUE(read.severalPuzzles);
   EXPECT_EQ(players.current()->name, "Игрок 1");
+}
+
+TEST_F(QuadrillAppTest, DialogCommandsAreEnabledByTheirRules) {
+  const std::string file = SharedFile("rand-25x25-c3-d50-s2-0001.jcross");
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  CMainFrame &frame = *app.frame();
+  ASSERT_NE(frame.Action(40001), nullptr);
+  ASSERT_NE(frame.Action(40040), nullptr);
+  ASSERT_NE(frame.Action(40079), nullptr);
+  // Without a puzzle: options and the default style, not the puzzle's style.
+  EXPECT_TRUE(frame.Action(40040)->isEnabled());
+  EXPECT_TRUE(frame.Action(40079)->isEnabled());
+  EXPECT_FALSE(frame.Action(40001)->isEnabled());
+
+  ASSERT_TRUE(app.openFile(file));
+  EXPECT_TRUE(frame.Action(40001)->isEnabled());
+  EXPECT_TRUE(frame.Action(40040)->isEnabled());
+  EXPECT_TRUE(frame.Action(40079)->isEnabled());
+
+  // While the solver runs only the puzzle's style is off. Its finishing report waits in the
+  // event queue, which this test does not run, so the run is still on when the states are read.
+  CPuzzleDoc &doc = frame.ChildFrames().front()->document();
+  doc.enterPictureEditing();
+  ASSERT_TRUE(doc.StartSolve(frame.ActiveView()));
+  frame.UpdateCommandStates();
+  EXPECT_FALSE(frame.Action(40001)->isEnabled());
+  EXPECT_TRUE(frame.Action(40040)->isEnabled());
+  EXPECT_TRUE(frame.Action(40079)->isEnabled());
+  doc.StopSolve(true);
+  frame.UpdateCommandStates();
+  EXPECT_TRUE(frame.Action(40001)->isEnabled());
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, ClosingTheOptionsDialogTakesThePagesAndWritesTheBlob) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  // A first run has no blob until something writes it.
+  AppOptions stored;
+  ASSERT_FALSE(StoredOptions(app, stored));
+  // A change that lives in memory only (a menu toggle) goes out with the dialog's write.
+  app.options().severalPuzzles = true;
+  const bool crosshair = app.options().showCrosshair;
+
+  bool wasOptionsDialog = false;
+  ModalHandler handler([&](QDialog &dialog) {
+    wasOptionsDialog = qobject_cast<COptionsDlg *>(&dialog) != nullptr;
+    // While the dialog is open the program's file types are not registered.
+    EXPECT_FALSE(QFile::exists(dir_.path() + "/data/mime/packages/quadrill.xml"));
+    if (auto *box = dialog.findChild<QCheckBox *>("showCrosshair")) box->setChecked(!crosshair);
+  });
+  app.frame()->OnCommand(40040);
+  ASSERT_TRUE(handler.seen());
+  EXPECT_TRUE(wasOptionsDialog);
+  EXPECT_EQ(app.options().showCrosshair, !crosshair);
+
+  ASSERT_TRUE(StoredOptions(app, stored));
+  EXPECT_TRUE(stored.severalPuzzles);
+  EXPECT_EQ(stored.showCrosshair, !crosshair);
+  EXPECT_EQ(*app.store().ReadUInt32(kProfileKey, kOptionsLengthValue),
+            app.store().ReadBinary(kProfileKey, kOptionsValue)->size());
+  // Registered again afterwards.
+  EXPECT_TRUE(QFile::exists(dir_.path() + "/data/mime/packages/quadrill.xml"));
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, StyleAndDefaultStyleCommandsOpenTheirDialogs) {
+  const std::string file = SharedFile("rand-25x25-c3-d50-s2-0001.jcross");
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  QuadrillApp app(Args({QString::fromStdString(file)}));
+  ASSERT_FALSE(app.Start().has_value());
+  CPuzzleDoc &doc = app.frame()->ChildFrames().front()->document();
+
+  bool wasStyleDialog = false;
+  {
+    ModalHandler handler([&](QDialog &dialog) { wasStyleDialog = qobject_cast<CStyleDlg *>(&dialog) != nullptr; });
+    app.frame()->OnCommand(40001);
+    ASSERT_TRUE(handler.seen());
+  }
+  EXPECT_TRUE(wasStyleDialog);
+  // Closing rebuilt the resources the views draw with.
+  EXPECT_TRUE(doc.hasDrawingResources());
+
+  // An edit of the default style means the open puzzle no longer has it.
+  doc.styleIsDefault = true;
+  const bool mono = app.options().applyDefaultStyleMono;
+  bool wasDefaultStyleDialog = false;
+  ModalHandler handler([&](QDialog &dialog) {
+    wasDefaultStyleDialog = qobject_cast<CDefaultStyleDlg *>(&dialog) != nullptr;
+    if (auto *box = dialog.findChild<QCheckBox *>("applyDefaultStyleMono")) box->setChecked(!mono);
+    for (const char *name : {"clearAll", "checkAll"})
+      if (auto *button = dialog.findChild<QPushButton *>(name)) button->click();
+  });
+  app.frame()->OnCommand(40079);
+  ASSERT_TRUE(handler.seen());
+  EXPECT_TRUE(wasDefaultStyleDialog);
+  EXPECT_FALSE(doc.styleIsDefault);
+  EXPECT_EQ(app.options().applyDefaultStyleMono, !mono);
+  app.Exit();
 }
 
 TEST(CommandLineTest, ParsesFileSwitchesAndUnregTypesExactly) {
