@@ -198,6 +198,8 @@ class CPuzzleDoc : public PuzzleModel {
   // "Вариант %d из %d  " while the view has a current variant, else empty.
   std::string variantStatusText(const DocView *view) const;
   bool solverRunning() const { return solverRunning_; }
+  // The application options as the document rules read them (the view's tools need a few).
+  DocOptions appOptions() const { return options(); }
   bool solverUsed() const { return solverUsed_; }
 
   // Stores the capped percentage and tells the frame, unless a stop was requested. On

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,8 +12,53 @@
 #include <algorithm>
 
 #include "view/qt/child_frame.h"
+#include "view/qt/view_tool_host.h"
+#include "view/tools/crs_cell_tool.h"
 
 namespace quadrill {
+
+namespace {
+
+// The keys the solving tools react to; everything else stays with the view.
+ToolKey ToToolKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Shift:
+      return ToolKey::Shift;
+    case Qt::Key_Control:
+      return ToolKey::Control;
+    case Qt::Key_Home:
+      return ToolKey::Home;
+    case Qt::Key_End:
+      return ToolKey::End;
+    case Qt::Key_Left:
+      return ToolKey::Left;
+    case Qt::Key_Right:
+      return ToolKey::Right;
+    case Qt::Key_Up:
+      return ToolKey::Up;
+    case Qt::Key_Down:
+      return ToolKey::Down;
+    case Qt::Key_Insert:
+      return ToolKey::Insert;
+    default:
+      return ToolKey::None;
+  }
+}
+
+std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 CPuzzleView::CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource options, QWidget *parent)
     : QAbstractScrollArea(parent), doc_(doc), splitter_(splitter), options_(std::move(options)) {
@@ -27,11 +73,15 @@ CPuzzleView::CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource 
     variantIndex = splitter_->sharedVariant();
   }
   if (variantIndex == 0 && !doc_.variants.empty()) variantIndex = 1;
+  toolHost_ = std::make_unique<ViewToolHost>(*this);
+  tools_ = std::make_unique<ToolDriver>(*toolHost_);
   doc_.addView(this);
   RecalcLayout();
 }
 
 CPuzzleView::~CPuzzleView() {
+  // The tool may still hold the capture; it goes before the host it draws through.
+  tools_.reset();
   doc_.removeView(this);
 }
 
@@ -99,6 +149,9 @@ void CPuzzleView::RedrawPicture() {
   // horizontal bands on several threads; small ones stay on this thread.
   const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   RedrawInBands(renderer, picture_, CanvasMapping::ForLayout(layout_), layout_.Whole(), bandCaches_, threads);
+  hintShown_ = renderer.HintShown();
+  pendingCells_.clear();
+  pendingHatched_.clear();
   pictureStale_ = false;
   ++redraws_;
 }
@@ -226,6 +279,7 @@ Point CPuzzleView::ToLogical(QPoint device) const {
 
 void CPuzzleView::paintEvent(QPaintEvent *) {
   if (pictureStale_) RedrawPicture();
+  FlushCellRedraws();
   QPainter painter(viewport());
   const QPoint origin = PictureOrigin();
   const QRect client = viewport()->rect();
@@ -260,7 +314,40 @@ void CPuzzleView::mousePressEvent(QMouseEvent *event) {
     state_.lastCellRow = cell->row;
     state_.lastCellCol = cell->col;
   }
+  if (RouteButtonDown(*event)) {
+    event->accept();
+    return;
+  }
   QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CPuzzleView::mouseDoubleClickEvent(QMouseEvent *event) {
+  // The tools count a double click as one more press.
+  if (RouteButtonDown(*event)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+bool CPuzzleView::RouteButtonDown(QMouseEvent &event) {
+  ToolDriver *tools = SolvingTools();
+  const auto button = ToMouseButton(event.button());
+  if (!tools || !button) return false;
+  return tools->ButtonDown(*button, Pointer(event));
+}
+
+void CPuzzleView::mouseReleaseEvent(QMouseEvent *event) {
+  ToolDriver *tools = SolvingTools();
+  const auto button = ToMouseButton(event->button());
+  if (tools && button) {
+    tools->ButtonUp(*button);
+    event->accept();
+    return;
+  }
+  // Solving may have ended while the button was held; the grab must not outlive the press.
+  toolHost_->ReleaseMouse();
+  QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
@@ -275,13 +362,13 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
   } else if (hit.region == HitRegion::ColumnClues) {
     col = hit.line;
   }
-  if (splitter_)
-    splitter_->ShareCrossHair(this, row, col);
-  else
-    ApplyCrossHair(row, col);
+  ShareCrossHair(row, col);
+  if (ToolDriver *tools = SolvingTools()) tools->Move(Pointer(*event));
 }
 
 void CPuzzleView::leaveEvent(QEvent *event) {
+  // With the capture the stroke goes on outside the window.
+  if (ToolDriver *tools = SolvingTools(); tools && QWidget::mouseGrabber() != viewport()) tools->Leave();
   if (splitter_)
     splitter_->ShareCrossHair(this, -1, -1);
   else
@@ -302,6 +389,163 @@ void CPuzzleView::wheelEvent(QWheelEvent *event) {
     return;
   }
   QAbstractScrollArea::wheelEvent(event);
+}
+
+// --- Input routing to the solving tool and its drawing ----------------------------------------
+
+ToolDriver *CPuzzleView::SolvingTools() {
+  // Solving mode wins over the editing flag, which only says what editing returns to.
+  if (state_.paneKind == pane::Thumbnail || !doc_.solvingMode) return nullptr;
+  // Rectangles are the solving tool a view starts with; the tool then stays across mode changes.
+  if (!tools_->Tool()) tools_->Choose<CrsCellToolRect>();
+  return tools_.get();
+}
+
+PointerEvent CPuzzleView::Pointer(const QMouseEvent &event) const {
+  const Point p = ToLogical(event.position().toPoint());
+  PointerEvent e;
+  const int cell = std::max(1, layout_.cellSize);
+  // Floor division: points left of or above the picture give negative lattice cells.
+  const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  e.col = floorDiv(p.x, cell) - (layout_.L + 1);
+  e.row = floorDiv(layout_.totalSize.cy - p.y, cell) - (layout_.T + 1);
+  if (const auto hit = HitCell(p)) {
+    e.row = hit->row;
+    e.col = hit->col;
+    e.onGrid = true;
+  }
+  e.mods.shift = event.modifiers() & Qt::ShiftModifier;
+  e.mods.control = event.modifiers() & Qt::ControlModifier;
+  return e;
+}
+
+void CPuzzleView::keyPressEvent(QKeyEvent *event) {
+  const ToolKey key = ToToolKey(event->key());
+  ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
+  if (tools && key != ToolKey::None) {
+    // A held key repeats; the tools want the change of state only.
+    if (!event->isAutoRepeat()) tools->KeyDown(key);
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CPuzzleView::keyReleaseEvent(QKeyEvent *event) {
+  const ToolKey key = ToToolKey(event->key());
+  ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
+  if (tools && key != ToolKey::None) {
+    if (!event->isAutoRepeat()) tools->KeyUp(key);
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void CPuzzleView::focusOutEvent(QFocusEvent *event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  // The tooltip of a count is shown by Qt in its own window and does not take the focus.
+  if (ToolDriver *tools = SolvingTools()) tools->FocusLost();
+}
+
+bool CPuzzleView::viewportEvent(QEvent *event) {
+  // Another window took the mouse: no button-up will reach the stroke. Qt sends this to few
+  // widgets; a dialog or popup also takes the focus, and the focus loss cancels the stroke too.
+  if (event->type() == QEvent::UngrabMouse) {
+    if (ToolDriver *tools = SolvingTools()) tools->CaptureLost();
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CPuzzleView::CancelToolOperation() {
+  GridTool *tool = tools_->Tool();
+  if (tool && tool->IsBusy()) tool->Cancel();
+}
+
+QPoint CPuzzleView::CellCenter(int row, int col) const {
+  const Rect r = layout_.GridCell(row, col);
+  const int x = (r.left + r.right) / 2, y = (r.bottom + r.top) / 2;
+  return PictureOrigin() + QPoint(layout_.ToPixels(x), layout_.ToPixels(layout_.totalSize.cy - y));
+}
+
+QRect CPuzzleView::PixelRect(const Rect &logical) const {
+  const int left = layout_.ToPixels(logical.left), right = layout_.ToPixels(logical.right);
+  const int top = layout_.ToPixels(layout_.totalSize.cy - logical.top);
+  const int bottom = layout_.ToPixels(layout_.totalSize.cy - logical.bottom);
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void CPuzzleView::QueueCellRedraw(int row, int col, bool hatched) {
+  (hatched ? pendingHatched_ : pendingCells_).push_back({row, col});
+}
+
+void CPuzzleView::FlushCellRedraws() {
+  if (pendingCells_.empty() && pendingHatched_.empty()) return;
+  // A stale picture is drawn whole before the next paint anyway.
+  if (pictureStale_ || picture_.isNull()) {
+    pendingCells_.clear();
+    pendingHatched_.clear();
+    return;
+  }
+  std::vector<CellPos> cells = std::move(pendingCells_);
+  std::vector<CellPos> hatched = std::move(pendingHatched_);
+  pendingCells_.clear();
+  pendingHatched_.clear();
+  cells.insert(cells.end(), hatched.begin(), hatched.end());
+  state_.variantIndex = variantIndex;
+  {
+    const RenderScene scene = Scene();
+    const PuzzleRenderer renderer(scene);
+    QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
+    renderer.RedrawCells(canvas, cells);
+    renderer.RedrawHintChange(canvas, hintShown_);
+    hintShown_ = renderer.HintShown();
+  }
+  HatchCells(hatched);
+  viewport()->update();
+}
+
+void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
+  if (cells.empty()) return;
+  QPainter painter(&picture_);
+  for (const CellPos &c : cells) {
+    const int colour = doc_.Cell(c.row, c.col) & 0x1F;
+    // Crosses and unknown cells show on the background, so their hatch takes the first colour.
+    const int hatch = colour <= 15 ? 15 - colour : 0;
+    painter.fillRect(PixelRect(layout_.GridCell(c.row, c.col)),
+                     QBrush(ToQColor(doc_.palette[static_cast<size_t>(hatch)]), Qt::BDiagPattern));
+  }
+}
+
+void CPuzzleView::RedrawGridLinesNow() {
+  FlushCellRedraws();
+  if (pictureStale_ || picture_.isNull()) return;
+  state_.variantIndex = variantIndex;
+  const RenderScene scene = Scene();
+  const PuzzleRenderer renderer(scene);
+  QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
+  renderer.DrawGridLines(canvas);
+  viewport()->update();
+}
+
+void CPuzzleView::RedrawWholePicture() {
+  RecalcLayout();
+  RedrawPicture();
+  // The other panes of the document show the same cells.
+  for (DocView *v : doc_.views())
+    if (v != this) v->Redraw();
+}
+
+void CPuzzleView::RepaintNow() {
+  FlushCellRedraws();
+  viewport()->repaint();
+}
+
+void CPuzzleView::ShareCrossHair(int row, int col) {
+  if (splitter_)
+    splitter_->ShareCrossHair(this, row, col);
+  else
+    ApplyCrossHair(row, col);
 }
 
 }  // namespace quadrill

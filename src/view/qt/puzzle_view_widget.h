@@ -4,17 +4,21 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/puzzle_doc.h"
 #include "view/puzzle_layout.h"
 #include "view/puzzle_renderer.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/tools/tool_driver.h"
 #include "view/view_state.h"
 
 namespace quadrill {
 
 class CSplitterWin;
+class ViewToolHost;
 
 // Commands the view itself handles.
 namespace view_cmd {
@@ -62,6 +66,20 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   Point ToLogical(QPoint device) const;
   // Where the picture's top-left corner is drawn in the viewport.
   QPoint PictureOrigin() const;
+  // The viewport pixel at the middle of a grid cell (tests click there).
+  QPoint CellCenter(int row, int col) const;
+
+  // The solving tool the mouse and keys go to in solving mode; null until it is first needed.
+  GridTool *SolveTool() const { return tools_->Tool(); }
+  // The tools' drawing: cells are queued and drawn together into the picture before the grid
+  // lines or the next repaint, so that a stroke over many cells builds one renderer.
+  void QueueCellRedraw(int row, int col, bool hatched);
+  void RedrawGridLinesNow();
+  // Lays out and redraws the whole picture now; the other panes redraw before their next paint.
+  void RedrawWholePicture();
+  void RepaintNow();
+  // Moves the cross-hair here and, through the splitter, in the other panes.
+  void ShareCrossHair(int row, int col);
 
   // The view's commands and their state; false when the id is not the view's.
   bool HandlesCommand(int id) const;
@@ -75,6 +93,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void Redraw() override;
   void SplitPanesFollow() override;
   void FitZoomToWindow() override;
+  void CancelToolOperation() override;
 
  signals:
   void activated(CPuzzleView *view);
@@ -87,6 +106,12 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void focusInEvent(QFocusEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void keyReleaseEvent(QKeyEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
+  bool viewportEvent(QEvent *event) override;
   void leaveEvent(QEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
 
@@ -95,6 +120,16 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void RedrawPicture();
   void UpdateScrollBars();
   QSize ClientForFit() const;
+  // The tool driver when this pane routes input to the solving tool, else null.
+  ToolDriver *SolvingTools();
+  // The hit-tested pointer: the lattice cell in grid coordinates and whether it is a grid cell.
+  PointerEvent Pointer(const QMouseEvent &event) const;
+  // A press or double click on the grid; false when the tools did not take it.
+  bool RouteButtonDown(QMouseEvent &event);
+  void FlushCellRedraws();
+  // Paints the hatch of measuring cells over their redrawn picture.
+  void HatchCells(const std::vector<CellPos> &cells);
+  QRect PixelRect(const Rect &logical) const;
 
   CPuzzleDoc &doc_;
   CSplitterWin *splitter_;
@@ -108,6 +143,12 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // The picture no longer shows the document: it is redrawn before the next paint.
   bool pictureStale_ = true;
   int redraws_ = 0;
+  // The hint line the picture shows arrows for, so that a partial redraw can move them.
+  std::optional<HintLine> hintShown_;
+  std::vector<CellPos> pendingCells_;
+  std::vector<CellPos> pendingHatched_;
+  std::unique_ptr<ViewToolHost> toolHost_;
+  std::unique_ptr<ToolDriver> tools_;
 };
 
 }  // namespace quadrill

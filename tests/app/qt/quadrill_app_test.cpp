@@ -1,4 +1,4 @@
-// Widget tests of the program: start-up, a command-line file, the dialog commands, exit writing the options.
+// Widget tests of the program: start-up, a command-line file, solving by clicks, the dialog commands, exit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/qt/quadrill_app.h"
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
+#include "view/tools/crs_cell_tool.h"
 
 namespace quadrill {
 namespace {
@@ -161,6 +163,65 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
   EXPECT_GT(redraws, 0);
   grid->grab();
   EXPECT_EQ(grid->pictureRedraws(), redraws);
+  app.Exit();
+}
+
+TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
+  // Rows 1 and 2, columns 2 and 1: the only picture has its top-right cell empty.
+  const QString path = dir_.path() + "/tiny.non";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("title \"tiny\"\nwidth 2\nheight 2\n\nrows\n1\n2\n\ncolumns\n2\n1\n");
+  }
+  QuadrillApp app(Args({path}));
+  ASSERT_FALSE(app.Start().has_value());
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
+  CPuzzleDoc &doc = app.frame()->ChildFrames().front()->document();
+  ASSERT_TRUE(doc.solvingMode);
+  ASSERT_EQ(doc.width, 2);
+  ASSERT_EQ(doc.height, 2);
+  CPuzzleView *view = app.frame()->ActiveView();
+  ASSERT_NE(view, nullptr);
+  view->grab();  // the picture the clicks redraw in part
+  const size_t undoBefore = doc.undoCount();
+  const auto click = [&](Qt::MouseButton button, int row, int col) {
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, view->CellCenter(row, col));
+  };
+
+  // A left click paints the cell in the current colour (black), as one undoable move.
+  click(Qt::LeftButton, 1, 0);
+  EXPECT_EQ(doc.Cell(1, 0), 0);
+  EXPECT_EQ(doc.Cell(0, 0), cell::Unknown);
+  EXPECT_EQ(doc.undoCount(), undoBefore + 1);
+  EXPECT_TRUE(doc.canUndo());
+  EXPECT_TRUE(doc.isModified());
+  EXPECT_FALSE(doc.timerPaused);  // the first move starts the clock
+  ASSERT_NE(dynamic_cast<CrsCellToolRect *>(view->SolveTool()), nullptr);
+  EXPECT_FALSE(view->SolveTool()->IsBusy());
+
+  // A right click crosses a cell out.
+  click(Qt::RightButton, 0, 1);
+  EXPECT_EQ(doc.Cell(0, 1), cell::Cross);
+  EXPECT_EQ(doc.undoCount(), undoBefore + 2);
+  click(Qt::LeftButton, 0, 0);
+  EXPECT_TRUE(doc.solvingMode);
+
+  // The picture shows the clicked cells: the painted cell is dark, the unknown one is not.
+  const QImage picture = view->grab().toImage();
+  const auto brightness = [&](int row, int col) { return qGray(picture.pixel(view->CellCenter(row, col))); };
+  EXPECT_LT(brightness(0, 0), 100);
+  EXPECT_GT(brightness(1, 1), 150);
+  const char *shot = std::getenv("QUADRILL_TEST_SHOT");
+  if (shot) view->grab().save(QString::fromUtf8(shot));
+
+  // The last cell solves the puzzle: solving mode ends with the message of the solved puzzle.
+  ModalHandler solved([](QDialog &) {});
+  click(Qt::LeftButton, 1, 1);
+  EXPECT_TRUE(solved.seen());
+  EXPECT_FALSE(doc.solvingMode);
+  EXPECT_EQ(doc.Cell(1, 1), 0);
+  if (shot) view->grab().save(QString::fromUtf8(shot).replace(".png", "-solved.png"));
   app.Exit();
 }
 

@@ -1,0 +1,50 @@
+// ViewToolHost: the grid tools' access to a CPuzzleView, its document and its main frame.
+#pragma once
+
+#include "view/tools/tool_host.h"
+
+namespace quadrill {
+
+class CPuzzleView;
+
+class ViewToolHost : public ToolHost {
+ public:
+  explicit ViewToolHost(CPuzzleView &view) : view_(view) {}
+
+  PuzzleModel &Model() override;
+  ToolOptions Options() const override;
+
+  void RedrawCell(int row, int col) override;
+  void RedrawCellHatched(int row, int col) override;
+  void RedrawGridLines() override;
+  void RedrawAll() override;
+  void Repaint() override;
+  void UpdateViews() override;
+  void RefreshSizeBar() override {}  // only the picture tools change the puzzle's size
+  void MoveCrossHair(int row, int col) override;
+
+  void SetStatusPane(int paneId, int a, int b, int c, int d) override;
+  void ClearStatusPane(int paneId) override;
+
+  void CaptureMouse() override;
+  void ReleaseMouse() override;
+  void SetCursor(ToolCursor cursor) override;
+
+  void ShowTooltip(std::string_view text) override;
+  void HideTooltip() override;
+
+  void PushUndoState() override;
+  void MarkModified() override;
+  void ResumeTimerIfPaused() override;
+  bool CheckCompletion() override;
+  uint8_t CurrentColour() override;
+  bool ConfirmHint() override;
+  void AddHintPenalty() override;
+  void ShowMessage(std::string_view caption, std::string_view text) override;
+
+ private:
+  CPuzzleView &view_;
+  bool captured_ = false;
+};
+
+}  // namespace quadrill
