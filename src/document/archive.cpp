@@ -175,6 +175,18 @@ void ArchiveWriter::Line(const LineStyle &line) {
   Colour(line.colour);
 }
 
+void ArchiveWriter::StyleLines(const PuzzleStyle &s) {
+  for (uint8_t b : s.invertNumbers) Byte(b);
+  Byte(s.reservedStyleByte);
+  Byte(s.highlightLines);
+  Int32(s.highlightPeriod);
+  Line(s.frameLine);
+  Line(s.gridLine);
+  Line(s.highlightLine);
+  Line(s.pictureFrameLine);
+  Font(s.numbersFont);
+}
+
 void ArchiveWriter::Font(const FontRecord &f) {
   Int32(f.height);
   Int32(f.width);

@@ -79,6 +79,9 @@ class ArchiveWriter {
   [[nodiscard]] bool Time32(int64_t v);
   void Line(const LineStyle &line);
   void Font(const FontRecord &font);
+  // The style's line group as puzzle files and the default-style blob both store it:
+  // invertNumbers, the reserved byte, highlightLines, highlightPeriod, the four lines, the font.
+  void StyleLines(const PuzzleStyle &s);
   void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
   const std::vector<uint8_t> &Data() const { return out_; }

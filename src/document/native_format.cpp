@@ -254,15 +254,7 @@ bool WriteContents(const PuzzleFileData &d, std::vector<uint8_t> &bytes) {
       for (const auto &c : line.clues) w.Byte(c.done ? 1 : 0);
 
   for (uint32_t c : m.palette) w.Colour(c);
-  for (uint8_t b : s.invertNumbers) w.Byte(b);
-  w.Byte(s.reservedStyleByte);
-  w.Byte(s.highlightLines);
-  w.Int32(s.highlightPeriod);
-  w.Line(s.frameLine);
-  w.Line(s.gridLine);
-  w.Line(s.highlightLine);
-  w.Line(s.pictureFrameLine);
-  w.Font(s.numbersFont);
+  w.StyleLines(s);
 
   w.Colour(s.textColor1);
   w.Colour(s.textColor2);

@@ -30,15 +30,7 @@ bool ValidFont(const FontRecord &f) {
 
 std::vector<uint8_t> EncodeDefaultStyle(const PuzzleStyle &s, const std::array<uint32_t, kPaletteSize> &palette) {
   ArchiveWriter w;
-  for (uint8_t b : s.invertNumbers) w.Byte(b);
-  w.Byte(s.reservedStyleByte);
-  w.Byte(s.highlightLines);
-  w.Int32(s.highlightPeriod);
-  w.Line(s.frameLine);
-  w.Line(s.gridLine);
-  w.Line(s.highlightLine);
-  w.Line(s.pictureFrameLine);
-  w.Font(s.numbersFont);
+  w.StyleLines(s);
   for (uint32_t c : palette) w.Colour(c);
   w.Colour(s.textColor1);
   w.Colour(s.textColor2);

@@ -212,15 +212,12 @@ TEST(ForeignJcross, RefusesBadFiles) {
 // The public colour samples: they read into the right size and colours, and this writer
 // gives back the very bytes (the samples use the default palette).
 TEST(ForeignJcross, ReadsAndRewritesThePublicSamples) {
-  const char *shared = std::getenv("QUADRILL_SHARED");
-  if (!shared) GTEST_SKIP() << "QUADRILL_SHARED is not set";
-  const std::filesystem::path bench = std::filesystem::path(shared) / "bench";
-  if (!std::filesystem::is_directory(bench)) GTEST_SKIP() << "no " << bench;
+  const auto samples = quadrill::testing::SampleFiles({".jcross"});
+  if (!samples) GTEST_SKIP() << "the public sample puzzles are not there (QUADRILL_SHARED)";
   int count = 0;
-  for (const auto &entry : std::filesystem::directory_iterator(bench)) {
-    if (entry.path().extension() != ".jcross") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const auto &sample : *samples) {
+    SCOPED_TRACE(sample.filename().string());
+    std::ifstream in(sample, std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PuzzleModel read;
     std::string error;

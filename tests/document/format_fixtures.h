@@ -1,7 +1,11 @@
 // Fixtures shared by the file-format tests: pictures from text, clue lists as plain pairs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +47,21 @@ inline PuzzleModel Picture(const std::vector<std::string> &rows, bool keepPictur
   m.ComputeCluesFromPicture();
   if (!keepPicture) m.FreeGrid();
   return m;
+}
+
+// The public sample puzzles with one of the extensions, sorted; nothing when the shared
+// folder (QUADRILL_SHARED, set by CTest) is not there, so the caller can skip.
+inline std::optional<std::vector<std::filesystem::path>> SampleFiles(std::initializer_list<std::string_view> extensions) {
+  const char *shared = std::getenv("QUADRILL_SHARED");
+  if (!shared) return std::nullopt;
+  const std::filesystem::path bench = std::filesystem::path(shared) / "bench";
+  if (!std::filesystem::is_directory(bench)) return std::nullopt;
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry : std::filesystem::directory_iterator(bench))
+    for (std::string_view ext : extensions)
+      if (entry.path().extension() == ext) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace quadrill::testing

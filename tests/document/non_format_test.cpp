@@ -276,15 +276,12 @@ TEST(NonFormat, RoundTrips) {
 // The public collections: every file reads, its clues add up, a goal becomes the
 // picture, and what this writer makes of it reads back the same.
 TEST(NonFormat, ReadsThePublicSamples) {
-  const char *shared = std::getenv("QUADRILL_SHARED");
-  if (!shared) GTEST_SKIP() << "QUADRILL_SHARED is not set";
-  const std::filesystem::path bench = std::filesystem::path(shared) / "bench";
-  if (!std::filesystem::is_directory(bench)) GTEST_SKIP() << "no " << bench;
+  const auto samples = quadrill::testing::SampleFiles({".non"});
+  if (!samples) GTEST_SKIP() << "the public sample puzzles are not there (QUADRILL_SHARED)";
   int count = 0;
-  for (const auto &entry : std::filesystem::directory_iterator(bench)) {
-    if (entry.path().extension() != ".non") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const auto &sample : *samples) {
+    SCOPED_TRACE(sample.filename().string());
+    std::ifstream in(sample, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PuzzleFileData data;
     std::string error;

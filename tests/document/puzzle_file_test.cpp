@@ -301,19 +301,16 @@ TEST_F(PuzzleFileOnDisk, LoadRefusesWhatIsNoPuzzleFile) {
 
 // Every public sample converts into every format that can hold it and back, clues intact.
 TEST(PuzzleFile, ConvertsThePublicSamplesIntoEveryFormatThatHoldsThem) {
-  const char *shared = std::getenv("QUADRILL_SHARED");
-  if (!shared) GTEST_SKIP() << "QUADRILL_SHARED is not set";
-  const fs::path bench = fs::path(shared) / "bench";
-  if (!fs::is_directory(bench)) GTEST_SKIP() << "no " << bench;
+  const auto samples = quadrill::testing::SampleFiles({".non", ".jcross"});
+  if (!samples) GTEST_SKIP() << "the public sample puzzles are not there (QUADRILL_SHARED)";
   int files = 0, conversions = 0;
-  for (const auto &entry : fs::directory_iterator(bench)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext != ".non" && ext != ".jcross") continue;
-    SCOPED_TRACE(entry.path().filename().string());
+  for (const auto &sample : *samples) {
+    const std::string ext = sample.extension().string();
+    SCOPED_TRACE(sample.filename().string());
     PuzzleFileData data;
     FileKind kind;
     std::string error;
-    ASSERT_TRUE(LoadPuzzleFile(entry.path().string(), data, kind, error)) << error;
+    ASSERT_TRUE(LoadPuzzleFile(sample.string(), data, kind, error)) << error;
     EXPECT_EQ(kind, ext == ".non" ? FileKind::Non : FileKind::Jcross);
     ++files;
     for (FileKind target : kAllKinds) {

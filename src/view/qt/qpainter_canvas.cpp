@@ -382,20 +382,7 @@ void QPainterCanvas::FillEllipse(const Rect &r, Colour c) {
     p_->restore();
     return;
   }
-  const int ox = static_cast<int>(std::floor(q.left())) - 1, oy = static_cast<int>(std::floor(q.top())) - 1;
-  const int x0 = Eighths(q.left() - ox), y0 = Eighths(q.top() - oy), x1 = Eighths(q.right() - ox),
-            y1 = Eighths(q.bottom() - oy);
-  const std::string key = "E" + Key({static_cast<long long>(c), x0, y0, x1, y1});
-  auto it = cache_->sprites.find(key);
-  if (it == cache_->sprites.end()) {
-    Sprite s;
-    s.image = TransparentImage(x1 / 8 + 2, y1 / 8 + 2);
-    QPainter sp(&s.image);
-    draw(sp, QRectF(QPointF(x0 / 8.0, y0 / 8.0), QPointF(x1 / 8.0, y1 / 8.0)));
-    sp.end();
-    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
-  }
-  Blit(it->second, ox, oy);
+  DrawShape(q, "E" + Key({static_cast<long long>(c)}), draw);
 }
 
 void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight, const Pen &pen, Colour fill) {
@@ -415,11 +402,18 @@ void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight,
     p_->restore();
     return;
   }
+  DrawShape(q, "R" + Key({static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx), Eighths(ry)}),
+            draw);
+}
+
+void QPainterCanvas::DrawShape(const QRectF &q, const std::string &style,
+                               const std::function<void(QPainter &, const QRectF &)> &draw) {
+  // Shapes are cached as small pictures keyed by their style and their position within a
+  // pixel (in eighths), so every further copy is a blit.
   const int ox = static_cast<int>(std::floor(q.left())) - 1, oy = static_cast<int>(std::floor(q.top())) - 1;
   const int x0 = Eighths(q.left() - ox), y0 = Eighths(q.top() - oy), x1 = Eighths(q.right() - ox),
             y1 = Eighths(q.bottom() - oy);
-  const std::string key = "R" + Key({static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx),
-                                     Eighths(ry), x0, y0, x1, y1});
+  const std::string key = style + "@" + Key({x0, y0, x1, y1});
   auto it = cache_->sprites.find(key);
   if (it == cache_->sprites.end()) {
     Sprite s;

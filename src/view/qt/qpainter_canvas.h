@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,9 @@ class QPainterCanvas : public Canvas {
   void Fill(const QRect &r, QRgb colour);
   void Blit(const Sprite &s, int x, int y, const QRect *within = nullptr);
   void VectorText(const QRect &q, std::string_view utf8, const Font &font, Colour c);
+  // Draws a shape at q (device pixels) through the sprite cache; `style` names everything
+  // but the position.
+  void DrawShape(const QRectF &q, const std::string &style, const std::function<void(QPainter &, const QRectF &)> &draw);
 
   std::unique_ptr<QPainter> own_;
   QPainter *p_;
