@@ -152,30 +152,9 @@ bool CPuzzleDoc::saveDocument(const std::string &path) {
 }
 
 bool CPuzzleDoc::canSaveAs(FileKind kind) {
-  int refusal = 0;
-  switch (kind) {
-    case FileKind::Native:
-      return true;
-    case FileKind::Jc:
-    case FileKind::Jcw:
-    case FileKind::Jce:
-    case FileKind::De:
-      refusal = IsMultiColour() ? 32962 : solvingMode ? 32964 : !HasGrid() ? 32963 : 0;
-      break;
-    case FileKind::Cwd:
-    case FileKind::Jcr:
-      refusal = IsMultiColour() ? 32962 : solvingMode ? 32964 : 0;
-      break;
-    case FileKind::Jcross:
-    case FileKind::Non:
-      refusal = solvingMode ? 32964 : 0;
-      break;
-    default:
-      return false;  // no file format: refused without a message
-  }
-  if (refusal == 0) return true;
-  s_.ui.RefuseFormat(refusal, plainTitle());
-  return false;
+  const int refusal = SaveRefusal(*this, kind);
+  if (refusal > 0) s_.ui.RefuseFormat(refusal, plainTitle());  // a kind that is no format is refused silently
+  return refusal == 0;
 }
 
 bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {

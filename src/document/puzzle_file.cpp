@@ -227,36 +227,30 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
   return ReadFileBytes(path, bytes, error) && LoadPuzzleBytes(bytes, path, out, kind, error);
 }
 
-bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error) {
-  const PuzzleModel &m = data.model;
-  auto refuse = [&](int id) {
-    error = Str(id);
-    return false;
-  };
+int SaveRefusal(const PuzzleModel &m, FileKind kind) {
   switch (kind) {
     case FileKind::Native:
-      return true;
+      return 0;
     case FileKind::Jc:
     case FileKind::Jcw:
     case FileKind::Jce:
     case FileKind::De:
-      if (m.IsMultiColour()) return refuse(32962);
-      if (m.solvingMode) return refuse(32964);
-      if (!m.HasGrid()) return refuse(32963);
-      return true;
+      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : !m.HasGrid() ? 32963 : 0;
     case FileKind::Cwd:
     case FileKind::Jcr:
-      if (m.IsMultiColour()) return refuse(32962);
-      if (m.solvingMode) return refuse(32964);
-      return true;
+      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : 0;
     case FileKind::Jcross:
     case FileKind::Non:
-      if (m.solvingMode) return refuse(32964);
-      return true;
+      return m.solvingMode ? 32964 : 0;
   }
+  return -1;
+}
+
+bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error) {
+  const int refusal = SaveRefusal(data.model, kind);
   // Kinds that are no file format are refused without a text.
-  error.clear();
-  return false;
+  error = refusal > 0 ? std::string(Str(refusal)) : std::string();
+  return refusal == 0;
 }
 
 bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &bytes, std::string &error) {

@@ -68,6 +68,9 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
                      std::string &error);
 
+// Why `model` may not be saved as `kind`: 0 when it may, the id of the refusal text
+// (32962 colour, 32963 no picture, 32964 solving mode), or -1 for a kind that is no format.
+int SaveRefusal(const PuzzleModel &model, FileKind kind);
 // Whether `data` may be saved as `kind`; when not, `error` receives the refusal text.
 bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error);
 // Serialises `data` as `kind` (after CanSaveAs). Writers may change the model the way
