@@ -182,6 +182,8 @@ DocOptions ToDocOptions(const AppOptions &o) {
   d.applyDefaultStyleMono = o.applyDefaultStyleMono;
   d.applyDefaultStyleColour = o.applyDefaultStyleColour;
   d.warnBeforeAutoSolve = o.warnBeforeAutoSolve;
+  d.warnBeforeHint = o.warnBeforeHint;
+  d.pencilDrawsRectangles = o.pencilDrawsRectangles;
   d.chooseModeForNewPuzzle = o.chooseModeForNewPuzzle;
   d.browserSortColumn = o.browserSortColumn;
   d.browserSortAscending = o.browserSortAscending;
@@ -198,6 +200,8 @@ void TakeDocOptions(const DocOptions &d, AppOptions &o) {
   o.applyDefaultStyleMono = d.applyDefaultStyleMono;
   o.applyDefaultStyleColour = d.applyDefaultStyleColour;
   o.warnBeforeAutoSolve = d.warnBeforeAutoSolve;
+  o.warnBeforeHint = d.warnBeforeHint;
+  o.pencilDrawsRectangles = d.pencilDrawsRectangles;
   o.chooseModeForNewPuzzle = d.chooseModeForNewPuzzle;
   o.browserSortColumn = d.browserSortColumn;
   o.browserSortAscending = d.browserSortAscending;

@@ -21,6 +21,10 @@ void DocumentUi::ShowSolveResult(int id, const std::string &text, const std::str
   ShowMessage({id, text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
 }
 
+void DocumentUi::NoStepHint(const std::string &caption) {
+  ShowMessage(Message(32977, caption, MessageIcon::Information, MessageButtons::Ok));
+}
+
 bool DocumentUi::AskFixClues(const std::string &caption) {
   return ShowMessage(Message(33020, caption, MessageIcon::Question, MessageButtons::YesNo)) == Answer::Yes;
 }

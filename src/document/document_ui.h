@@ -37,6 +37,16 @@ struct AutoSolveWarningDialog {
   bool dontShowAgain = false;  // the check box, read back when the dialog closes
 };
 
+// "Подсказка" before a hint that costs ten minutes of the clock.
+struct HintWarningDialog {
+  std::string caption = "Подсказка";
+  std::string text = "После использования подсказки значение таймера будет увеличено на 10 минут. Продолжить?";
+  std::string checkBox = "Больше не показывать это окно";
+  std::string proceedButton = "Продолжить";
+  std::string cancelButton = "Отмена";
+  bool dontShowAgain = false;  // the check box, read back when the dialog closes
+};
+
 // "Ошибка в кроссворде": the colours whose row and column totals differ.
 struct ColourSumDialog {
   struct Row {
@@ -128,6 +138,8 @@ class DocumentUi {
   virtual bool AskRunIgnoringErrors(const std::string &caption);
   // 32948, 32961, 32968 or 32947 after a run, and 32948 after a game the solver helped with.
   virtual void ShowSolveResult(int id, const std::string &text, const std::string &caption);
+  // 32977: no line yields a step hint.
+  virtual void NoStepHint(const std::string &caption);
   // 33020 after a run with ignored lines whose picture breaks some clues; true for Yes.
   virtual bool AskFixClues(const std::string &caption);
   // 32951, closing the main window while a solver runs.
@@ -151,6 +163,8 @@ class DocumentUi {
   // True for "Продолжить".
   virtual bool AutoSolveWarning(AutoSolveWarningDialog &dialog) = 0;
   virtual void ShowColourSumErrors(const ColourSumDialog &dialog) = 0;
+  // True for "Продолжить".
+  virtual bool HintWarning(HintWarningDialog &dialog) = 0;
   // True for "Продолжить"; false when the window was closed otherwise.
   virtual bool PartiallySolved(PartiallySolvedDialog &dialog) = 0;
   // True for OK.

@@ -25,6 +25,9 @@ class FrameSink {
   virtual void SwitchBarsToMode(CPuzzleDoc &doc) = 0;
   // The solution variants bar re-evaluates its visibility (user message + 43).
   virtual void VariantsBarChanged() = 0;
+  // The palette bar's current colour (user message + 9) and its choice (user message + 8).
+  virtual int CurrentColour() const { return 0; }
+  virtual void SelectColour(int /*colour*/) {}
   // A status bar pane's text; empty clears it.
   virtual void SetStatusPane(int paneId, const std::string &text) = 0;
   // The document's title changed (frame captions, window menu).

@@ -213,6 +213,9 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
     case 40037:  // full analysis
       return {!running, searchEnabled};
     case 40084:  // step hint
+    case 40073:  // cross out the unknown cells
+    case 40070:  // accept the guesses
+    case 40071:  // cancel the guesses
     case 40044:  // pause
     case 40069:  // guess mode
       return {solvingMode && !running, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};

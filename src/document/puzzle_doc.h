@@ -42,6 +42,8 @@ class DocView {
   virtual void PrepareForRun() {}
   // Cancels a tool operation in progress before undo or redo.
   virtual void CancelToolOperation() {}
+  // Brings a hinted row (or column) into view.
+  virtual void ScrollToLine(bool /*row*/, int /*line*/) {}
 };
 
 // The application's services a document works with; they outlive it.
@@ -137,6 +139,23 @@ class CPuzzleDoc : public PuzzleModel {
   void resetClockPaused();
   // After a change of a cell in solving mode; true when the puzzle was found solved.
   bool checkCompletion(DocView *view);
+
+  // --- Solving by hand (puzzle_doc_play.cpp) -----------------------------------------
+  // The hint warning when the option asks for it; its check box switches the option off.
+  // True to go on.
+  bool confirmHint();
+  // Ten minutes more on the clock, which runs afterwards.
+  void addHintPenalty();
+  // 40084: the first line, rows or columns as last time, that the line solver can advance.
+  // True when a hint was given.
+  bool stepHint(DocView *view, bool askFirst = true, bool scrollToLine = true);
+  // 40073, 40070, 40071: cross out every unknown cell, accept or cancel the guesses.
+  void crossOutUnknownCommand(DocView *view);
+  void acceptGuessesCommand(DocView *view);
+  void cancelGuessesCommand();
+  void toggleGuessMode();  // 40069
+  // Removes the undo state just pushed, for a move that ended up changing nothing.
+  void dropLastUndoState();
 
   // --- Undo history -------------------------------------------------------------------
   void pushUndoState();

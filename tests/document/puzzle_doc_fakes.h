@@ -66,6 +66,8 @@ class ScriptedUi : public DocumentUi {
 
   std::deque<bool> warningAnswers;  // AutoSolveWarning; true when empty
   bool dontShowAgain = false;
+  std::deque<bool> hintAnswers;  // HintWarning; true when empty
+  bool hintDontShowAgain = false;
   std::vector<ColourSumDialog> colourSums;
   std::deque<std::pair<bool, bool>> partialAnswers;  // proceed, search selected
   std::vector<PartiallySolvedDialog> partials;
@@ -95,6 +97,14 @@ class ScriptedUi : public DocumentUi {
     if (warningAnswers.empty()) return true;
     const bool a = warningAnswers.front();
     warningAnswers.pop_front();
+    return a;
+  }
+  bool HintWarning(HintWarningDialog &d) override {
+    log.push_back("dialog hint");
+    d.dontShowAgain = hintDontShowAgain;
+    if (hintAnswers.empty()) return true;
+    const bool a = hintAnswers.front();
+    hintAnswers.pop_front();
     return a;
   }
   void ShowColourSumErrors(const ColourSumDialog &d) override {
@@ -213,6 +223,8 @@ class TestView : public DocView {
   void FitZoomToWindow() override { ++fits; }
   void PrepareForRun() override { ++prepared; }
   void CancelToolOperation() override { ++cancels; }
+  std::vector<std::pair<bool, int>> scrolledTo;  // row or column, line
+  void ScrollToLine(bool row, int line) override { scrolledTo.emplace_back(row, line); }
 };
 
 // Everything a document needs, owned together.

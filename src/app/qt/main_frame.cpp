@@ -24,7 +24,9 @@ constexpr const char *kAppTitle = "Японские кроссворды";
 // Commands whose enabling is the document's own rule.
 const std::set<int> kDocumentRuleCommands = {cmd::StartSolve,  cmd::ContinueSolve, cmd::StopSolve,   cmd::FullAnalysis,
                                              cmd::SolveByHand, cmd::EditPicture,   cmd::EditNumbers, cmd::Pause,
-                                             cmd::Undo,        cmd::Redo,          cmd::NextVariant, cmd::PrevVariant};
+                                             cmd::Undo,        cmd::Redo,          cmd::NextVariant, cmd::PrevVariant,
+                                             cmd::Hint,        cmd::CrossOut,      cmd::AcceptGuesses,
+                                             cmd::CancelGuesses, cmd::GuessMode};
 
 // The commands that work whenever a puzzle window is active.
 const std::set<int> kWithDocument = {cmd::FileClose,      cmd::FileSave,   cmd::FileSaveAs,
@@ -297,12 +299,32 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
       doc.toggleTimerPause();
       return true;
     case cmd::Undo:
-      for (DocView *v : doc.views()) v->CancelToolOperation();
-      doc.undo();
-      return true;
     case cmd::Redo:
       for (DocView *v : doc.views()) v->CancelToolOperation();
-      doc.redo();
+      if (id == cmd::Undo)
+        doc.undo();
+      else
+        doc.redo();
+      if (doc.solvingMode) {
+        doc.ComputeFillPercent(true);
+        doc.updateTitle();
+      }
+      if (view) view->ShareCrossHair(view->state().lastCellRow, view->state().lastCellCol);
+      return true;
+    case cmd::Hint:
+      doc.stepHint(view);
+      return true;
+    case cmd::CrossOut:
+      doc.crossOutUnknownCommand(view);
+      return true;
+    case cmd::AcceptGuesses:
+      doc.acceptGuessesCommand(view);
+      return true;
+    case cmd::CancelGuesses:
+      doc.cancelGuessesCommand();
+      return true;
+    case cmd::GuessMode:
+      doc.toggleGuessMode();
       return true;
     case cmd::StartSolve:
       doc.startSolveCommand(view);
@@ -422,7 +444,6 @@ void CMainFrame::UpdateStatusPanes() {
     const CPuzzleDoc &doc = child->document();
     panes_[59148]->setText(QString::asprintf("Размер:%dx%d", doc.width, doc.height));
     panes_[59147]->setText(QString::fromStdString(doc.variantStatusText(view)));
-    panes_[59149]->setText(QStringLiteral("%1%").arg(view->zoomPercent()));
   }
   const PlayerRecord *player = app_.players().current();
   panes_[59150]->setText(player ? QString::fromStdString(player->name) : QString());
@@ -462,6 +483,15 @@ void CMainFrame::SwitchBarsToMode(CPuzzleDoc &) {
 }
 void CMainFrame::VariantsBarChanged() {
   UpdateCommandStates();
+}
+
+int CMainFrame::CurrentColour() const {
+  return currentColour_;
+}
+
+void CMainFrame::SelectColour(int colour) {
+  if (colour < 0 || colour > 14) return;
+  currentColour_ = colour;
 }
 
 void CMainFrame::SetStatusPane(int paneId, const std::string &text) {

@@ -69,6 +69,8 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void SwitchSolvingBars(DocView *view, bool idle) override;
   void SwitchBarsToMode(CPuzzleDoc &doc) override;
   void VariantsBarChanged() override;
+  int CurrentColour() const override;
+  void SelectColour(int colour) override;
   void SetStatusPane(int paneId, const std::string &text) override;
   void TitleChanged(CPuzzleDoc &doc) override;
   void PathChanged(CPuzzleDoc &doc, const std::string &path) override;
@@ -94,6 +96,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   std::vector<QAction *> recentActions_;
   std::map<int, QLabel *> panes_;
   QTimer clock_;
+  int currentColour_ = 0;
 };
 
 }  // namespace quadrill

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <ctime>
@@ -106,6 +107,34 @@ bool QtDocumentUi::AutoSolveWarning(AutoSolveWarningDialog &d) {
   auto *text = new QLabel(Q(d.text));
   text->setWordWrap(true);
   layout->addWidget(text);
+  auto *check = new QCheckBox(Q(d.checkBox));
+  check->setChecked(d.dontShowAgain);
+  layout->addWidget(check);
+  auto *buttons = new QDialogButtonBox;
+  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
+  AddButton(buttons, d.cancelButton, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  const bool go = dialog.exec() == QDialog::Accepted;
+  d.dontShowAgain = check->isChecked();
+  return go;
+}
+
+bool QtDocumentUi::HintWarning(HintWarningDialog &d) {
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(Q(d.caption));
+  auto *layout = new QVBoxLayout(&dialog);
+  auto *row = new QHBoxLayout;
+  auto *icon = new QLabel;
+  icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  icon->setAlignment(Qt::AlignTop);
+  row->addWidget(icon);
+  auto *text = new QLabel(Q(d.text));
+  text->setWordWrap(true);
+  text->setMinimumWidth(320);
+  row->addWidget(text, 1);
+  layout->addLayout(row);
   auto *check = new QCheckBox(Q(d.checkBox));
   check->setChecked(d.dontShowAgain);
   layout->addWidget(check);

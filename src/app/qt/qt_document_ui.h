@@ -21,6 +21,7 @@ class QtDocumentUi : public DocumentUi {
   bool HasActiveView() const override { return hasActiveView_ ? hasActiveView_() : true; }
   bool AutoSolveWarning(AutoSolveWarningDialog &dialog) override;
   void ShowColourSumErrors(const ColourSumDialog &dialog) override;
+  bool HintWarning(HintWarningDialog &dialog) override;
   bool PartiallySolved(PartiallySolvedDialog &dialog) override;
   bool EditProperties(PropertiesDialog &dialog) override;
   bool PromptFileName(FilePromptDialog &dialog) override;

@@ -133,6 +133,11 @@ void CSplitterWin::ShareShowGrid(CPuzzleView *, bool show) {
   for (CPuzzleView *view : Panes()) view->ApplyShowGrid(show);
 }
 
+void CSplitterWin::ShareSolveTool(int commandId) {
+  solveTool_ = commandId;
+  for (CPuzzleView *view : Panes()) view->ChooseSolveTool(commandId);
+}
+
 void CSplitterWin::ShareVariant(CPuzzleView *from) {
   variant_ = from->variantIndex;
   for (CPuzzleView *view : Panes()) {

@@ -39,6 +39,9 @@ class CSplitterWin : public QWidget {
   int sharedZoom() const { return zoom_; }
   bool sharedShowGrid() const { return showGrid_; }
   int sharedVariant() const { return variant_; }
+  // The solving tool's command (40066, 40092, 40093, 40067, 40068) every pane uses.
+  int sharedSolveTool() const { return solveTool_; }
+  void ShareSolveTool(int commandId);
   void ShareZoom(CPuzzleView *from, int zoomPercent);
   void ShareShowGrid(CPuzzleView *from, bool show);
   void ShareVariant(CPuzzleView *from);
@@ -63,6 +66,7 @@ class CSplitterWin : public QWidget {
   int zoom_ = 100;
   bool showGrid_ = true;
   int variant_ = 0;
+  int solveTool_ = 40066;
   CPuzzleView *active_ = nullptr;
   bool syncing_ = false;
 };

@@ -11,9 +11,13 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "common/strings.h"
+#include "document/doc_format.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/view_tool_host.h"
+#include "view/tools/clue_sum.h"
 #include "view/tools/crs_cell_tool.h"
+#include "view/tools/hint_tools.h"
 
 namespace quadrill {
 
@@ -44,6 +48,9 @@ ToolKey ToToolKey(int qtKey) {
       return ToolKey::None;
   }
 }
+
+// The value tooltip of a clue.
+constexpr const char *kValueTipFormat = "Значение=%ld";
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
   switch (button) {
@@ -226,16 +233,67 @@ void CPuzzleView::FitZoomToWindow() {
     ApplyZoom(zoom);
 }
 
+namespace {
+
+bool IsToolCommand(int id) {
+  return id == view_cmd::PencilTool || id == view_cmd::RectangleTool || id == view_cmd::PixelTool ||
+         id == view_cmd::RowHintTool || id == view_cmd::ColumnHintTool;
+}
+
+}  // namespace
+
 bool CPuzzleView::HandlesCommand(int id) const {
-  return id == view_cmd::ZoomIn || id == view_cmd::ZoomOut || id == view_cmd::ZoomFit || id == view_cmd::ShowGrid;
+  return id == view_cmd::ZoomIn || id == view_cmd::ZoomOut || id == view_cmd::ZoomFit || id == view_cmd::ShowGrid ||
+         IsToolCommand(id);
 }
 
 CommandState CPuzzleView::ViewCommandState(int id) const {
   if (id == view_cmd::ShowGrid) return {true, state_.showGrid};
+  if (IsToolCommand(id)) return {doc_.solvingMode && !doc_.solverRunning(), ToolCommand() == id};
   return {HandlesCommand(id), false};
 }
 
+int CPuzzleView::ToolCommand() const {
+  const GridTool *tool = tools_->Tool();
+  if (!tool) return splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool;
+  // The most derived class decides: the hint tools and the rectangle derive from the pencil.
+  if (typeid(*tool) == typeid(CrsCellToolRect)) return view_cmd::RectangleTool;
+  if (typeid(*tool) == typeid(CrsCellToolPixel)) return view_cmd::PixelTool;
+  if (typeid(*tool) == typeid(HintHTool)) return view_cmd::RowHintTool;
+  if (typeid(*tool) == typeid(HintVTool)) return view_cmd::ColumnHintTool;
+  return view_cmd::PencilTool;
+}
+
+void CPuzzleView::ChooseSolveTool(int commandId) {
+  switch (commandId) {
+    case view_cmd::PencilTool:
+      tools_->Choose<CrsCellTool>();
+      break;
+    case view_cmd::RectangleTool:
+      tools_->Choose<CrsCellToolRect>();
+      break;
+    case view_cmd::PixelTool:
+      tools_->Choose<CrsCellToolPixel>();
+      break;
+    case view_cmd::RowHintTool:
+      tools_->Choose<HintHTool>();
+      break;
+    case view_cmd::ColumnHintTool:
+      tools_->Choose<HintVTool>();
+      break;
+    default:
+      break;
+  }
+}
+
 void CPuzzleView::OnCommand(int id) {
+  if (IsToolCommand(id)) {
+    if (splitter_)
+      splitter_->ShareSolveTool(id);
+    else
+      ChooseSolveTool(id);
+    return;
+  }
   int zoom = state_.zoomPercent;
   switch (id) {
     case view_cmd::ZoomIn:
@@ -310,7 +368,8 @@ void CPuzzleView::focusInEvent(QFocusEvent *event) {
 void CPuzzleView::mousePressEvent(QMouseEvent *event) {
   setFocus(Qt::MouseFocusReason);
   emit activated(this);
-  if (const auto cell = HitCell(ToLogical(event->position().toPoint()))) {
+  lastMouse_ = event->position().toPoint();
+  if (const auto cell = HitCell(ToLogical(lastMouse_))) {
     state_.lastCellRow = cell->row;
     state_.lastCellCol = cell->col;
   }
@@ -334,7 +393,19 @@ bool CPuzzleView::RouteButtonDown(QMouseEvent &event) {
   ToolDriver *tools = SolvingTools();
   const auto button = ToMouseButton(event.button());
   if (!tools || !button) return false;
-  return tools->ButtonDown(*button, Pointer(event));
+  // Presses wait while a clue's value is shown, and the solver's grid takes none.
+  if (valueTip_ || doc_.solverRunning()) return true;
+  const QPoint at = event.position().toPoint();
+  if (*button == MouseButton::Middle) {
+    const bool wasBusy = tools->Tool()->IsBusy();
+    tools->ButtonDown(MouseButton::Middle, Pointer(event));
+    const bool finished = wasBusy && !tools->Tool()->IsBusy();
+    if (!finished)
+      if (const auto clue = ClueAt(at)) StartValueTip(*clue);
+    return true;
+  }
+  if (tools->ButtonDown(*button, Pointer(event))) return true;
+  return ClueClick(*button, at);
 }
 
 void CPuzzleView::mouseReleaseEvent(QMouseEvent *event) {
@@ -342,6 +413,7 @@ void CPuzzleView::mouseReleaseEvent(QMouseEvent *event) {
   const auto button = ToMouseButton(event->button());
   if (tools && button) {
     tools->ButtonUp(*button);
+    if (*button == MouseButton::Middle) EndValueTip();
     event->accept();
     return;
   }
@@ -352,6 +424,7 @@ void CPuzzleView::mouseReleaseEvent(QMouseEvent *event) {
 
 void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
   if (state_.paneKind == pane::Thumbnail) return;
+  lastMouse_ = event->position().toPoint();
   const ViewHit hit = HitTest(layout_, ToLogical(event->position().toPoint()));
   int row = -1, col = -1;
   if (hit.region == HitRegion::Grid) {
@@ -363,7 +436,16 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
     col = hit.line;
   }
   ShareCrossHair(row, col);
-  if (ToolDriver *tools = SolvingTools()) tools->Move(Pointer(*event));
+  if (doc_.solverRunning()) {
+    // The solver owns the grid: only the cursor tells the player so.
+    viewport()->setCursor(hit.region == HitRegion::Grid ? Qt::BusyCursor : Qt::ArrowCursor);
+    return;
+  }
+  ToolDriver *tools = SolvingTools();
+  if (!tools) return;
+  const PointerEvent e = Pointer(*event);
+  if (!valueTip_) tools->Move(e);
+  if (valueTip_ || (!e.onGrid && !tools->Tool()->IsBusy())) TrackClues(lastMouse_);
 }
 
 void CPuzzleView::leaveEvent(QEvent *event) {
@@ -396,8 +478,9 @@ void CPuzzleView::wheelEvent(QWheelEvent *event) {
 ToolDriver *CPuzzleView::SolvingTools() {
   // Solving mode wins over the editing flag, which only says what editing returns to.
   if (state_.paneKind == pane::Thumbnail || !doc_.solvingMode) return nullptr;
-  // Rectangles are the solving tool a view starts with; the tool then stays across mode changes.
-  if (!tools_->Tool()) tools_->Choose<CrsCellToolRect>();
+  // A pane starts with the tool its window uses (the pencil at first); the tool then stays
+  // across mode changes.
+  if (!tools_->Tool()) ChooseSolveTool(splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool);
   return tools_.get();
 }
 
@@ -424,7 +507,12 @@ void CPuzzleView::keyPressEvent(QKeyEvent *event) {
   ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
   if (tools && key != ToolKey::None) {
     // A held key repeats; the tools want the change of state only.
-    if (!event->isAutoRepeat()) tools->KeyDown(key);
+    if (!event->isAutoRepeat() && !valueTip_) {
+      const bool wasBusy = tools->Tool()->IsBusy();
+      tools->KeyDown(key);
+      if (key == ToolKey::Shift && !wasBusy)
+        if (const auto clue = ClueAt(lastMouse_)) StartValueTip(*clue);
+    }
     event->accept();
     return;
   }
@@ -435,7 +523,10 @@ void CPuzzleView::keyReleaseEvent(QKeyEvent *event) {
   const ToolKey key = ToToolKey(event->key());
   ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
   if (tools && key != ToolKey::None) {
-    if (!event->isAutoRepeat()) tools->KeyUp(key);
+    if (!event->isAutoRepeat()) {
+      tools->KeyUp(key);
+      if (key == ToolKey::Shift) EndValueTip();
+    }
     event->accept();
     return;
   }
@@ -444,6 +535,7 @@ void CPuzzleView::keyReleaseEvent(QKeyEvent *event) {
 
 void CPuzzleView::focusOutEvent(QFocusEvent *event) {
   QAbstractScrollArea::focusOutEvent(event);
+  EndValueTip();
   // The tooltip of a count is shown by Qt in its own window and does not take the focus.
   if (ToolDriver *tools = SolvingTools()) tools->FocusLost();
 }
@@ -452,6 +544,7 @@ bool CPuzzleView::viewportEvent(QEvent *event) {
   // Another window took the mouse: no button-up will reach the stroke. Qt sends this to few
   // widgets; a dialog or popup also takes the focus, and the focus loss cancels the stroke too.
   if (event->type() == QEvent::UngrabMouse) {
+    EndValueTip();
     if (ToolDriver *tools = SolvingTools()) tools->CaptureLost();
   }
   return QAbstractScrollArea::viewportEvent(event);
@@ -546,6 +639,142 @@ void CPuzzleView::ShareCrossHair(int row, int col) {
     splitter_->ShareCrossHair(this, row, col);
   else
     ApplyCrossHair(row, col);
+}
+
+// --- Clues in solving mode: the value pane, the value and sum tooltip, clue clicks -------------
+
+std::optional<ClueRef> CPuzzleView::ClueAt(QPoint device) const {
+  const ViewHit hit = HitTest(layout_, ToLogical(device));
+  ClueRef clue;
+  if (hit.region == HitRegion::RowClues)
+    clue = {true, hit.line, hit.slot};
+  else if (hit.region == HitRegion::ColumnClues)
+    clue = {false, hit.line, hit.slot};
+  else
+    return std::nullopt;
+  // Only the numbers a line has count, not the empty places of its clue area.
+  if (!ClueOf(clue)) return std::nullopt;
+  return clue;
+}
+
+const Clue *CPuzzleView::ClueOf(const ClueRef &clue) const {
+  const auto &lines = clue.row ? doc_.rowLines : doc_.colLines;
+  if (clue.line < 0 || clue.line >= static_cast<int>(lines.size())) return nullptr;
+  return lines[static_cast<size_t>(clue.line)].At(clue.slot);
+}
+
+QPoint CPuzzleView::ClueCenter(const ClueRef &clue) const {
+  // Row clues sit left of the grid in the clue's row; column clues above it in its column.
+  const int cell = layout_.cellSize;
+  const Rect grid = layout_.GridCell(clue.row ? clue.line : 0, clue.row ? 0 : clue.line);
+  int x = (grid.left + grid.right) / 2, y = (grid.top + grid.bottom) / 2;
+  if (clue.row)
+    x = grid.left - cell * clue.slot - cell / 2;
+  else
+    y = grid.top + cell * clue.slot + cell / 2;
+  return PictureOrigin() + QPoint(layout_.ToPixels(x), layout_.ToPixels(layout_.totalSize.cy - y));
+}
+
+void CPuzzleView::ShowTip(const QString &text) {
+  if (!tip_) {
+    tip_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip);
+    tip_->setForegroundRole(QPalette::ToolTipText);
+    tip_->setBackgroundRole(QPalette::ToolTipBase);
+    tip_->setAutoFillBackground(true);
+    tip_->setFrameShape(QFrame::Box);
+    tip_->setMargin(2);
+  }
+  tip_->setText(text);
+  tip_->adjustSize();
+  // Beside the pointer, clear of the cursor image.
+  tip_->move(viewport()->mapToGlobal(lastMouse_) + QPoint(20, 20));
+  tip_->show();
+  tip_->raise();
+}
+
+void CPuzzleView::HideTip() {
+  if (tip_) tip_->hide();
+}
+
+QString CPuzzleView::TipText() const {
+  return tip_ && tip_->isVisible() ? tip_->text() : QString();
+}
+
+void CPuzzleView::StartValueTip(const ClueRef &clue) {
+  const Clue *c = ClueOf(clue);
+  if (!c) return;
+  valueTip_ = true;
+  sumAnchor_ = clue;
+  hoverClue_ = clue;
+  viewport()->grabMouse();
+  ShowTip(QString::fromStdString(FormatText(kValueTipFormat, {static_cast<long>(c->number)})));
+}
+
+void CPuzzleView::EndValueTip() {
+  if (!valueTip_) return;
+  valueTip_ = false;
+  sumAnchor_.reset();
+  HideTip();
+  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
+}
+
+void CPuzzleView::TrackClues(QPoint device) {
+  const auto clue = ClueAt(device);
+  if (!clue) {
+    if (hoverClue_) toolHost_->ClearStatusPane(status_pane::ClueValue);
+    hoverClue_.reset();
+    EndValueTip();
+    return;
+  }
+  const Clue *c = ClueOf(*clue);
+  if (clue != hoverClue_) {
+    hoverClue_ = clue;
+    toolHost_->SetStatusPane(status_pane::ClueValue, c->number, 0, 0, 0);
+  }
+  if (!valueTip_) return;
+  std::string text;
+  if (sumAnchor_ && sumAnchor_->row == clue->row && sumAnchor_->line == clue->line && sumAnchor_->slot != clue->slot) {
+    const auto &lines = clue->row ? doc_.rowLines : doc_.colLines;
+    text = ClueSumText(lines[static_cast<size_t>(clue->line)], sumAnchor_->slot, clue->slot);
+  } else {
+    text = FormatText(kValueTipFormat, {static_cast<long>(c->number)});
+  }
+  ShowTip(QString::fromStdString(text));
+}
+
+bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
+  const auto clue = ClueAt(device);
+  if (!clue || !doc_.solvingMode) return false;
+  auto &lines = clue->row ? doc_.rowLines : doc_.colLines;
+  Clue *c = lines[static_cast<size_t>(clue->line)].At(clue->slot);
+  if (button == MouseButton::Right || doc_.appOptions().autoMarkNumbers) {
+    toolHost_->SelectColour(c->colour);
+    return true;
+  }
+  if (button != MouseButton::Left) return false;
+  // Crossing out a number by hand is a move of its own, undone like any other.
+  doc_.pushUndoState();
+  doc_.setModified();
+  c->done = !c->done;
+  RedrawWholePicture();
+  viewport()->update();
+  return true;
+}
+
+void CPuzzleView::ScrollToLine(bool row, int line) {
+  if (state_.paneKind != pane::Whole && state_.paneKind != pane::Grid) return;
+  if (line < 0 || line >= (row ? doc_.height : doc_.width)) return;
+  const QPoint centre = CellCenter(row ? line : 0, row ? 0 : line);
+  const int margin = 2 * layout_.ToPixels(layout_.cellSize);
+  const QSize client = viewport()->size();
+  // Only a line near or beyond the edge moves, and then to the middle of the view.
+  if (row) {
+    if (centre.y() < margin || centre.y() > client.height() - margin)
+      verticalScrollBar()->setValue(verticalScrollBar()->value() + centre.y() - client.height() / 2);
+  } else {
+    if (centre.x() < margin || centre.x() > client.width() - margin)
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() + centre.x() - client.width() / 2);
+  }
 }
 
 }  // namespace quadrill

@@ -3,6 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,22 @@ constexpr int ZoomIn = 40080;
 constexpr int ZoomOut = 40081;
 constexpr int ZoomFit = 40082;
 constexpr int ShowGrid = 40088;
+// The solving tools.
+constexpr int PencilTool = 40066;
+constexpr int RectangleTool = 40092;
+constexpr int PixelTool = 40093;
+constexpr int RowHintTool = 40067;
+constexpr int ColumnHintTool = 40068;
 }  // namespace view_cmd
+
+// A clue number of the puzzle: in the row or the column clues, its line and its position
+// counted from the grid.
+struct ClueRef {
+  bool row = true;
+  int line = -1;
+  int slot = -1;
+  bool operator==(const ClueRef &) const = default;
+};
 
 class CPuzzleView : public QAbstractScrollArea, public DocView {
   Q_OBJECT
@@ -86,6 +102,18 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   CommandState ViewCommandState(int id) const;
   void OnCommand(int id);
 
+  // Replaces this pane's solving tool by the one of a tool command; the same tool stays.
+  void ChooseSolveTool(int commandId);
+  // The tooltip near the mouse: counts, run lengths, clue values and sums.
+  void ShowTip(const QString &text);
+  void HideTip();
+  QString TipText() const;  // empty while hidden
+  bool ValueTipShown() const { return valueTip_; }
+  // The clue number under a viewport point, if any.
+  std::optional<ClueRef> ClueAt(QPoint device) const;
+  // The viewport pixel at the middle of a clue (tests click there).
+  QPoint ClueCenter(const ClueRef &clue) const;
+
   // The zoom that fits the puzzle in the client area: the whole one (40082), or after solving.
   int ComputeFitZoom(bool afterSolving) const;
 
@@ -94,6 +122,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void SplitPanesFollow() override;
   void FitZoomToWindow() override;
   void CancelToolOperation() override;
+  void ScrollToLine(bool row, int line) override;
 
  signals:
   void activated(CPuzzleView *view);
@@ -130,6 +159,15 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // Paints the hatch of measuring cells over their redrawn picture.
   void HatchCells(const std::vector<CellPos> &cells);
   QRect PixelRect(const Rect &logical) const;
+  // The value tooltip of a clue, started by Shift or the middle button.
+  void StartValueTip(const ClueRef &clue);
+  void EndValueTip();
+  // The mouse over the clue areas in solving mode: the value pane, the tooltip's text.
+  void TrackClues(QPoint device);
+  // A press on a clue number in solving mode; false when there is none.
+  bool ClueClick(MouseButton button, QPoint device);
+  const Clue *ClueOf(const ClueRef &clue) const;
+  int ToolCommand() const;
 
   CPuzzleDoc &doc_;
   CSplitterWin *splitter_;
@@ -149,6 +187,11 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   std::vector<CellPos> pendingHatched_;
   std::unique_ptr<ViewToolHost> toolHost_;
   std::unique_ptr<ToolDriver> tools_;
+  QPoint lastMouse_;
+  std::unique_ptr<QLabel> tip_;
+  bool valueTip_ = false;
+  std::optional<ClueRef> hoverClue_;
+  std::optional<ClueRef> sumAnchor_;
 };
 
 }  // namespace quadrill

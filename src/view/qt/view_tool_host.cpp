@@ -3,7 +3,6 @@
 
 #include <QCursor>
 #include <QMessageBox>
-#include <QToolTip>
 #include <cstdio>
 
 #include "document/frame_sink.h"
@@ -56,8 +55,7 @@ ToolOptions ViewToolHost::Options() const {
   o.solverRunning = doc.solverRunning();
   o.guessMode = doc.guessMode;
   o.autoMarking = doc.appOptions().autoMarkNumbers;
-  // The solving tool in use draws rectangles anyway; the pencil option reaches the view later.
-  o.pencilRectangles = false;
+  o.pencilRectangles = doc.appOptions().pencilDrawsRectangles;
   return o;
 }
 
@@ -128,11 +126,11 @@ void ViewToolHost::SetCursor(ToolCursor cursor) {
 }
 
 void ViewToolHost::ShowTooltip(std::string_view text) {
-  QToolTip::showText(QCursor::pos(), Q(text), view_.viewport());
+  view_.ShowTip(Q(text));
 }
 
 void ViewToolHost::HideTooltip() {
-  QToolTip::hideText();
+  view_.HideTip();
 }
 
 void ViewToolHost::PushUndoState() {
@@ -154,17 +152,22 @@ bool ViewToolHost::CheckCompletion() {
 }
 
 uint8_t ViewToolHost::CurrentColour() {
-  // There is no palette bar to choose from yet: strokes paint with the first colour (black).
-  return 0;
+  // Outside a main frame (a test, a dialog) strokes paint with the first colour.
+  const FrameSink *frame = Frame(view_);
+  const int colour = frame ? frame->CurrentColour() : 0;
+  return static_cast<uint8_t>(colour >= 0 && colour < 15 ? colour : 0);
+}
+
+void ViewToolHost::SelectColour(int colour) {
+  if (FrameSink *frame = Frame(view_)) frame->SelectColour(colour);
 }
 
 bool ViewToolHost::ConfirmHint() {
-  // The document has no hint warning yet, so a hint is always given.
-  return true;
+  return view_.document().confirmHint();
 }
 
 void ViewToolHost::AddHintPenalty() {
-  // The document keeps no time penalty for hints yet.
+  view_.document().addHintPenalty();
 }
 
 void ViewToolHost::ShowMessage(std::string_view caption, std::string_view text) {

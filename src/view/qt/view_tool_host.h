@@ -42,6 +42,9 @@ class ViewToolHost : public ToolHost {
   void AddHintPenalty() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
 
+  // The palette's current colour becomes this one (a click on a clue).
+  void SelectColour(int colour);
+
  private:
   CPuzzleView &view_;
   bool captured_ = false;

@@ -197,7 +197,8 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   EXPECT_TRUE(doc.canUndo());
   EXPECT_TRUE(doc.isModified());
   EXPECT_FALSE(doc.timerPaused);  // the first move starts the clock
-  ASSERT_NE(dynamic_cast<CrsCellToolRect *>(view->SolveTool()), nullptr);
+  // A view starts with the pencil.
+  ASSERT_EQ(typeid(*view->SolveTool()), typeid(CrsCellTool));
   EXPECT_FALSE(view->SolveTool()->IsBusy());
 
   // A right click crosses a cell out.
