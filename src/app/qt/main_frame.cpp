@@ -12,7 +12,9 @@
 #include <QStatusBar>
 #include <set>
 
+#include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
+#include "library/qt/players_dialog.h"
 #include "common/strings.h"
 
 namespace quadrill {
@@ -29,9 +31,9 @@ const std::set<int> kDocumentRuleCommands = {cmd::StartSolve,  cmd::ContinueSolv
                                              cmd::CancelGuesses, cmd::GuessMode};
 
 // The commands that work whenever a puzzle window is active.
-const std::set<int> kWithDocument = {cmd::FileClose,      cmd::FileSave,   cmd::FileSaveAs,
-                                     cmd::FileSaveCopyAs, cmd::Properties, cmd::Achievements,
-                                     cmd::WindowCascade,  cmd::WindowTile, cmd::WindowSplit};
+const std::set<int> kWithDocument = {cmd::FileClose,     cmd::FileSave,      cmd::FileSaveAs,
+                                     cmd::FileSaveCopyAs, cmd::Properties,    cmd::WindowCascade,
+                                     cmd::WindowTile,     cmd::WindowSplit};
 
 }  // namespace
 
@@ -76,6 +78,11 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
   setAcceptDrops(true);
   BuildMenus();
   BuildStatusBar();
+  palette_ = new CPaletteBar(this);
+  palette_->SetColourPickHint([this] { return app_.options().showColourPickHint; },
+                              [this](bool show) { app_.options().showColourPickHint = show; });
+  connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(cmd::Style); });
+  addToolBar(Qt::TopToolBarArea, palette_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
   clock_.setInterval(250);
   connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickTimer);
@@ -175,7 +182,10 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   sub->setWindowTitle(child->windowTitle());
   connect(child, &CChildFrame::activeViewChanged, this, [this] { UpdateCommandStates(); });
   connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] { UpdateStatusPanes(); });
-  connect(sub, &QObject::destroyed, this, [this] {
+  const CPuzzleDoc *shown = &child->document();
+  connect(sub, &QObject::destroyed, this, [this, shown] {
+    // The palette must not keep a document that is gone.
+    if (palette_->Attached() == shown) palette_->Attach(nullptr);
     // Destroyed children are still listed while they go; look again once they are gone.
     QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
   });
@@ -239,7 +249,12 @@ CommandState CMainFrame::StateOf(int id) const {
     // and the default style is a settings entry, not the running solver's model.
     case cmd::Options:
     case cmd::DefaultStyle:
+    case cmd::Players:
       return {true, false};
+    case cmd::Achievements:
+      // Without a puzzle the command offers to open one; the table is the file's, so not while
+      // the solver owns the document.
+      return {!doc || !doc->solverRunning(), false};
     case cmd::Style:
       // The style pages write the model's palette, which the solver's worker owns while it runs.
       return {doc && !doc->solverRunning(), false};
@@ -249,6 +264,8 @@ CommandState CMainFrame::StateOf(int id) const {
       return {true, app_.options().autoJump};
     case cmd::StatusBar:
       return {true, statusBar()->isVisible()};
+    case cmd::PaletteBar:
+      return {true, palette_->isVisible()};
     case cmd::FullScreen:
       return {true, isFullScreen()};
     case cmd::StatisticsBar:
@@ -260,6 +277,13 @@ CommandState CMainFrame::StateOf(int id) const {
 }
 
 void CMainFrame::UpdateCommandStates() {
+  // The palette follows the active puzzle and its mode.
+  CChildFrame *active = ActiveChildFrame();
+  const CPuzzleDoc *doc = active ? &active->document() : nullptr;
+  if (palette_->Attached() != doc)
+    palette_->Attach(doc);
+  else if (doc)
+    palette_->Refresh();
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
     action->setEnabled(s.enabled);
@@ -381,6 +405,14 @@ void CMainFrame::OnCommand(int id) {
       case cmd::Options:
         app_.optionsDialog();
         break;
+      case cmd::Players: {
+        PlayersDialog dialog(app_.players(), this);
+        dialog.exec();
+        break;
+      }
+      case cmd::Achievements:
+        AchievementsWithoutPuzzle();
+        break;
       case cmd::DefaultStyle:
         app_.defaultStyleDialog();
         break;
@@ -400,6 +432,9 @@ void CMainFrame::OnCommand(int id) {
         break;
       case cmd::StatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+      case cmd::PaletteBar:
+        palette_->setVisible(!palette_->isVisible());
         break;
       case cmd::FullScreen:
         app_.options().fullScreen = !isFullScreen();
@@ -428,6 +463,22 @@ void CMainFrame::OnCommand(int id) {
     }
   }
   UpdateCommandStates();
+}
+
+void CMainFrame::AchievementsWithoutPuzzle() {
+  MessageRequest ask;
+  ask.id = 33025;
+  ask.text = std::string(Str(33025));
+  ask.caption = kAppTitle;
+  ask.icon = MessageIcon::Information;
+  ask.buttons = MessageButtons::YesNo;
+  ask.defaultAnswer = Answer::No;
+  if (app_.ui().ShowMessage(ask) != Answer::Yes) return;
+  const size_t before = ChildFrames().size();
+  app_.openPrompt();
+  // Only a puzzle that was chosen and opened shows its table.
+  CChildFrame *child = ActiveChildFrame();
+  if (ChildFrames().size() > before && child) child->document().showAchievements();
 }
 
 void CMainFrame::OnActiveChanged() {
@@ -486,12 +537,11 @@ void CMainFrame::VariantsBarChanged() {
 }
 
 int CMainFrame::CurrentColour() const {
-  return currentColour_;
+  return palette_->CurrentColour();
 }
 
 void CMainFrame::SelectColour(int colour) {
-  if (colour < 0 || colour > 14) return;
-  currentColour_ = colour;
+  palette_->SelectColour(colour);
 }
 
 void CMainFrame::SetStatusPane(int paneId, const std::string &text) {

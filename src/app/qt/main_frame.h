@@ -17,6 +17,7 @@
 namespace quadrill {
 
 class QuadrillApp;
+class CPaletteBar;
 
 // The workspace behind the puzzle windows: a picture (stretched or tiled), a colour or a gradient.
 class WorkspaceArea : public QMdiArea {
@@ -54,6 +55,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CPuzzleView *ActiveView() const;
   CChildFrame *FrameOf(const CPuzzleDoc &doc) const;
   QAction *Action(int id) const;
+  CPaletteBar *paletteBar() const { return palette_; }
   QString PaneText(int paneId) const;
 
   // Runs a command as the menu would: view, document, frame, application.
@@ -87,6 +89,8 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void UpdateCaption();
   void TickTimer();
   bool DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id);
+  // 40095 with no puzzle open: offers to open one and shows its table.
+  void AchievementsWithoutPuzzle();
 
   QuadrillApp &app_;
   WorkspaceArea *mdi_ = nullptr;
@@ -96,7 +100,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   std::vector<QAction *> recentActions_;
   std::map<int, QLabel *> panes_;
   QTimer clock_;
-  int currentColour_ = 0;
+  CPaletteBar *palette_ = nullptr;
 };
 
 }  // namespace quadrill

@@ -21,6 +21,7 @@
 
 #include "common/strings.h"
 #include "library/player_list.h"
+#include "library/qt/achievements_dialog.h"
 
 namespace quadrill {
 
@@ -64,16 +65,11 @@ QString FileTimeText(uint64_t fileTime) {
   return QLocale().toString(QDateTime::fromSecsSinceEpoch(secs), QLocale::ShortFormat);
 }
 
-QString Duration(int64_t seconds) {
-  return QString::asprintf("%d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                           static_cast<int>(seconds % 60));
-}
-
 }  // namespace
 
 QtDocumentUi::QtDocumentUi(std::function<QWidget *()> owner, std::function<bool()> hasActiveView,
-                           std::function<std::string()> playerName)
-    : owner_(std::move(owner)), hasActiveView_(std::move(hasActiveView)), playerName_(std::move(playerName)) {}
+                           std::function<PlayerList &()> players)
+    : owner_(std::move(owner)), hasActiveView_(std::move(hasActiveView)), players_(std::move(players)) {}
 
 Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
   QMessageBox box(ToQt(m.icon), Caption(m.caption), Q(m.text), QMessageBox::NoButton, Owner());
@@ -288,42 +284,18 @@ std::optional<NewPuzzleStart> QtDocumentUi::ChooseNewPuzzleStart(NewPuzzleDialog
 }
 
 bool QtDocumentUi::RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector<AchievementRecord> &table) {
-  // Until the achievements dialog exists, the player's time goes into the table with a plain message.
-  AchievementRecord row{playerName_ ? playerName_() : std::string(), flow.date, flow.seconds};
-  insertAchievement(table, row);
-  QMessageBox::information(Owner(), Q(flow.puzzleTitle),
-                           QStringLiteral("Кроссворд решён за время %1.").arg(Duration(flow.seconds)));
-  return true;
+  if (!players_) return false;
+  AchievementsDialog dialog(AchievementsDialog::Mode::Add, flow.puzzleTitle, table, players_(), flow.seconds, flow.date,
+                            Owner());
+  dialog.exec();
+  return dialog.rowAdded();
 }
 
 bool QtDocumentUi::ShowAchievements(const std::string &puzzleTitle, std::vector<AchievementRecord> &table) {
-  QDialog dialog(Owner());
-  dialog.setWindowTitle(QStringLiteral("Достижения - %1").arg(Q(puzzleTitle)));
-  auto *layout = new QVBoxLayout(&dialog);
-  auto *list = new QTableWidget(static_cast<int>(table.size()), 3);
-  list->setHorizontalHeaderLabels({QStringLiteral("Игрок"), QStringLiteral("Дата"), QStringLiteral("Время")});
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  for (int i = 0; i < static_cast<int>(table.size()); ++i) {
-    const auto &r = table[static_cast<size_t>(i)];
-    list->setItem(i, 0, new QTableWidgetItem(Q(r.name)));
-    list->setItem(
-        i, 1, new QTableWidgetItem(QLocale().toString(QDateTime::fromSecsSinceEpoch(r.date), QLocale::ShortFormat)));
-    list->setItem(i, 2, new QTableWidgetItem(Duration(r.seconds)));
-  }
-  layout->addWidget(list);
-  auto *buttons = new QDialogButtonBox;
-  auto *clear = buttons->addButton(QStringLiteral("Удалить все"), QDialogButtonBox::ActionRole);
-  buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-  bool cleared = false;
-  QObject::connect(clear, &QPushButton::clicked, &dialog, [&] {
-    cleared = true;
-    list->setRowCount(0);
-  });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
+  if (!players_) return false;
+  AchievementsDialog dialog(AchievementsDialog::Mode::View, puzzleTitle, table, players_(), 0, 0, Owner());
   dialog.exec();
-  if (cleared) table.clear();
-  return cleared;
+  return dialog.cleared();
 }
 
 void QtUiQueue::Post(std::function<void()> task) {

@@ -11,11 +11,14 @@
 
 namespace quadrill {
 
+class PlayerList;
+
 class QtDocumentUi : public DocumentUi {
  public:
-  // `owner` gives the window the dialogs belong to; `hasActiveView` whether a puzzle view is active.
+  // `owner` gives the window the dialogs belong to; `hasActiveView` whether a puzzle view is active;
+  // `players` the list the achievements dialog adds under.
   QtDocumentUi(std::function<QWidget *()> owner, std::function<bool()> hasActiveView,
-               std::function<std::string()> playerName);
+               std::function<PlayerList &()> players);
 
   Answer ShowMessage(const MessageRequest &message) override;
   bool HasActiveView() const override { return hasActiveView_ ? hasActiveView_() : true; }
@@ -37,7 +40,7 @@ class QtDocumentUi : public DocumentUi {
 
   std::function<QWidget *()> owner_;
   std::function<bool()> hasActiveView_;
-  std::function<std::string()> playerName_;
+  std::function<PlayerList &()> players_;
 };
 
 // Tasks posted from any thread run on the thread this object lives on, in order.

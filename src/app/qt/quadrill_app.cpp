@@ -112,7 +112,7 @@ std::optional<int> QuadrillApp::Start() {
   env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, user ? user : "", dataFolder);
   ui_ = std::make_unique<QtDocumentUi>(
       [this]() -> QWidget * { return frame_.get(); }, [this] { return frame_ && frame_->ActiveView() != nullptr; },
-      [this] { return players_.current() ? players_.current()->name : std::string(); });
+      [this]() -> PlayerList & { return players_; });
   // 12. The main frame, then 11. its workspace.
   frame_ = std::make_unique<CMainFrame>(*this);
   buildWorkspaceBrush();

@@ -664,14 +664,8 @@ const Clue *CPuzzleView::ClueOf(const ClueRef &clue) const {
 }
 
 QPoint CPuzzleView::ClueCenter(const ClueRef &clue) const {
-  // Row clues sit left of the grid in the clue's row; column clues above it in its column.
-  const int cell = layout_.cellSize;
-  const Rect grid = layout_.GridCell(clue.row ? clue.line : 0, clue.row ? 0 : clue.line);
-  int x = (grid.left + grid.right) / 2, y = (grid.top + grid.bottom) / 2;
-  if (clue.row)
-    x = grid.left - cell * clue.slot - cell / 2;
-  else
-    y = grid.top + cell * clue.slot + cell / 2;
+  const Rect r = clue.row ? layout_.RowClueSlot(clue.line, clue.slot) : layout_.ColClueSlot(clue.line, clue.slot);
+  const int x = (r.left + r.right) / 2, y = (r.bottom + r.top) / 2;
   return PictureOrigin() + QPoint(layout_.ToPixels(x), layout_.ToPixels(layout_.totalSize.cy - y));
 }
 

@@ -15,6 +15,7 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "app/qt/quadrill_app.h"
+#include "app_fixture.h"
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
 #include "view/tools/crs_cell_tool.h"
@@ -22,33 +23,8 @@
 namespace quadrill {
 namespace {
 
-QApplication &App() {
-  static int argc = 1;
-  static char name[] = "test_app_qt";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
-}
-
-class QuadrillAppTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    App();
-    ASSERT_TRUE(dir_.isValid());
-    setenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8().constData(), 1);
-    settings_ = dir_.path() + "/q.conf";
-  }
-  CommandLine Args(const QStringList &extra) {
-    return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--settings", settings_} + extra);
-  }
-  std::string SharedFile(const char *name) {
-    const char *shared = std::getenv("QUADRILL_SHARED");
-    return std::string(shared ? shared : "../shared") + "/bench/" + name;
-  }
-
-  QTemporaryDir dir_;
-  QString settings_;
-};
+using testing::App;
+using testing::QuadrillAppTest;
 
 // Runs `handle` on the modal dialog once the next exec() shows it, then closes the dialog
 // the way the window's close button does. It looks again until a modal widget is up, so

@@ -1,0 +1,227 @@
+// AchievementsDialog: its two modes, the striped table with its column widths, adding and clearing rows.
+#include "library/qt/achievements_dialog.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common/strings.h"
+#include "document/doc_format.h"
+#include "library/player_stats.h"
+
+namespace quadrill {
+
+namespace {
+
+// The table's columns share its width as the list control of the original layout did: "№" two
+// scroll-bar widths, and of what is left after three scroll-bar widths, half for the name and
+// a quarter each for date and time. What remains is room for a vertical scroll bar.
+class AchievementsTable : public QTableWidget {
+ public:
+  AchievementsTable() {
+    setColumnCount(4);
+    setHorizontalHeaderLabels(
+        {ToQString(Str(33029)), ToQString(Str(32965)), ToQString(Str(32966)), ToQString(Str(32967))});
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    QPalette stripes = palette();
+    stripes.setColor(QPalette::Base, Qt::white);
+    stripes.setColor(QPalette::AlternateBase, QColor(240, 240, 255));
+    stripes.setColor(QPalette::Text, Qt::black);
+    setPalette(stripes);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QTableWidget::resizeEvent(event);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int rest = std::max(0, contentsRect().width() - 3 * bar);
+    setColumnWidth(0, 2 * bar);
+    setColumnWidth(1, rest / 2);
+    setColumnWidth(2, rest / 4);
+    setColumnWidth(3, rest / 4);
+  }
+};
+
+}  // namespace
+
+QStringList AchievementRowTexts(size_t index, const AchievementRecord &row) {
+  const QDate day = QDateTime::fromSecsSinceEpoch(row.date).toLocalTime().date();
+  return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name),
+          QLocale().toString(day, QLocale::ShortFormat), ToQString(DurationText(row.seconds))};
+}
+
+AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
+                                       PlayerList &players, int64_t seconds, int64_t now, QWidget *parent)
+    : QDialog(parent), mode_(mode), records_(table), players_(players), seconds_(seconds), now_(now) {
+  setWindowTitle(QStringLiteral("Достижения игроков"));
+
+  auto *titleCaption = new QLabel(QStringLiteral("Японский кроссворд:"));
+  auto *title = new QLabel(ToQString(puzzleTitle));
+  title->setObjectName("title");
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto *titleRow = new QHBoxLayout;
+  titleRow->addWidget(titleCaption);
+  titleRow->addWidget(title, 1);
+
+  const int64_t t = seconds;
+  congratulation_ = new QLabel(ToQString(FormatStr(1071, {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)})));
+  congratulation_->setObjectName("congratulation");
+  congratulation_->setWordWrap(true);
+
+  list_ = new AchievementsTable;
+  list_->setObjectName("table");
+  // Wide enough that a quarter of it holds a long short date ("14 Nov 2023").
+  list_->setMinimumSize(fontMetrics().averageCharWidth() * 76, fontMetrics().height() * 10);
+
+  // Add mode: whose name the time goes under.
+  nameLabel_ = new QLabel(QStringLiteral("Ваше имя:"));
+  nameLabel_->setObjectName("nameLabel");
+  name_ = new QLineEdit(players.current() ? ToQString(players.current()->name) : QString());
+  name_->setObjectName("name");
+  name_->setReadOnly(true);
+  nameLabel_->setBuddy(name_);
+  choose_ = new QPushButton(QStringLiteral("..."));
+  choose_->setObjectName("choosePlayer");
+  choose_->setAutoDefault(false);
+  choose_->setFixedWidth(choose_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+  add_ = new QPushButton(QStringLiteral("Добавить"));
+  add_->setObjectName("add");
+  auto *nameRow = new QHBoxLayout;
+  nameRow->addWidget(nameLabel_);
+  nameRow->addWidget(name_, 1);
+  nameRow->addWidget(choose_);
+  nameRow->addWidget(add_);
+
+  // View mode: where more puzzles come from, clearing and closing.
+  linkCaption_ = new QLabel(QStringLiteral("Всегда новые кроссворды на"));
+  linkCaption_->setObjectName("linkCaption");
+  const QString address = QString::fromLatin1(kPuzzlesAddress);
+  const QUrl url(address);
+  link_ = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address, url.host() + url.path()));
+  link_->setObjectName("link");
+  link_->setToolTip(address);
+  link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(link_, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+  auto *linkRow = new QHBoxLayout;
+  linkRow->addWidget(linkCaption_);
+  linkRow->addWidget(link_);
+  linkRow->addStretch();
+  clear_ = new QPushButton(QStringLiteral("Удалить все"));
+  clear_->setObjectName("clearAll");
+  clear_->setAutoDefault(false);
+  ok_ = new QPushButton(QStringLiteral("OK"));
+  ok_->setObjectName("ok");
+  auto *buttonRow = new QHBoxLayout;
+  buttonRow->addWidget(clear_);
+  buttonRow->addStretch();
+  buttonRow->addWidget(ok_);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(titleRow);
+  layout->addWidget(congratulation_);
+  layout->addWidget(list_, 1);
+  layout->addLayout(nameRow);
+  layout->addLayout(linkRow);
+  layout->addLayout(buttonRow);
+
+  connect(choose_, &QPushButton::clicked, this, &AchievementsDialog::choosePlayer);
+  connect(add_, &QPushButton::clicked, this, &AchievementsDialog::addRow);
+  connect(ok_, &QPushButton::clicked, this, &AchievementsDialog::accept);
+  connect(clear_, &QPushButton::clicked, this, &AchievementsDialog::clearAll);
+
+  fill();
+  setMode(mode);
+}
+
+void AchievementsDialog::setMode(Mode mode) {
+  mode_ = mode;
+  const bool adding = mode == Mode::Add;
+  for (QWidget *w : std::initializer_list<QWidget *>{congratulation_, nameLabel_, name_, choose_, add_})
+    w->setVisible(adding);
+  for (QWidget *w : std::initializer_list<QWidget *>{ok_, linkCaption_, link_, clear_}) w->setVisible(!adding);
+  add_->setDefault(adding);
+  ok_->setDefault(!adding);
+  clear_->setEnabled(!records_.empty());
+}
+
+void AchievementsDialog::fill() {
+  list_->clearContents();
+  list_->setRowCount(static_cast<int>(records_.size()));
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const QStringList texts = AchievementRowTexts(i, records_[i]);
+    for (int c = 0; c < texts.size(); ++c) list_->setItem(static_cast<int>(i), c, new QTableWidgetItem(texts[c]));
+  }
+}
+
+int AchievementsDialog::selectedRow() const {
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void AchievementsDialog::accept() {
+  if (mode_ == Mode::Add)
+    addRow();
+  else
+    QDialog::accept();
+}
+
+void AchievementsDialog::addRow() {
+  if (mode_ != Mode::Add) return;
+  const QString name = name_->text();
+  if (name.isEmpty()) {
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToQString(Str(33014)),
+                    QMessageBox::Ok, this);
+    runMessage_(box);
+    return;
+  }
+  const size_t row = insertAchievement(records_, AchievementRecord{name.toStdString(), now_, seconds_});
+  rowAdded_ = true;
+  setMode(Mode::View);
+  fill();
+  list_->selectRow(static_cast<int>(row));
+  list_->scrollToItem(list_->item(static_cast<int>(row), 0));
+  ok_->setFocus();
+}
+
+void AchievementsDialog::choosePlayer() {
+  PlayersDialog dialog(players_, this);
+  runPlayersDialog_(dialog);
+  name_->setText(players_.current() ? ToQString(players_.current()->name) : QString());
+}
+
+void AchievementsDialog::clearAll() {
+  QMessageBox box(QMessageBox::Question, windowTitle(), ToQString(Str(33022)), QMessageBox::Yes | QMessageBox::No,
+                  this);
+  if (runMessage_(box) != QMessageBox::Yes) return;
+  records_.clear();
+  fill();
+  cleared_ = true;
+  clear_->setEnabled(false);
+}
+
+}  // namespace quadrill

@@ -1,0 +1,130 @@
+// What the program's widget tests share: the one QApplication, a settings file and data home of
+// their own, puzzle files made from text pictures, and answering modal dialogs in turn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/qt/quadrill_app.h"
+#include "document/puzzle_file.h"
+
+namespace quadrill::testing {
+
+inline QApplication &App() {
+  static int argc = 1;
+  static char name[] = "test_app_qt";
+  static char *argv[] = {name, nullptr};
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
+}
+
+class QuadrillAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(dir_.isValid());
+    setenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8().constData(), 1);
+    settings_ = dir_.path() + "/q.conf";
+  }
+  CommandLine Args(const QStringList &extra) {
+    return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--settings", settings_} + extra);
+  }
+  std::string SharedFile(const char *name) {
+    const char *shared = std::getenv("QUADRILL_SHARED");
+    return std::string(shared ? shared : "../shared") + "/bench/" + name;
+  }
+  // A .jcd file in the test's folder whose clues come from the picture: '.' white, '#' black,
+  // a hexadecimal digit that palette index.
+  QString WritePuzzle(const char *name, const std::vector<std::string> &rows) {
+    PuzzleFileData data;
+    PuzzleModel &m = data.model;
+    m.height = static_cast<int>(rows.size());
+    m.width = static_cast<int>(rows.front().size());
+    m.rowLines.assign(static_cast<size_t>(m.height), ClueLine{});
+    m.colLines.assign(static_cast<size_t>(m.width), ClueLine{});
+    m.grid.assign(static_cast<size_t>(m.width) * m.height, cell::White);
+    for (int r = 0; r < m.height; ++r)
+      for (int c = 0; c < m.width; ++c) {
+        const char ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        m.Cell(r, c) = ch == '.'   ? cell::White
+                       : ch == '#' ? 0
+                                   : static_cast<uint8_t>(std::stoi(std::string(1, ch), nullptr, 16));
+      }
+    m.ComputeCluesFromPicture();
+    const QString path = dir_.path() + "/" + name;
+    std::string error;
+    EXPECT_TRUE(SavePuzzleFile(path.toStdString(), data, FileKind::Native, error)) << error;
+    return path;
+  }
+
+  QTemporaryDir dir_;
+  QString settings_;
+};
+
+// Answers the modal dialogs that come up, in order: each handler gets the dialog and returns
+// whether it dealt with it (it then closed it, for instance with a button); otherwise the dialog
+// is closed the way the window's close button does. Going out of scope stops the answering.
+class ModalScript {
+ public:
+  using Handler = std::function<bool(QDialog &)>;
+  explicit ModalScript(std::deque<Handler> handlers) : handlers_(std::move(handlers)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (!dialog || dialog == last_ || handlers_.empty()) return;
+      last_ = dialog;
+      Handler handle = std::move(handlers_.front());
+      handlers_.pop_front();
+      titles_.push_back(dialog->windowTitle());
+      if (!handle(*dialog)) dialog->close();
+      if (handlers_.empty()) timer_.stop();
+    });
+    timer_.start();
+  }
+  // The captions of the dialogs answered so far.
+  const QStringList &titles() const { return titles_; }
+  bool done() const { return handlers_.empty(); }
+
+ private:
+  std::deque<Handler> handlers_;
+  QTimer timer_;
+  QPointer<QDialog> last_;
+  QStringList titles_;
+};
+
+// Clicks the button of a dialog whose text is `text` (the "&" marks ignored); false when none.
+inline bool ClickButton(QDialog &dialog, const QString &text) {
+  for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>()) {
+    if (b->text().remove('&') == text && b->isVisible() && b->isEnabled()) {
+      b->click();
+      return true;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString() << " in " << dialog.windowTitle().toStdString();
+  return false;
+}
+
+// Runs the event loop until `done` holds or the (generous) limit passes.
+inline bool WaitFor(const std::function<bool()> &done, int limitMs = 60000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+}  // namespace quadrill::testing

@@ -1,0 +1,244 @@
+// Playing a puzzle in the real window: clue clicks, the value and sum tooltip, hints, and the finish.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/qt/main_frame.h"
+#include "app_fixture.h"
+#include "document/puzzle_doc.h"
+#include "view/qt/puzzle_view_widget.h"
+#include "view/tools/hint_tools.h"
+
+namespace quadrill {
+namespace {
+
+using testing::ClickButton;
+using testing::ModalScript;
+using testing::QuadrillAppTest;
+using testing::WaitFor;
+
+class PlayTest : public QuadrillAppTest {
+ protected:
+  // Opens the file in a fresh program; the puzzle starts in solving mode with its clock paused.
+  void Open(const QString &path) {
+    app_ = std::make_unique<QuadrillApp>(Args({path}));
+    ASSERT_FALSE(app_->Start().has_value());
+    ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+    doc_ = &app_->frame()->ChildFrames().front()->document();
+    view_ = app_->frame()->ActiveView();
+    ASSERT_NE(view_, nullptr);
+    ASSERT_TRUE(doc_->solvingMode);
+    view_->grab();
+  }
+  void TearDown() override {
+    if (app_) app_->Exit();
+  }
+  QWidget *Port() const { return view_->viewport(); }
+  void Click(Qt::MouseButton button, QPoint at) { QTest::mouseClick(Port(), button, Qt::NoModifier, at); }
+  void Cell(Qt::MouseButton button, int row, int col) { Click(button, view_->CellCenter(row, col)); }
+  // A move with the buttons held now, sent straight to the view (the offscreen platform has
+  // no pointer that QTest could move).
+  void MoveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(Port(), &move);
+  }
+
+  std::unique_ptr<QuadrillApp> app_;
+  CPuzzleDoc *doc_ = nullptr;
+  CPuzzleView *view_ = nullptr;
+};
+
+TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
+  // Row 0 has the clues 3, 1, 2.
+  Open(WritePuzzle("sum.jcd", {"###.#.##", "#......."}));
+  const ClueRef three{true, 0, 2}, two{true, 0, 0};
+  ASSERT_EQ(view_->ClueAt(view_->ClueCenter(three)), three);
+
+  MoveTo(view_->ClueCenter(three));
+  EXPECT_EQ(app_->frame()->PaneText(59149), "3");
+  QTest::mousePress(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(three));
+  EXPECT_TRUE(view_->ValueTipShown());
+  EXPECT_EQ(view_->TipText(), "Значение=3");
+  MoveTo(view_->ClueCenter(two), Qt::MiddleButton);
+  EXPECT_EQ(view_->TipText(), "3+(1)+1+(1)+2=8");
+  EXPECT_EQ(app_->frame()->PaneText(59149), "2");
+  QTest::mouseRelease(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(two));
+  EXPECT_FALSE(view_->ValueTipShown());
+  EXPECT_EQ(view_->TipText(), "");
+
+  // Shift over a clue shows its value until it is released; the grid is left alone.
+  const Grid before = doc_->grid;
+  QTest::keyPress(view_, Qt::Key_Shift);
+  EXPECT_EQ(view_->TipText(), "Значение=2");
+  QTest::keyRelease(view_, Qt::Key_Shift);
+  EXPECT_EQ(view_->TipText(), "");
+  EXPECT_EQ(doc_->grid, before);
+  // Over the grid the value pane empties.
+  MoveTo(view_->CellCenter(1, 3));
+  EXPECT_EQ(app_->frame()->PaneText(59149), "");
+}
+
+TEST_F(PlayTest, ClueClicksPickTheColourOrCrossTheNumberOut) {
+  // Row 1 is colour 4 (red); the rest black.
+  Open(WritePuzzle("colour.jcd", {"##.", "44.", "..#"}));
+  app_->options().autoMarkNumbers = false;
+  const ClueRef red{true, 1, 0};
+  ASSERT_EQ(doc_->rowLines[1].At(0)->colour, 4);
+
+  // A right click on a number takes its colour; the next stroke paints with it.
+  Click(Qt::RightButton, view_->ClueCenter(red));
+  EXPECT_EQ(app_->frame()->CurrentColour(), 4);
+  Cell(Qt::LeftButton, 1, 0);
+  EXPECT_EQ(doc_->Cell(1, 0), 4);
+
+  // Under manual marking a left click crosses the number out, as one undoable move.
+  const size_t undo = doc_->undoCount();
+  Click(Qt::LeftButton, view_->ClueCenter(red));
+  EXPECT_TRUE(doc_->rowLines[1].At(0)->done);
+  EXPECT_EQ(doc_->undoCount(), undo + 1);
+  Click(Qt::LeftButton, view_->ClueCenter(red));
+  EXPECT_FALSE(doc_->rowLines[1].At(0)->done);
+
+  // Under automatic marking the left button picks the colour too.
+  app_->options().autoMarkNumbers = true;
+  Click(Qt::LeftButton, view_->ClueCenter({true, 0, 0}));
+  EXPECT_EQ(app_->frame()->CurrentColour(), 0);
+  EXPECT_FALSE(doc_->rowLines[0].At(0)->done);
+}
+
+TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
+  // Row 0, three cells in four, has its middle decided.
+  Open(WritePuzzle("hint.jcd", {"###.", "#...", "..#.", "...#"}));
+  app_->frame()->OnCommand(40067);
+  EXPECT_TRUE(app_->frame()->StateOf(40067).checked);
+  EXPECT_FALSE(app_->frame()->StateOf(40066).checked);
+  ASSERT_NE(dynamic_cast<HintHTool *>(view_->SolveTool()), nullptr);
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }});
+    Cell(Qt::LeftButton, 0, 3);
+    EXPECT_EQ(answer.titles(), QStringList{"Подсказка"});
+  }
+  EXPECT_EQ(doc_->Cell(0, 1), 0 | cell::HintFlag);
+  EXPECT_EQ(doc_->Cell(0, 2), 0 | cell::HintFlag);
+  EXPECT_EQ(doc_->Cell(0, 0), cell::Unknown);
+  EXPECT_GE(doc_->elapsedSeconds(), 600);
+  EXPECT_FALSE(doc_->timerPaused);
+
+  // The step hint without its warning: the next line that yields gets its cells.
+  app_->options().warnBeforeHint = false;
+  const size_t undo = doc_->undoCount();
+  app_->frame()->OnCommand(40084);
+  EXPECT_EQ(doc_->undoCount(), undo + 1);
+  EXPECT_GE(doc_->elapsedSeconds(), 1200);
+}
+
+TEST_F(PlayTest, SolvingByHandAddsTheTimeToTheTableSavesAndCountsForThePlayer) {
+  const QString path = WritePuzzle("finish.jcd", {"#.", "##"});
+  Open(path);
+  const PlayerRecord before = *app_->players().current();
+  Cell(Qt::LeftButton, 0, 0);
+  Cell(Qt::LeftButton, 1, 0);
+  {
+    ModalScript answer({[](QDialog &d) {
+      // Add mode shows the player's name; adding switches to the table, OK closes it.
+      auto *name = d.findChild<QLineEdit *>();
+      EXPECT_TRUE(name && name->text() == "Игрок 1");
+      if (!ClickButton(d, "Добавить")) return false;
+      return ClickButton(d, "OK");
+    }});
+    Cell(Qt::LeftButton, 1, 1);
+    EXPECT_TRUE(answer.done());
+    EXPECT_EQ(answer.titles(), QStringList{"Достижения игроков"});
+  }
+  EXPECT_FALSE(doc_->solvingMode);
+  ASSERT_EQ(doc_->achievements.size(), 1u);
+  EXPECT_EQ(doc_->achievements[0].name, "Игрок 1");
+  EXPECT_FALSE(doc_->isModified()) << "the solved puzzle was saved";
+  PuzzleFileData saved;
+  FileKind kind;
+  std::string error;
+  ASSERT_TRUE(LoadPuzzleFile(path.toStdString(), saved, kind, error)) << error;
+  ASSERT_EQ(saved.achievements.size(), 1u);
+  EXPECT_EQ(saved.achievements[0].name, "Игрок 1");
+  EXPECT_FALSE(saved.model.solvingMode);
+  const PlayerRecord &after = *app_->players().current();
+  EXPECT_EQ(after.solvedBw, before.solvedBw + 1);
+  EXPECT_EQ(after.pixelsBw, before.pixelsBw + 4);
+}
+
+TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
+  // Two solutions: the logic decides nothing and hands the puzzle back.
+  const QString path = WritePuzzle("helped.jcd", {"#.", ".#"});
+  Open(path);
+  doc_->searchEnabled = false;
+  const PlayerRecord before = *app_->players().current();
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
+                        [](QDialog &d) {
+                          // "Решено не полностью": go on by hand.
+                          for (auto *b : d.findChildren<QAbstractButton *>())
+                            if (b->text() == "Продолжить решение вручную") b->click();
+                          return ClickButton(d, "Продолжить");
+                        }});
+    app_->frame()->OnCommand(32800);
+    ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
+  }
+  ASSERT_TRUE(doc_->solvingMode);
+  ASSERT_TRUE(doc_->solverUsed());
+  {
+    ModalScript answer({[](QDialog &) { return false; }});
+    Cell(Qt::LeftButton, 0, 0);
+    Cell(Qt::LeftButton, 1, 1);
+    EXPECT_TRUE(answer.done());
+    ASSERT_EQ(answer.titles().size(), 1);
+    EXPECT_EQ(answer.titles()[0], "helped.jcd") << "only the time message, captioned with the puzzle";
+  }
+  EXPECT_FALSE(doc_->solvingMode);
+  EXPECT_TRUE(doc_->achievements.empty());
+  EXPECT_EQ(*app_->players().current(), before);
+}
+
+TEST_F(PlayTest, AchievementsAndPlayersCommands) {
+  Open(WritePuzzle("table.jcd", {"#.", "##"}));
+  Cell(Qt::LeftButton, 0, 0);  // the clock runs
+  ASSERT_FALSE(doc_->timerPaused);
+  bool pausedWhileOpen = false;
+  {
+    ModalScript answer({[&](QDialog &d) {
+      pausedWhileOpen = doc_->timerPaused;
+      return ClickButton(d, "OK");
+    }});
+    app_->frame()->OnCommand(40095);
+    EXPECT_EQ(answer.titles(), QStringList{"Достижения игроков"});
+  }
+  EXPECT_TRUE(pausedWhileOpen);
+  EXPECT_FALSE(doc_->timerPaused) << "the clock goes on after the table";
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Отмена"); }});
+    app_->frame()->OnCommand(40094);
+    EXPECT_EQ(answer.titles(), QStringList{"Игроки"});
+  }
+
+  // Without a puzzle the command asks whether to open one; No does nothing more.
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Нет"); }});  // do not save the changes
+    app_->frame()->OnCommand(57602);
+  }
+  ASSERT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().empty(); }, 5000));
+  EXPECT_TRUE(app_->frame()->StateOf(40095).enabled);
+  {
+    ModalScript answer({[](QDialog &d) {
+      EXPECT_NE(qobject_cast<QMessageBox *>(&d), nullptr);
+      EXPECT_TRUE(qobject_cast<QMessageBox *>(&d)->text().startsWith("Таблица достижений игроков доступна"));
+      return ClickButton(d, "Нет");
+    }});
+    app_->frame()->OnCommand(40095);
+    EXPECT_TRUE(answer.done());
+  }
+  EXPECT_TRUE(app_->frame()->ChildFrames().empty());
+}
+
+}  // namespace
+}  // namespace quadrill
