@@ -438,6 +438,7 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
   ShareCrossHair(row, col);
   if (doc_.solverRunning()) {
     // The solver owns the grid: only the cursor tells the player so.
+    toolHost_->ForgetCursor();
     viewport()->setCursor(hit.region == HitRegion::Grid ? Qt::BusyCursor : Qt::ArrowCursor);
     return;
   }

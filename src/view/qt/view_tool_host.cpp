@@ -2,6 +2,11 @@
 #include "view/qt/view_tool_host.h"
 
 #include <QCursor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+#include <map>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -21,25 +26,92 @@ FrameSink *Frame(CPuzzleView &view) {
   return dynamic_cast<FrameSink *>(view.window());
 }
 
-Qt::CursorShape CursorShape(ToolCursor cursor) {
+// The tools' cursors: a cross-hair whose centre is the hot spot, and beside it a sign of what
+// a press does: a cell for painting, an arrow for the direction a held key fills in, a question
+// mark over a row or a column for the hints.
+QPixmap DrawCursor(ToolCursor cursor) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const auto stroke = [&](const std::function<void()> &draw) {
+    // White under black keeps the cursor visible on dark cells.
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap));
+    p.setBrush(Qt::white);
+    draw();
+    p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap));
+    p.setBrush(Qt::black);
+    draw();
+  };
+  stroke([&] {
+    p.drawLine(8, 2, 8, 14);
+    p.drawLine(2, 8, 14, 8);
+  });
+  const auto arrow = [&](QPoint from, QPoint to, bool both) {
+    stroke([&] {
+      p.drawLine(from, to);
+      const QPoint d = to - from;
+      const QPoint unit(d.x() > 0 ? 1 : d.x() < 0 ? -1 : 0, d.y() > 0 ? 1 : d.y() < 0 ? -1 : 0);
+      const QPoint side(unit.y(), unit.x());
+      const auto head = [&](QPoint tip, QPoint back) {
+        p.drawPolygon(QPolygon({tip, tip - back * 4 + side * 3, tip - back * 4 - side * 3}));
+      };
+      head(to, unit);
+      if (both) head(from, -unit);
+    });
+  };
   switch (cursor) {
     case ToolCursor::Pencil:
-      return Qt::CrossCursor;
+      stroke([&] { p.drawRect(17, 17, 9, 9); });
+      break;
     case ToolCursor::Home:
-    case ToolCursor::Left:
-    case ToolCursor::Right:
-      return Qt::SizeHorCursor;
+      arrow({14, 23}, {30, 23}, true);
+      break;
     case ToolCursor::End:
+      arrow({23, 14}, {23, 30}, true);
+      break;
+    case ToolCursor::Left:
+      arrow({30, 23}, {15, 23}, false);
+      break;
+    case ToolCursor::Right:
+      arrow({15, 23}, {30, 23}, false);
+      break;
     case ToolCursor::Up:
+      arrow({23, 30}, {23, 15}, false);
+      break;
     case ToolCursor::Down:
-      return Qt::SizeVerCursor;
+      arrow({23, 15}, {23, 30}, false);
+      break;
     case ToolCursor::HintRow:
-    case ToolCursor::HintColumn:
-      return Qt::WhatsThisCursor;
+    case ToolCursor::HintColumn: {
+      stroke([&] {
+        if (cursor == ToolCursor::HintRow)
+          p.drawRect(14, 27, 17, 3);
+        else
+          p.drawRect(27, 12, 3, 18);
+      });
+      QFont font = p.font();
+      font.setBold(true);
+      font.setPixelSize(14);
+      p.setFont(font);
+      QPainterPath path;
+      path.addText(QPointF(15, 25), font, QStringLiteral("?"));
+      p.setPen(QPen(Qt::white, 3));
+      p.drawPath(path);
+      p.fillPath(path, Qt::black);
+      break;
+    }
     case ToolCursor::None:
       break;
   }
-  return Qt::ArrowCursor;
+  return pixmap;
+}
+
+const QCursor &ToolQCursor(ToolCursor cursor) {
+  static std::map<ToolCursor, QCursor> made;
+  auto it = made.find(cursor);
+  if (it == made.end()) it = made.emplace(cursor, QCursor(DrawCursor(cursor), 8, 8)).first;
+  return it->second;
 }
 
 }  // namespace
@@ -121,8 +193,12 @@ void ViewToolHost::ReleaseMouse() {
 }
 
 void ViewToolHost::SetCursor(ToolCursor cursor) {
-  const Qt::CursorShape shape = CursorShape(cursor);
-  if (view_.viewport()->cursor().shape() != shape) view_.viewport()->setCursor(shape);
+  if (cursor == shownCursor_) return;
+  shownCursor_ = cursor;
+  if (cursor == ToolCursor::None)
+    view_.viewport()->setCursor(Qt::ArrowCursor);
+  else
+    view_.viewport()->setCursor(ToolQCursor(cursor));
 }
 
 void ViewToolHost::ShowTooltip(std::string_view text) {

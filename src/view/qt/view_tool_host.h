@@ -1,6 +1,8 @@
 // ViewToolHost: the grid tools' access to a CPuzzleView, its document and its main frame.
 #pragma once
 
+#include <optional>
+
 #include "view/tools/tool_host.h"
 
 namespace quadrill {
@@ -44,10 +46,14 @@ class ViewToolHost : public ToolHost {
 
   // The palette's current colour becomes this one (a click on a clue).
   void SelectColour(int colour);
+  std::optional<ToolCursor> ShownCursor() const { return shownCursor_; }
+  // The view showed a cursor of its own (the solver's busy one): the next tool cursor is set again.
+  void ForgetCursor() { shownCursor_.reset(); }
 
  private:
   CPuzzleView &view_;
   bool captured_ = false;
+  std::optional<ToolCursor> shownCursor_;  // none: the view set a cursor of its own
 };
 
 }  // namespace quadrill

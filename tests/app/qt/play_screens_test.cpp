@@ -1,5 +1,8 @@
 // Screens of the program while a puzzle is played and solved, for looking at: run under a real X
 // server (xvfb-run) with QUADRILL_SHOT_DIR set; skipped otherwise.
+#include <QCursor>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -46,6 +49,19 @@ class PlayScreens : public QuadrillAppTest {
     if (app_) app_->Exit();
   }
   QWidget *Port() const { return view_->viewport(); }
+  // Moves reach the view at once, before any press that follows (the real pointer would lag).
+  void MoveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(Port(), &move);
+  }
+  // The puzzle window in its own frame, so that its caption (with the solver's progress) shows.
+  void ShowNormal() {
+    if (QMdiSubWindow *w = app_->frame()->workspace()->activeSubWindow()) {
+      w->showNormal();
+      w->setGeometry(20, 10, 1100, 700);
+    }
+    Settle();
+  }
   void Cell(Qt::MouseButton b, int row, int col) {
     QTest::mouseClick(Port(), b, Qt::NoModifier, view_->CellCenter(row, col));
   }
@@ -62,32 +78,43 @@ TEST_F(PlayScreens, PuzzleInProgress) {
   for (int i = 0; i < 4; ++i) app_->frame()->OnCommand(40084);
   // Some painting, some crosses, then a few guesses.
   for (int c = 0; c < 6; ++c) Cell(Qt::RightButton, doc_->height - 1, c);
+  MoveTo(view_->CellCenter(doc_->height - 3, 2));
   QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->height - 3, 2));
-  QTest::mouseMove(Port(), view_->CellCenter(doc_->height - 3, 7));
+  MoveTo(view_->CellCenter(doc_->height - 3, 7), Qt::LeftButton);
   QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->height - 3, 7));
   app_->frame()->OnCommand(40069);
   Cell(Qt::LeftButton, doc_->height - 5, 4);
   Cell(Qt::LeftButton, doc_->height - 5, 5);
   Cell(Qt::RightButton, doc_->height - 5, 6);
   // The cross-hair over a cell, then the value of a clue under the middle button.
-  QTest::mouseMove(Port(), view_->CellCenter(doc_->height - 5, 5));
+  // A hint on a row, whose new cells keep their mark.
+  app_->frame()->OnCommand(40067);
+  Cell(Qt::LeftButton, 11, 0);
+  MoveTo(view_->CellCenter(doc_->height - 5, 8));
   Shot("play-progress.png");
-  const ClueRef clue{true, doc_->height - 4, 0};
-  QTest::mouseMove(Port(), view_->ClueCenter(clue));
+  const int row = doc_->height - 4;
+  const ClueRef clue{true, row, doc_->rowLines[static_cast<size_t>(row)].Count() - 1};
+  MoveTo(view_->ClueCenter(clue));
   QTest::mousePress(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(clue));
-  QTest::mouseMove(Port(), view_->ClueCenter({true, doc_->height - 4, doc_->rowLines[doc_->height - 4].Count() - 1}));
+  MoveTo(view_->ClueCenter({true, row, 0}), Qt::MiddleButton);
   Shot("play-value-tip.png");
-  QTest::mouseRelease(Port(), Qt::MiddleButton);
+  QTest::mouseRelease(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter({true, row, 0}));
 }
 
 TEST_F(PlayScreens, SolverRunningAndVariants) {
-  Open(SharedFile("webpbn-00803.non"));
+  // A hard puzzle, played a little, then handed to the full analysis: the window shows the
+  // player's cells while the solver works on its own copy.
+  Open(SharedFile("rand-30x30-c1-d50-s1-0015.non"));
+  ShowNormal();
+  app_->options().warnBeforeHint = false;
+  for (int i = 0; i < 3; ++i) app_->frame()->OnCommand(40084);
   doc_->searchEnabled = true;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }});
-    app_->frame()->OnCommand(32784);
+    app_->frame()->OnCommand(32800);
     WaitFor([&] { return answer.done(); });
   }
+  MoveTo(view_->CellCenter(20, 20));
   Settle(1500);
   Shot("solver-running.png");
   Settle(1500);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/qt/main_frame.h"
@@ -132,6 +133,27 @@ TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
   app_->frame()->OnCommand(40084);
   EXPECT_EQ(doc_->undoCount(), undo + 1);
   EXPECT_GE(doc_->elapsedSeconds(), 1200);
+}
+
+TEST_F(PlayTest, StepHintScrollsItsLineIntoView) {
+  // Only the full row 45 of 60 can be advanced at first, far below the top at a large zoom.
+  std::vector<std::string> rows;
+  for (int r = 0; r < 60; ++r) {
+    std::string line(10, '.');
+    line[static_cast<size_t>(r % 10)] = '#';
+    rows.push_back(r == 45 ? std::string(10, '#') : line);
+  }
+  Open(WritePuzzle("tall.jcd", rows));
+  app_->options().warnBeforeHint = false;
+  view_->ApplyZoom(400);
+  ASSERT_GT(view_->verticalScrollBar()->maximum(), 0);
+  view_->verticalScrollBar()->setValue(0);
+  app_->frame()->OnCommand(40084);
+  EXPECT_EQ(doc_->Cell(45, 0), 0 | cell::HintFlag);
+  const QPoint centre = view_->CellCenter(45, 0);
+  EXPECT_GT(view_->verticalScrollBar()->value(), 0);
+  EXPECT_NEAR(centre.y(), view_->viewport()->height() / 2, view_->viewport()->height() / 4)
+      << "the hinted row is brought to the middle of the view";
 }
 
 TEST_F(PlayTest, SolvingByHandAddsTheTimeToTheTableSavesAndCountsForThePlayer) {
