@@ -18,7 +18,7 @@ struct DocOptions {
   bool openInGameMode = true;
   bool applyDefaultStyleMono = true;
   bool applyDefaultStyleColour = true;
-  bool warnBeforeHint = true;       // the hint warning's "Больше не показывать это окно" clears it
+  bool warnBeforeHint = true;  // the hint warning's "Больше не показывать это окно" clears it
   bool pencilDrawsRectangles = false;
   bool warnBeforeAutoSolve = true;  // the warning's "Больше не показывать это окно" clears it
   bool chooseModeForNewPuzzle = true;  // the "Новый кроссворд" dialog's check box sets it

@@ -19,7 +19,7 @@ constexpr int StartSolve = 32784, ContinueSolve = 32800, StopSolve = 32785, Full
 constexpr int NextVariant = 40035, PrevVariant = 40036, Hint = 40084, Properties = 40065, Achievements = 40095;
 constexpr int StatisticsBar = 32781, FullScreen = 40090;
 constexpr int CrossOut = 40073, AcceptGuesses = 40070, CancelGuesses = 40071, GuessMode = 40069;
-constexpr int Players = 40094, PlayerStatistics = 40097, PaletteBar = 32783;
+constexpr int Players = 40094, PlayerStatistics = 40097, PaletteBar = 32783, VariantsBar = 40101;
 }  // namespace cmd
 
 enum class MenuEntryKind { Command, Separator, Submenu, EndSubmenu, RecentFiles };

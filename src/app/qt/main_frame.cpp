@@ -10,12 +10,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
 #include <set>
 
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
-#include "library/qt/players_dialog.h"
 #include "common/strings.h"
+#include "library/qt/players_dialog.h"
 
 namespace quadrill {
 
@@ -24,16 +25,14 @@ namespace {
 constexpr const char *kAppTitle = "Японские кроссворды";
 
 // Commands whose enabling is the document's own rule.
-const std::set<int> kDocumentRuleCommands = {cmd::StartSolve,  cmd::ContinueSolve, cmd::StopSolve,   cmd::FullAnalysis,
-                                             cmd::SolveByHand, cmd::EditPicture,   cmd::EditNumbers, cmd::Pause,
-                                             cmd::Undo,        cmd::Redo,          cmd::NextVariant, cmd::PrevVariant,
-                                             cmd::Hint,        cmd::CrossOut,      cmd::AcceptGuesses,
-                                             cmd::CancelGuesses, cmd::GuessMode};
+const std::set<int> kDocumentRuleCommands = {
+    cmd::StartSolve,  cmd::ContinueSolve, cmd::StopSolve,     cmd::FullAnalysis,  cmd::SolveByHand, cmd::EditPicture,
+    cmd::EditNumbers, cmd::Pause,         cmd::Undo,          cmd::Redo,          cmd::NextVariant, cmd::PrevVariant,
+    cmd::Hint,        cmd::CrossOut,      cmd::AcceptGuesses, cmd::CancelGuesses, cmd::GuessMode};
 
 // The commands that work whenever a puzzle window is active.
-const std::set<int> kWithDocument = {cmd::FileClose,     cmd::FileSave,      cmd::FileSaveAs,
-                                     cmd::FileSaveCopyAs, cmd::Properties,    cmd::WindowCascade,
-                                     cmd::WindowTile,     cmd::WindowSplit};
+const std::set<int> kWithDocument = {cmd::FileClose,  cmd::FileSave,      cmd::FileSaveAs, cmd::FileSaveCopyAs,
+                                     cmd::Properties, cmd::WindowCascade, cmd::WindowTile, cmd::WindowSplit};
 
 }  // namespace
 
@@ -83,6 +82,7 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
                               [this](bool show) { app_.options().showColourPickHint = show; });
   connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(cmd::Style); });
   addToolBar(Qt::TopToolBarArea, palette_);
+  BuildVariantsBar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
   clock_.setInterval(250);
   connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickTimer);
@@ -266,6 +266,8 @@ CommandState CMainFrame::StateOf(int id) const {
       return {true, statusBar()->isVisible()};
     case cmd::PaletteBar:
       return {true, palette_->isVisible()};
+    case cmd::VariantsBar:
+      return {doc && doc->commandState(cmd::VariantsBar).enabled, app_.options().showVariantsBar};
     case cmd::FullScreen:
       return {true, isFullScreen()};
     case cmd::StatisticsBar:
@@ -284,6 +286,10 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
+  if (variantsBar_) {
+    variantsBar_->setVisible(VariantsBarWanted());
+    for (QAction *a : variantsBar_->actions()) a->setEnabled(StateOf(a->data().toInt()).enabled);
+  }
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
     action->setEnabled(s.enabled);
@@ -436,6 +442,9 @@ void CMainFrame::OnCommand(int id) {
       case cmd::PaletteBar:
         palette_->setVisible(!palette_->isVisible());
         break;
+      case cmd::VariantsBar:
+        app_.options().showVariantsBar = !app_.options().showVariantsBar;
+        break;
       case cmd::FullScreen:
         app_.options().fullScreen = !isFullScreen();
         if (app_.options().fullScreen)
@@ -463,6 +472,28 @@ void CMainFrame::OnCommand(int id) {
     }
   }
   UpdateCommandStates();
+}
+
+void CMainFrame::BuildVariantsBar() {
+  variantsBar_ = new QToolBar(QStringLiteral("Варианты решения"), this);
+  variantsBar_->setObjectName(QStringLiteral("VarsToolBar"));
+  variantsBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto add = [this](int id, QStyle::StandardPixmap icon, const char *text) {
+    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), QString::fromUtf8(text));
+    a->setData(id);
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  };
+  add(cmd::PrevVariant, QStyle::SP_ArrowBack, "Предыдущий");
+  add(cmd::NextVariant, QStyle::SP_ArrowForward, "Следующий");
+  addToolBar(Qt::TopToolBarArea, variantsBar_);
+  variantsBar_->hide();
+}
+
+bool CMainFrame::VariantsBarWanted() const {
+  CChildFrame *child = ActiveChildFrame();
+  if (!child || !app_.options().showVariantsBar) return false;
+  const CPuzzleDoc &doc = child->document();
+  return !doc.solverRunning() && !doc.solvingMode && doc.variants.size() >= 2;
 }
 
 void CMainFrame::AchievementsWithoutPuzzle() {

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolBar>
 #include <map>
 #include <vector>
 
@@ -56,6 +57,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CChildFrame *FrameOf(const CPuzzleDoc &doc) const;
   QAction *Action(int id) const;
   CPaletteBar *paletteBar() const { return palette_; }
+  QToolBar *variantsBar() const { return variantsBar_; }
   QString PaneText(int paneId) const;
 
   // Runs a command as the menu would: view, document, frame, application.
@@ -91,6 +93,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
   bool DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id);
   // 40095 with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
+  void BuildVariantsBar();
+  // Shown while the active puzzle, solved and idle, has two variants or more, unless hidden by 40101.
+  bool VariantsBarWanted() const;
 
   QuadrillApp &app_;
   WorkspaceArea *mdi_ = nullptr;
@@ -101,6 +106,8 @@ class CMainFrame : public QMainWindow, public FrameSink {
   std::map<int, QLabel *> panes_;
   QTimer clock_;
   CPaletteBar *palette_ = nullptr;
+  // "Варианты решения": the previous and next solution of a finished full analysis.
+  QToolBar *variantsBar_ = nullptr;
 };
 
 }  // namespace quadrill

@@ -12,11 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 
 #include "common/strings.h"
@@ -102,6 +105,7 @@ bool QtDocumentUi::AutoSolveWarning(AutoSolveWarningDialog &d) {
   layout->addWidget(header);
   auto *text = new QLabel(Q(d.text));
   text->setWordWrap(true);
+  text->setMinimumWidth(340);
   layout->addWidget(text);
   auto *check = new QCheckBox(Q(d.checkBox));
   check->setChecked(d.dontShowAgain);
@@ -155,18 +159,43 @@ void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {
   table->setHorizontalHeaderLabels({Q(d.columnColour), Q(d.columnLeft), Q(d.columnTop)});
   table->verticalHeader()->hide();
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setIconSize(QSize(24, 14));
   for (int i = 0; i < static_cast<int>(d.rows.size()); ++i) {
     const auto &row = d.rows[static_cast<size_t>(i)];
-    auto *name = new QTableWidgetItem(Q(row.name));
     const uint32_t c = row.swatch;
-    name->setBackground(
+    // The colour as a framed swatch beside its name, readable whatever the colour.
+    QPixmap swatch(24, 14);
+    swatch.fill(
         QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
-    table->setItem(i, 0, name);
-    table->setItem(i, 1, new QTableWidgetItem(Q(row.left)));
-    table->setItem(i, 2, new QTableWidgetItem(Q(row.top)));
+    {
+      QPainter p(&swatch);
+      p.setPen(Qt::black);
+      p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+    }
+    table->setItem(i, 0, new QTableWidgetItem(QIcon(swatch), Q(row.name)));
+    for (int col = 1; col <= 2; ++col) {
+      auto *item = new QTableWidgetItem(Q(col == 1 ? row.left : row.top));
+      item->setTextAlignment(Qt::AlignCenter);
+      table->setItem(i, col, item);
+    }
   }
+  // The colour takes half the width, each total a quarter.
+  const int width = 360;
+  table->setMinimumWidth(width + 4);
+  table->setColumnWidth(0, width / 2);
+  table->setColumnWidth(1, width / 4);
+  table->horizontalHeader()->setStretchLastSection(true);
+  // As tall as its lines, up to ten of them; more scroll.
+  const int rowsShown = std::min<int>(10, std::max<int>(1, static_cast<int>(d.rows.size())));
+  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                        rowsShown * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
   layout->addWidget(table);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  QPushButton *settings = AddButton(buttons, d.settingsButton, QDialogButtonBox::ActionRole);
+  QObject::connect(settings, &QPushButton::clicked, &dialog, [this] {
+    if (openOptions_) openOptions_();
+  });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
   dialog.exec();

@@ -32,6 +32,9 @@ class QtDocumentUi : public DocumentUi {
   bool RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector<AchievementRecord> &table) override;
   bool ShowAchievements(const std::string &puzzleTitle, std::vector<AchievementRecord> &table) override;
 
+  // What "Настройки" of the colour-sum dialog opens (the options dialog).
+  void SetOptionsOpener(std::function<void()> open) { openOptions_ = std::move(open); }
+
   // The file dialog's filter from the prompt's "name|ext|...||" string.
   static QString QtFilter(const std::string &filter, int index, QString *selected);
 
@@ -41,6 +44,7 @@ class QtDocumentUi : public DocumentUi {
   std::function<QWidget *()> owner_;
   std::function<bool()> hasActiveView_;
   std::function<PlayerList &()> players_;
+  std::function<void()> openOptions_;
 };
 
 // Tasks posted from any thread run on the thread this object lives on, in order.

@@ -110,9 +110,10 @@ std::optional<int> QuadrillApp::Start() {
   LoadOptions(*store_, dataFolder, options_, players_);
   const char *user = std::getenv("USER");
   env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, user ? user : "", dataFolder);
-  ui_ = std::make_unique<QtDocumentUi>(
-      [this]() -> QWidget * { return frame_.get(); }, [this] { return frame_ && frame_->ActiveView() != nullptr; },
-      [this]() -> PlayerList & { return players_; });
+  ui_ = std::make_unique<QtDocumentUi>([this]() -> QWidget * { return frame_.get(); },
+                                       [this] { return frame_ && frame_->ActiveView() != nullptr; },
+                                       [this]() -> PlayerList & { return players_; });
+  ui_->SetOptionsOpener([this] { optionsDialog(); });
   // 12. The main frame, then 11. its workspace.
   frame_ = std::make_unique<CMainFrame>(*this);
   buildWorkspaceBrush();

@@ -2,13 +2,13 @@
 #include "view/qt/view_tool_host.h"
 
 #include <QCursor>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cstdio>
 #include <functional>
 #include <map>
-#include <QMessageBox>
-#include <cstdio>
 
 #include "document/frame_sink.h"
 #include "view/qt/puzzle_view_widget.h"

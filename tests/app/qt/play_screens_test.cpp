@@ -23,7 +23,8 @@ class PlayScreens : public QuadrillAppTest {
  protected:
   void SetUp() override {
     const char *dir = std::getenv("QUADRILL_SHOT_DIR");
-    if (!dir || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs QUADRILL_SHOT_DIR and an X server";
+    if (!dir || QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "needs QUADRILL_SHOT_DIR and an X server";
     shots_ = QString::fromUtf8(dir);
     QuadrillAppTest::SetUp();
   }
@@ -137,6 +138,59 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   }
   app_->frame()->OnCommand(40035);
   Shot("variants.png");
+}
+
+// The document's dialogs as the player meets them; these are grabbed from the widgets, so any
+// platform does.
+TEST_F(QuadrillAppTest, DialogScreens) {
+  const char *dir = std::getenv("QUADRILL_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "needs QUADRILL_SHOT_DIR";
+  const QString shots = QString::fromUtf8(dir);
+  const auto grab = [&](const char *name) {
+    return [=](QDialog &d) {
+      d.adjustSize();
+      d.grab().save(shots + "/" + name);
+      return false;
+    };
+  };
+  // A colour puzzle whose red totals disagree: one more red cell on the left than on top.
+  const QString path = WritePuzzle("sums.jcd", {"44#", "4##", "..4"});
+  {
+    PuzzleFileData data;
+    FileKind kind;
+    std::string error;
+    ASSERT_TRUE(LoadPuzzleFile(path.toStdString(), data, kind, error));
+    data.model.rowLines[0].clues.front().number += 1;
+    data.model.colLines[1].clues.back().number += 2;
+    ASSERT_TRUE(SavePuzzleFile(path.toStdString(), data, kind, error));
+  }
+  QuadrillApp app(Args({path}));
+  {
+    ModalScript answer({grab("colour-sums.png")});
+    ASSERT_FALSE(app.Start().has_value());
+    WaitFor([&] { return answer.done(); }, 3000);
+  }
+  app.Exit();
+
+  QuadrillApp second(Args({WritePuzzle("partial.jcd", {"#.", ".#"})}));
+  ASSERT_FALSE(second.Start().has_value());
+  CPuzzleDoc &two = second.frame()->ChildFrames().front()->document();
+  ASSERT_TRUE(two.solvingMode);
+  {
+    ModalScript answer({grab("hint-warning.png")});
+    second.frame()->OnCommand(40084);
+  }
+  {
+    ModalScript answer({grab("auto-solve-warning.png")});
+    second.frame()->OnCommand(32800);
+  }
+  two.searchEnabled = false;
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }, grab("partially-solved.png")});
+    second.frame()->OnCommand(32784);
+    WaitFor([&] { return answer.done() && !two.solverRunning(); });
+  }
+  second.Exit();
 }
 
 }  // namespace

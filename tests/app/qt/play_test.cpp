@@ -222,6 +222,35 @@ TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
   EXPECT_EQ(*app_->players().current(), before);
 }
 
+TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
+  Open(WritePuzzle("two.jcd", {"#.", ".#"}));
+  doc_->searchEnabled = true;
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
+                        [](QDialog &d) {
+                          auto *box = qobject_cast<QMessageBox *>(&d);
+                          EXPECT_TRUE(box && box->text().endsWith("Найдено вариантов решения:2."));
+                          return false;
+                        }});
+    app_->frame()->OnCommand(32784);
+    ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
+  }
+  EXPECT_FALSE(doc_->solvingMode);
+  ASSERT_EQ(doc_->variants.size(), 2u);
+  EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
+  EXPECT_EQ(app_->frame()->PaneText(59147), "Вариант 1 из 2  ");
+  EXPECT_FALSE(app_->frame()->StateOf(40036).enabled);
+  app_->frame()->OnCommand(40035);
+  EXPECT_EQ(app_->frame()->PaneText(59147), "Вариант 2 из 2  ");
+  EXPECT_FALSE(app_->frame()->StateOf(40035).enabled);
+  EXPECT_TRUE(app_->frame()->StateOf(40036).enabled);
+  // 40101 hides the bar and shows it again.
+  app_->frame()->OnCommand(40101);
+  EXPECT_FALSE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
+  app_->frame()->OnCommand(40101);
+  EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
+}
+
 TEST_F(PlayTest, AchievementsAndPlayersCommands) {
   Open(WritePuzzle("table.jcd", {"#.", "##"}));
   Cell(Qt::LeftButton, 0, 0);  // the clock runs
