@@ -21,9 +21,19 @@ CSplitterWin::CSplitterWin(CPuzzleDoc &doc, CPuzzleView::OptionsSource options, 
 
 CSplitterWin::~CSplitterWin() {
   // The panes leave the document before the splitter's children are torn down.
-  for (auto &row : panes_)
+  DeletePanes();
+}
+
+void CSplitterWin::DeletePanes() {
+  // Deleting a pane makes its splitter lay out the others, which scroll and report it: the
+  // list is emptied and the panes unhooked first, so that no report reaches a pane that is gone.
+  std::vector<std::vector<CPuzzleView *>> panes;
+  panes.swap(panes_);
+  active_ = nullptr;
+  for (auto &row : panes)
+    for (CPuzzleView *view : row) disconnect(view, nullptr, this, nullptr);
+  for (auto &row : panes)
     for (CPuzzleView *view : row) delete view;
-  panes_.clear();
 }
 
 int CSplitterWin::PaneKindAt(int row, int col, int rows, int cols) {
@@ -47,10 +57,7 @@ void CSplitterWin::Split(int rows, int cols) {
 }
 
 void CSplitterWin::Rebuild() {
-  for (auto &row : panes_)
-    for (CPuzzleView *view : row) delete view;
-  panes_.clear();
-  active_ = nullptr;
+  DeletePanes();
   delete rowsSplitter_;
   rowSplitters_.clear();
 
@@ -159,16 +166,13 @@ void CSplitterWin::OnScrolled(CPuzzleView *view) {
   if (syncing_ || !IsSplit()) return;
   syncing_ = true;
   // Panes of one column scroll together across, panes of one row up and down.
-  for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < cols_; ++c) {
-      CPuzzleView *other = Pane(r, c);
-      if (other == view) continue;
-      const int kind = other->paneKind();
-      if (kind == pane::ColumnClues && view->paneKind() == pane::Grid)
-        other->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
-      if (kind == pane::RowClues && view->paneKind() == pane::Grid)
-        other->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
-    }
+  for (CPuzzleView *other : Panes()) {
+    if (other == view) continue;
+    const int kind = other->paneKind();
+    if (kind == pane::ColumnClues && view->paneKind() == pane::Grid)
+      other->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    if (kind == pane::RowClues && view->paneKind() == pane::Grid)
+      other->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
   }
   if (view->paneKind() == pane::Grid) {
     const QSize client = view->viewport()->size();

@@ -54,6 +54,7 @@ class CSplitterWin : public QWidget {
 
  private:
   void Rebuild();
+  void DeletePanes();
   void OnScrolled(CPuzzleView *view);
   void SizeToClueAreas();
 

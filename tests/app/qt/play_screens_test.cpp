@@ -140,6 +140,12 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   Shot("variants.png");
 }
 
+TEST_F(PlayScreens, SplitWindow) {
+  Open(SharedFile("webpbn-00027.non"));
+  app_->frame()->OnCommand(57653);
+  Shot("split-play.png");
+}
+
 // The document's dialogs as the player meets them; these are grabbed from the widgets, so any
 // platform does.
 TEST_F(QuadrillAppTest, DialogScreens) {

@@ -9,6 +9,7 @@
 #include "app/qt/main_frame.h"
 #include "app_fixture.h"
 #include "document/puzzle_doc.h"
+#include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
 #include "view/tools/hint_tools.h"
 
@@ -249,6 +250,24 @@ TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
   EXPECT_FALSE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
   app_->frame()->OnCommand(40101);
   EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
+}
+
+TEST_F(PlayTest, SplittingJoiningAndClosingAScrolledWindow) {
+  // Closing or joining panes lays out the ones left, which scroll and tell the others.
+  Open(SharedFile("webpbn-00027.non").c_str());
+  app_->frame()->OnCommand(57653);
+  CSplitterWin *splitter = app_->frame()->ChildFrames().front()->splitter();
+  ASSERT_EQ(splitter->Panes().size(), 4u);
+  for (CPuzzleView *pane : splitter->Panes()) pane->ApplyZoom(300);
+  QApplication::processEvents();
+  splitter->Pane(1, 1)->verticalScrollBar()->setValue(splitter->Pane(1, 1)->verticalScrollBar()->maximum());
+  app_->frame()->OnCommand(57653);
+  EXPECT_EQ(splitter->Panes().size(), 1u);
+  app_->frame()->OnCommand(57653);
+  QApplication::processEvents();
+  ModalScript answer({[](QDialog &d) { return ClickButton(d, "Нет"); }});
+  app_->frame()->OnCommand(57602);
+  EXPECT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().empty(); }, 5000));
 }
 
 TEST_F(PlayTest, AchievementsAndPlayersCommands) {
