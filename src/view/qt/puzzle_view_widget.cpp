@@ -446,6 +446,7 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
   if (!tools) return;
   const PointerEvent e = Pointer(*event);
   if (!valueTip_) tools->Move(e);
+  if (!valueTip_ && tools->Tool()->IsBusy()) ScrollTowards(lastMouse_);
   if (valueTip_ || (!e.onGrid && !tools->Tool()->IsBusy())) TrackClues(lastMouse_);
 }
 
@@ -754,6 +755,18 @@ bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
   RedrawWholePicture();
   viewport()->update();
   return true;
+}
+
+void CPuzzleView::ScrollTowards(QPoint device) {
+  // A stroke dragged past the edge scrolls by the overshoot and one cell more, so that the next
+  // cell comes into view.
+  if (state_.paneKind != pane::Whole && state_.paneKind != pane::Grid) return;
+  const QSize client = viewport()->size();
+  const int cell = layout_.ToPixels(layout_.cellSize);
+  const auto step = [cell](int at, int size) { return at < 0 ? at - cell : at >= size ? at - size + 1 + cell : 0; };
+  const int dx = step(device.x(), client.width()), dy = step(device.y(), client.height());
+  if (dx) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+  if (dy) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
 void CPuzzleView::ScrollToLine(bool row, int line) {

@@ -167,6 +167,8 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // A press on a clue number in solving mode; false when there is none.
   bool ClueClick(MouseButton button, QPoint device);
   const Clue *ClueOf(const ClueRef &clue) const;
+  // While a stroke is dragged outside the window, the window follows it.
+  void ScrollTowards(QPoint device);
   int ToolCommand() const;
 
   CPuzzleDoc &doc_;

@@ -157,6 +157,19 @@ TEST_F(PlayTest, StepHintScrollsItsLineIntoView) {
       << "the hinted row is brought to the middle of the view";
 }
 
+TEST_F(PlayTest, AStrokeDraggedPastTheEdgeScrollsTheView) {
+  std::vector<std::string> rows(60, std::string(10, '#'));
+  Open(WritePuzzle("drag.jcd", rows));
+  view_->ApplyZoom(400);
+  view_->verticalScrollBar()->setValue(0);
+  const QPoint start = view_->CellCenter(2, 3);
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, start);
+  MoveTo({start.x(), view_->viewport()->height() + 5}, Qt::LeftButton);
+  EXPECT_GT(view_->verticalScrollBar()->value(), 0);
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, start);
+  EXPECT_FALSE(view_->SolveTool()->IsBusy());
+}
+
 TEST_F(PlayTest, SolvingByHandAddsTheTimeToTheTableSavesAndCountsForThePlayer) {
   const QString path = WritePuzzle("finish.jcd", {"#.", "##"});
   Open(path);
