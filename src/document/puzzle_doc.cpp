@@ -200,6 +200,8 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
 
 // --- Commands -------------------------------------------------------------------------------
 
+// While a run goes the worker owns the model, so every rule asks whether one runs before it
+// reads the model.
 CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
   const bool running = solverRunning_;
   const bool editing = !running && !editNumbers && !solvingMode;
@@ -207,7 +209,7 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
     case 32784:  // start the solver
       return {!running, false};
     case 32800:  // continue the solver
-      return {solvingMode && !running, false};
+      return {!running && solvingMode, false};
     case 32785:  // stop the solver
       return {running, false};
     case 40037:  // full analysis
@@ -218,13 +220,13 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
     case 40071:  // cancel the guesses
     case 40044:  // pause
     case 40069:  // guess mode
-      return {solvingMode && !running, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};
+      return {!running && solvingMode, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};
     case 40018:  // solve by hand
-      return {!running, solvingMode};
+      return {!running, !running && solvingMode};
     case 32773:  // edit the picture
-      return {!running, !solvingMode && !editNumbers};
+      return {!running, !running && !solvingMode && !editNumbers};
     case 32772:  // edit the clues
-      return {!running, editNumbers && !solvingMode};
+      return {!running, !running && editNumbers && !solvingMode};
     case 57637:  // paste, when the view also finds a picture on the clipboard
     case 32801:  // import a picture
     case 57642:  // select all
@@ -235,12 +237,12 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
       return {canRedo(), false};
     case 40035:    // next variant
     case 40036: {  // previous variant
-      if (variants.empty() || running || solvingMode || !view) return {};
+      if (running || variants.empty() || solvingMode || !view) return {};
       const int index = std::max(view->variantIndex, 1);
       return {id == 40035 ? index < static_cast<int>(variants.size()) : index > 1, false};
     }
     case 40101:  // the variants bar; the application knows whether it is shown
-      return {variants.size() >= 2, false};
+      return {!running && variants.size() >= 2, false};
     case 59144:  // the clock pane
       return {true, false};
     default:
@@ -249,7 +251,7 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
 }
 
 int CPuzzleDoc::defaultMenu() const {
-  return !solvingMode && !solverRunning_ ? kEditingMenu : kSolvingMenu;
+  return !solverRunning_ && !solvingMode ? kEditingMenu : kSolvingMenu;
 }
 
 void CPuzzleDoc::toggleFullAnalysis() {
@@ -268,7 +270,7 @@ void CPuzzleDoc::editProperties() {
 }
 
 void CPuzzleDoc::showAchievements() {
-  const bool pauseHere = solvingMode && !timerPaused && !solverRunning_;
+  const bool pauseHere = !solverRunning_ && solvingMode && !timerPaused;
   if (pauseHere) toggleTimerPause();
   if (s_.ui.ShowAchievements(plainTitle(), achievements)) setModified();
   if (pauseHere) toggleTimerPause();

@@ -373,7 +373,7 @@ bool CPuzzleDoc::previousVariant(DocView *view) {
 }
 
 std::string CPuzzleDoc::variantStatusText(const DocView *view) const {
-  if (!view || view->variantIndex <= 0 || variants.empty()) return {};
+  if (solverRunning_ || !view || view->variantIndex <= 0 || variants.empty()) return {};
   return FormatStr(59147, {view->variantIndex, static_cast<int64_t>(variants.size())});
 }
 

@@ -335,7 +335,8 @@ void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
       const Rect near = isRow ? l.Lattice(0, l.T + 1 + i) : l.Lattice(l.L + 1 + i, 0);
       const Rect far = isRow ? l.Lattice(l.L + l.W + 1, l.T + 1 + i) : l.Lattice(l.L + 1 + i, l.T + l.H + 1);
       if (!near.Intersects(area) && !far.Intersects(area)) continue;
-      const bool error = m.Line(isRow, i)->error;
+      // The solver's worker writes the marks while it runs; the picture shows none meanwhile.
+      const bool error = !scene_.solverRunning && m.Line(isRow, i)->error;
       const bool hinted = hint_ && hint_->isRow == isRow && hint_->index == i;
       if (error && showErrors) {
         icon(near, MarginIcon::Error, false, false);
@@ -376,7 +377,8 @@ void PuzzleRenderer::DrawClues(Canvas &canvas, const Rect &area, bool isRow, boo
       const Rect cell = isRow ? l.RowClueSlot(i, slot) : l.ColClueSlot(i, slot);
       if (!cell.Intersects(area)) continue;
       const Clue &clue = line.clues[static_cast<size_t>(count - 1 - k)];
-      groups[static_cast<size_t>(isRow ? 0 : slot)].push_back({cell, &clue, focus && i == current && clue.done});
+      groups[static_cast<size_t>(isRow ? 0 : slot)].push_back(
+          {cell, &clue, focus && i == current && !scene_.solverRunning && clue.done});
     }
     if (isRow) {
       DrawClueItems(canvas, groups[0]);
@@ -416,7 +418,7 @@ void PuzzleRenderer::DrawClue(Canvas &canvas, const Rect &cell, const Clue &clue
     crossing = dark ? pens_.lightCrossing : pens_.darkCrossing;
   }
   canvas.Text(cell, std::to_string(clue.number), underline ? l.underlinedFont : l.viewFont, text);
-  if (clue.done && !underline) {
+  if (!scene_.solverRunning && clue.done && !underline) {
     const int d = CrossInset();
     const Rect in{cell.left + d, cell.bottom + d, cell.right - d, cell.top - d};
     canvas.Line({in.left, in.top}, {in.right, in.bottom}, crossing, text);

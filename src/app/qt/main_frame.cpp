@@ -271,7 +271,7 @@ CommandState CMainFrame::StateOf(int id) const {
     case cmd::FullScreen:
       return {true, isFullScreen()};
     case cmd::StatisticsBar:
-      return {doc && (doc->solvingMode || doc->solverRunning()), app_.options().showStatisticsBar};
+      return {doc && (doc->solverRunning() || doc->solvingMode), app_.options().showStatisticsBar};
     default:
       // Commands of windows and dialogs that are not built yet.
       return {};
@@ -540,7 +540,8 @@ void CMainFrame::UpdateCaption() {
 void CMainFrame::TickTimer() {
   CChildFrame *child = ActiveChildFrame();
   QLabel *pane = panes_[59144];
-  if (!child || !child->document().solvingMode) {
+  // The clock runs while the player or the solver works on the puzzle.
+  if (!child || !(child->document().solverRunning() || child->document().solvingMode)) {
     if (!pane->text().isEmpty()) pane->clear();
     return;
   }

@@ -152,7 +152,7 @@ void CPaletteBar::Attach(const CPuzzleDoc *doc) {
 }
 
 bool CPaletteBar::Restricted() const {
-  return doc_ && (doc_->solvingMode || doc_->solverRunning());
+  return doc_ && (doc_->solverRunning() || doc_->solvingMode);
 }
 
 void CPaletteBar::Refresh() {

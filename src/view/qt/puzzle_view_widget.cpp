@@ -97,7 +97,7 @@ RenderScene CPuzzleView::Scene() const {
                      doc_.style,
                      layout_,
                      state_,
-                     doc_.solvingMode,
+                     !doc_.solverRunning() && doc_.solvingMode,
                      doc_.solverRunning(),
                      doc_.hintRowsNext,
                      options_ ? options_() : RenderOptions{}};
@@ -249,7 +249,7 @@ bool CPuzzleView::HandlesCommand(int id) const {
 
 CommandState CPuzzleView::ViewCommandState(int id) const {
   if (id == view_cmd::ShowGrid) return {true, state_.showGrid};
-  if (IsToolCommand(id)) return {doc_.solvingMode && !doc_.solverRunning(), ToolCommand() == id};
+  if (IsToolCommand(id)) return {!doc_.solverRunning() && doc_.solvingMode, ToolCommand() == id};
   return {HandlesCommand(id), false};
 }
 
@@ -479,7 +479,8 @@ void CPuzzleView::wheelEvent(QWheelEvent *event) {
 
 ToolDriver *CPuzzleView::SolvingTools() {
   // Solving mode wins over the editing flag, which only says what editing returns to.
-  if (state_.paneKind == pane::Thumbnail || !doc_.solvingMode) return nullptr;
+  // While the solver runs its worker owns the model: no tool takes input.
+  if (state_.paneKind == pane::Thumbnail || doc_.solverRunning() || !doc_.solvingMode) return nullptr;
   // A pane starts with the tool its window uses (the pencil at first); the tool then stays
   // across mode changes.
   if (!tools_->Tool()) ChooseSolveTool(splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool);
