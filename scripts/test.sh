@@ -17,11 +17,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build with address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRILL_WERROR=ON -DQUADRILL_BENCH=OFF \
-  -DQUADRILL_GUI=OFF -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
+  -DQUADRILL_GUI=ON -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under sanitizers"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 if [ -n "$(ls fuzz/fuzz_*.cpp 2>/dev/null)" ]; then
   echo "== fuzz targets (${fuzz_seconds} s each)"

@@ -92,8 +92,19 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
 }
 
 CMainFrame::~CMainFrame() {
-  // Child frames close their documents, which may still talk to this frame.
-  for (QMdiSubWindow *w : mdi_->subWindowList()) delete w;
+  // Child frames close their documents, which may still talk to this frame, so they go while it
+  // is whole. Their signals to it are cut first: windows closed but not yet deleted would
+  // otherwise report their end to a frame already torn down.
+  const auto windows = mdi_->findChildren<QMdiSubWindow *>();
+  for (QMdiSubWindow *w : windows) {
+    disconnect(w, nullptr, this, nullptr);
+    if (auto *child = qobject_cast<CChildFrame *>(w->widget())) {
+      disconnect(child, nullptr, this, nullptr);
+      disconnect(child->splitter(), nullptr, this, nullptr);
+    }
+  }
+  for (QMdiSubWindow *w : windows) delete w;
+  palette_->Attach(nullptr);
 }
 
 void CMainFrame::BuildMenus() {
