@@ -97,56 +97,52 @@ Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
   return m.buttons == MessageButtons::YesNo ? Answer::No : Answer::Cancel;
 }
 
-bool QtDocumentUi::AutoSolveWarning(AutoSolveWarningDialog &d) {
-  QDialog dialog(Owner());
-  dialog.setWindowTitle(Q(d.caption));
+namespace {
+
+// A question that can be switched off: an optional bold header, the text beside an icon, the
+// check box "Больше не показывать это окно" and the buttons to go on or cancel. True to go on;
+// `dontShowAgain` is read back however the dialog closed.
+bool AskWithCheckBox(QWidget *owner, const std::string &caption, const std::string &header, const std::string &text,
+                     QStyle::StandardPixmap icon, const std::string &checkBox, const std::string &proceed,
+                     const std::string &cancel, bool &dontShowAgain) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(Q(caption));
   auto *layout = new QVBoxLayout(&dialog);
-  auto *header = new QLabel(QStringLiteral("<b>%1</b>").arg(Q(d.header).toHtmlEscaped()));
-  layout->addWidget(header);
-  auto *text = new QLabel(Q(d.text));
-  text->setWordWrap(true);
-  text->setMinimumWidth(340);
-  layout->addWidget(text);
-  auto *check = new QCheckBox(Q(d.checkBox));
-  check->setChecked(d.dontShowAgain);
+  if (!header.empty()) layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Q(header).toHtmlEscaped())));
+  auto *row = new QHBoxLayout;
+  auto *picture = new QLabel;
+  picture->setPixmap(dialog.style()->standardIcon(icon).pixmap(32, 32));
+  picture->setAlignment(Qt::AlignTop);
+  row->addWidget(picture);
+  auto *label = new QLabel(Q(text));
+  label->setWordWrap(true);
+  label->setMinimumWidth(320);
+  row->addWidget(label, 1);
+  layout->addLayout(row);
+  auto *check = new QCheckBox(Q(checkBox));
+  check->setChecked(dontShowAgain);
   layout->addWidget(check);
   auto *buttons = new QDialogButtonBox;
-  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
-  AddButton(buttons, d.cancelButton, QDialogButtonBox::RejectRole);
+  AddButton(buttons, proceed, QDialogButtonBox::AcceptRole);
+  AddButton(buttons, cancel, QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   const bool go = dialog.exec() == QDialog::Accepted;
-  d.dontShowAgain = check->isChecked();
+  dontShowAgain = check->isChecked();
   return go;
 }
 
+}  // namespace
+
+bool QtDocumentUi::AutoSolveWarning(AutoSolveWarningDialog &d) {
+  return AskWithCheckBox(Owner(), d.caption, d.header, d.text, QStyle::SP_MessageBoxWarning, d.checkBox,
+                         d.proceedButton, d.cancelButton, d.dontShowAgain);
+}
+
 bool QtDocumentUi::HintWarning(HintWarningDialog &d) {
-  QDialog dialog(Owner());
-  dialog.setWindowTitle(Q(d.caption));
-  auto *layout = new QVBoxLayout(&dialog);
-  auto *row = new QHBoxLayout;
-  auto *icon = new QLabel;
-  icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-  icon->setAlignment(Qt::AlignTop);
-  row->addWidget(icon);
-  auto *text = new QLabel(Q(d.text));
-  text->setWordWrap(true);
-  text->setMinimumWidth(320);
-  row->addWidget(text, 1);
-  layout->addLayout(row);
-  auto *check = new QCheckBox(Q(d.checkBox));
-  check->setChecked(d.dontShowAgain);
-  layout->addWidget(check);
-  auto *buttons = new QDialogButtonBox;
-  AddButton(buttons, d.proceedButton, QDialogButtonBox::AcceptRole);
-  AddButton(buttons, d.cancelButton, QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  const bool go = dialog.exec() == QDialog::Accepted;
-  d.dontShowAgain = check->isChecked();
-  return go;
+  return AskWithCheckBox(Owner(), d.caption, "", d.text, QStyle::SP_MessageBoxQuestion, d.checkBox, d.proceedButton,
+                         d.cancelButton, d.dontShowAgain);
 }
 
 void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {

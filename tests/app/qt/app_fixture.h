@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
@@ -17,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
+#include "document/puzzle_doc_fakes.h"
 #include "document/puzzle_file.h"
+#include "view/qt/puzzle_view_widget.h"
 
 namespace quadrill::testing {
 
@@ -49,20 +54,7 @@ class QuadrillAppTest : public ::testing::Test {
   // a hexadecimal digit that palette index.
   QString WritePuzzle(const char *name, const std::vector<std::string> &rows) {
     PuzzleFileData data;
-    PuzzleModel &m = data.model;
-    m.height = static_cast<int>(rows.size());
-    m.width = static_cast<int>(rows.front().size());
-    m.rowLines.assign(static_cast<size_t>(m.height), ClueLine{});
-    m.colLines.assign(static_cast<size_t>(m.width), ClueLine{});
-    m.grid.assign(static_cast<size_t>(m.width) * m.height, cell::White);
-    for (int r = 0; r < m.height; ++r)
-      for (int c = 0; c < m.width; ++c) {
-        const char ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        m.Cell(r, c) = ch == '.'   ? cell::White
-                       : ch == '#' ? 0
-                                   : static_cast<uint8_t>(std::stoi(std::string(1, ch), nullptr, 16));
-      }
-    m.ComputeCluesFromPicture();
+    SetPicture(data.model, rows);
     const QString path = dir_.path() + "/" + name;
     std::string error;
     EXPECT_TRUE(SavePuzzleFile(path.toStdString(), data, FileKind::Native, error)) << error;
@@ -126,5 +118,35 @@ inline bool WaitFor(const std::function<bool()> &done, int limitMs = 60000) {
   }
   return true;
 }
+
+// A program with one puzzle open, and the gestures the tests make on its active view.
+class PuzzleWindowTest : public QuadrillAppTest {
+ protected:
+  // Opens the file in a fresh program.
+  void OpenPuzzle(const QString &path) {
+    app_ = std::make_unique<QuadrillApp>(Args({path}));
+    ASSERT_FALSE(app_->Start().has_value());
+    ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+    doc_ = &app_->frame()->ChildFrames().front()->document();
+    view_ = app_->frame()->ActiveView();
+    ASSERT_NE(view_, nullptr);
+  }
+  void TearDown() override {
+    if (app_) app_->Exit();
+  }
+  QWidget *Port() const { return view_->viewport(); }
+  void Click(Qt::MouseButton button, QPoint at) { QTest::mouseClick(Port(), button, Qt::NoModifier, at); }
+  void Cell(Qt::MouseButton button, int row, int col) { Click(button, view_->CellCenter(row, col)); }
+  // A move with the buttons held now, sent straight to the view: the offscreen platform has no
+  // pointer that QTest could move, and a real one would arrive after the press that follows.
+  void MoveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(Port(), &move);
+  }
+
+  std::unique_ptr<QuadrillApp> app_;
+  CPuzzleDoc *doc_ = nullptr;
+  CPuzzleView *view_ = nullptr;
+};
 
 }  // namespace quadrill::testing

@@ -19,7 +19,7 @@ using testing::ModalScript;
 using testing::QuadrillAppTest;
 using testing::WaitFor;
 
-class PlayScreens : public QuadrillAppTest {
+class PlayScreens : public testing::PuzzleWindowTest {
  protected:
   void SetUp() override {
     const char *dir = std::getenv("QUADRILL_SHOT_DIR");
@@ -29,12 +29,9 @@ class PlayScreens : public QuadrillAppTest {
     QuadrillAppTest::SetUp();
   }
   void Open(const std::string &path) {
-    app_ = std::make_unique<QuadrillApp>(Args({QString::fromStdString(path)}));
-    ASSERT_FALSE(app_->Start().has_value());
+    OpenPuzzle(QString::fromStdString(path));
     app_->frame()->resize(1200, 860);
     app_->frame()->show();
-    doc_ = &app_->frame()->ChildFrames().front()->document();
-    view_ = app_->frame()->ActiveView();
     Settle();
   }
   void Settle(int ms = 300) {
@@ -46,15 +43,6 @@ class PlayScreens : public QuadrillAppTest {
     Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shots_ + "/" + name);
   }
-  void TearDown() override {
-    if (app_) app_->Exit();
-  }
-  QWidget *Port() const { return view_->viewport(); }
-  // Moves reach the view at once, before any press that follows (the real pointer would lag).
-  void MoveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
-    QMouseEvent move(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(Port(), &move);
-  }
   // The puzzle window in its own frame, so that its caption (with the solver's progress) shows.
   void ShowNormal() {
     if (QMdiSubWindow *w = app_->frame()->workspace()->activeSubWindow()) {
@@ -63,14 +51,7 @@ class PlayScreens : public QuadrillAppTest {
     }
     Settle();
   }
-  void Cell(Qt::MouseButton b, int row, int col) {
-    QTest::mouseClick(Port(), b, Qt::NoModifier, view_->CellCenter(row, col));
-  }
-
   QString shots_;
-  std::unique_ptr<QuadrillApp> app_;
-  CPuzzleDoc *doc_ = nullptr;
-  CPuzzleView *view_ = nullptr;
 };
 
 TEST_F(PlayScreens, PuzzleInProgress) {

@@ -21,35 +21,14 @@ using testing::ModalScript;
 using testing::QuadrillAppTest;
 using testing::WaitFor;
 
-class PlayTest : public QuadrillAppTest {
+class PlayTest : public testing::PuzzleWindowTest {
  protected:
-  // Opens the file in a fresh program; the puzzle starts in solving mode with its clock paused.
+  // The puzzle starts in solving mode with its clock paused.
   void Open(const QString &path) {
-    app_ = std::make_unique<QuadrillApp>(Args({path}));
-    ASSERT_FALSE(app_->Start().has_value());
-    ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
-    doc_ = &app_->frame()->ChildFrames().front()->document();
-    view_ = app_->frame()->ActiveView();
-    ASSERT_NE(view_, nullptr);
+    OpenPuzzle(path);
     ASSERT_TRUE(doc_->solvingMode);
     view_->grab();
   }
-  void TearDown() override {
-    if (app_) app_->Exit();
-  }
-  QWidget *Port() const { return view_->viewport(); }
-  void Click(Qt::MouseButton button, QPoint at) { QTest::mouseClick(Port(), button, Qt::NoModifier, at); }
-  void Cell(Qt::MouseButton button, int row, int col) { Click(button, view_->CellCenter(row, col)); }
-  // A move with the buttons held now, sent straight to the view (the offscreen platform has
-  // no pointer that QTest could move).
-  void MoveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton) {
-    QMouseEvent move(QEvent::MouseMove, at, Port()->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
-    QApplication::sendEvent(Port(), &move);
-  }
-
-  std::unique_ptr<QuadrillApp> app_;
-  CPuzzleDoc *doc_ = nullptr;
-  CPuzzleView *view_ = nullptr;
 };
 
 TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
