@@ -2,6 +2,7 @@
 #include "app/qt/main_frame.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLinearGradient>
@@ -84,6 +85,10 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
   addToolBar(Qt::TopToolBarArea, palette_);
   BuildVariantsBar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
+  // Going to another program leaves the puzzle window too.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) PauseOnFocusLoss(ActiveChildFrame());
+  });
   clock_.setInterval(250);
   connect(&clock_, &QTimer::timeout, this, &CMainFrame::TickTimer);
   clock_.start();
@@ -524,7 +529,17 @@ void CMainFrame::AchievementsWithoutPuzzle() {
 }
 
 void CMainFrame::OnActiveChanged() {
+  // Another pane of the same window does not count as leaving it.
+  CChildFrame *now = ActiveChildFrame();
+  if (activeChild_ && activeChild_ != now) PauseOnFocusLoss(activeChild_);
+  activeChild_ = now;
   UpdateCommandStates();
+}
+
+void CMainFrame::PauseOnFocusLoss(CChildFrame *child) {
+  if (!child || !app_.options().pauseOnFocusLoss) return;
+  CPuzzleDoc &doc = child->document();
+  if (!doc.solverRunning() && doc.solvingMode && !doc.timerPaused) doc.toggleTimerPause();
 }
 
 void CMainFrame::UpdateStatusPanes() {

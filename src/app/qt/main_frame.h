@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <map>
@@ -94,6 +95,8 @@ class CMainFrame : public QMainWindow, public FrameSink {
   // 40095 with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
   void BuildVariantsBar();
+  // "Включать паузу при потере фокуса": a puzzle whose window is left stops its clock.
+  void PauseOnFocusLoss(CChildFrame *child);
   // Shown while the active puzzle, solved and idle, has two variants or more, unless hidden by 40101.
   bool VariantsBarWanted() const;
 
@@ -106,6 +109,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   std::map<int, QLabel *> panes_;
   QTimer clock_;
   CPaletteBar *palette_ = nullptr;
+  QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last
   // "Варианты решения": the previous and next solution of a finished full analysis.
   QToolBar *variantsBar_ = nullptr;
 };

@@ -262,6 +262,25 @@ TEST_F(PlayTest, SplittingJoiningAndClosingAScrolledWindow) {
   EXPECT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().empty(); }, 5000));
 }
 
+TEST_F(PlayTest, LeavingAPuzzleWindowPausesItsClock) {
+  Open(WritePuzzle("first.jcd", {"#.", "##"}));
+  CPuzzleDoc *first = doc_;
+  Cell(Qt::LeftButton, 0, 0);  // the clock runs
+  ASSERT_FALSE(first->timerPaused);
+  app_->options().severalPuzzles = true;
+  ASSERT_TRUE(app_->openFile(WritePuzzle("second.jcd", {"##", ".#"}).toStdString()));
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 2u);
+  EXPECT_TRUE(first->timerPaused) << "the window left behind stops its clock";
+
+  // With the option off the clock goes on.
+  app_->options().pauseOnFocusLoss = false;
+  app_->frame()->workspace()->setActiveSubWindow(app_->frame()->workspace()->subWindowList().front());
+  first->toggleTimerPause();
+  ASSERT_FALSE(first->timerPaused);
+  app_->frame()->workspace()->setActiveSubWindow(app_->frame()->workspace()->subWindowList().back());
+  EXPECT_FALSE(first->timerPaused);
+}
+
 TEST_F(PlayTest, AchievementsAndPlayersCommands) {
   Open(WritePuzzle("table.jcd", {"#.", "##"}));
   Cell(Qt::LeftButton, 0, 0);  // the clock runs
