@@ -1,4 +1,5 @@
 // Playing a puzzle in the real window: clue clicks, the value and sum tooltip, hints, and the finish.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -319,6 +320,26 @@ TEST_F(PlayTest, AchievementsAndPlayersCommands) {
     EXPECT_TRUE(answer.done());
   }
   EXPECT_TRUE(app_->frame()->ChildFrames().empty());
+
+  // Yes opens the file prompt; the puzzle chosen opens and shows its table.
+  const QString other = WritePuzzle("other.jcd", {"##", "#."});
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Да"); },
+                        [&](QDialog &d) {
+                          auto *prompt = qobject_cast<QFileDialog *>(&d);
+                          EXPECT_NE(prompt, nullptr);
+                          if (!prompt) return false;
+                          prompt->selectFile(other);
+                          QMetaObject::invokeMethod(prompt, "accept");
+                          return true;
+                        },
+                        [](QDialog &d) { return ClickButton(d, "OK"); }});
+    app_->frame()->OnCommand(40095);
+    EXPECT_TRUE(answer.done());
+    EXPECT_EQ(answer.titles().back(), "Достижения игроков");
+  }
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  EXPECT_EQ(app_->frame()->ChildFrames().front()->document().pathName(), other.toStdString());
 }
 
 }  // namespace
