@@ -25,9 +25,9 @@ namespace quadrill {
 
 namespace {
 
-// The table's columns share its width as the list control of the original layout did: "№" two
-// scroll-bar widths, and of what is left after three scroll-bar widths, half for the name and
-// a quarter each for date and time. What remains is room for a vertical scroll bar.
+// The table's columns share its width: "№" two scroll-bar widths, and of what is left after three
+// scroll-bar widths, half for the name and a quarter each for date and time. What remains is
+// room for a vertical scroll bar.
 class AchievementsTable : public QTableWidget {
  public:
   AchievementsTable() {
