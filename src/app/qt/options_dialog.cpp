@@ -21,6 +21,7 @@
 #include "app/options_rules.h"
 #include "common/strings.h"
 #include "document/qt/colour_swatch.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -34,10 +35,10 @@ COptionsDlg::COptionsDlg(AppOptions &options, bool gradientAvailable, QWidget *p
   setWindowTitle(QStringLiteral("Параметры"));
   setModal(true);
   tabs_ = new QTabWidget(this);
-  tabs_->addTab(buildGamePage(), Qs(Str(kOptionsPageStrings[0])));
-  tabs_->addTab(buildSolvingPage(), Qs(Str(kOptionsPageStrings[1])));
-  tabs_->addTab(buildBackgroundPage(), Qs(Str(kOptionsPageStrings[2])));
-  tabs_->addTab(buildFilesPage(), Qs(Str(kOptionsPageStrings[3])));
+  tabs_->addTab(buildGamePage(), ToQString(Str(kOptionsPageStrings[0])));
+  tabs_->addTab(buildSolvingPage(), ToQString(Str(kOptionsPageStrings[1])));
+  tabs_->addTab(buildBackgroundPage(), ToQString(Str(kOptionsPageStrings[2])));
+  tabs_->addTab(buildFilesPage(), ToQString(Str(kOptionsPageStrings[3])));
 
   auto *buttons = new QDialogButtonBox(this);
   QPushButton *close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::AcceptRole);

@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "document/puzzle_doc.h"
 #include "document/qt/colour_swatch.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -92,7 +93,7 @@ constexpr int kHintText = 33036;
 constexpr int kHintCaption = 33037;
 
 QString ColourTip(int c) {
-  return Qs(ColourName(c));
+  return ToQString(ColourName(c));
 }
 }  // namespace
 
@@ -235,7 +236,7 @@ void CPaletteBar::SwatchClicked(int c) {
   const bool show = shouldShowHint_ ? shouldShowHint_() : ownShowHint_;
   if (!show) return;
   bool dontShowAgain = false;
-  const QString caption = Qs(Str(kHintCaption)), text = Qs(Str(kHintText));
+  const QString caption = ToQString(Str(kHintCaption)), text = ToQString(Str(kHintText));
   if (messageHook_)
     messageHook_(caption, QString(), text, &dontShowAgain);
   else

@@ -25,6 +25,7 @@
 #include "common/strings.h"
 #include "library/player_list.h"
 #include "library/qt/achievements_dialog.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -32,12 +33,8 @@ namespace {
 
 constexpr const char *kAppTitle = "Японские кроссворды";
 
-QString Q(const std::string &s) {
-  return QString::fromStdString(s);
-}
-
 QString Caption(const std::string &caption) {
-  return caption.empty() ? QString::fromUtf8(kAppTitle) : Q(caption);
+  return caption.empty() ? QString::fromUtf8(kAppTitle) : ToQString(caption);
 }
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
@@ -57,7 +54,7 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
 }
 
 QPushButton *AddButton(QDialogButtonBox *box, const std::string &text, QDialogButtonBox::ButtonRole role) {
-  return box->addButton(Q(text), role);
+  return box->addButton(ToQString(text), role);
 }
 
 // Times of the summary: 100 ns since 1601, in the user's locale; 0 is shown empty.
@@ -75,7 +72,7 @@ QtDocumentUi::QtDocumentUi(std::function<QWidget *()> owner, std::function<bool(
     : owner_(std::move(owner)), hasActiveView_(std::move(hasActiveView)), players_(std::move(players)) {}
 
 Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
-  QMessageBox box(ToQt(m.icon), Caption(m.caption), Q(m.text), QMessageBox::NoButton, Owner());
+  QMessageBox box(ToQt(m.icon), Caption(m.caption), ToQString(m.text), QMessageBox::NoButton, Owner());
   QAbstractButton *yes = nullptr, *no = nullptr, *cancel = nullptr, *ok = nullptr;
   if (m.buttons == MessageButtons::Ok) {
     ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -106,20 +103,21 @@ bool AskWithCheckBox(QWidget *owner, const std::string &caption, const std::stri
                      QStyle::StandardPixmap icon, const std::string &checkBox, const std::string &proceed,
                      const std::string &cancel, bool &dontShowAgain) {
   QDialog dialog(owner);
-  dialog.setWindowTitle(Q(caption));
+  dialog.setWindowTitle(ToQString(caption));
   auto *layout = new QVBoxLayout(&dialog);
-  if (!header.empty()) layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Q(header).toHtmlEscaped())));
+  if (!header.empty())
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(ToQString(header).toHtmlEscaped())));
   auto *row = new QHBoxLayout;
   auto *picture = new QLabel;
   picture->setPixmap(dialog.style()->standardIcon(icon).pixmap(32, 32));
   picture->setAlignment(Qt::AlignTop);
   row->addWidget(picture);
-  auto *label = new QLabel(Q(text));
+  auto *label = new QLabel(ToQString(text));
   label->setWordWrap(true);
   label->setMinimumWidth(320);
   row->addWidget(label, 1);
   layout->addLayout(row);
-  auto *check = new QCheckBox(Q(checkBox));
+  auto *check = new QCheckBox(ToQString(checkBox));
   check->setChecked(dontShowAgain);
   layout->addWidget(check);
   auto *buttons = new QDialogButtonBox;
@@ -147,12 +145,12 @@ bool QtDocumentUi::HintWarning(HintWarningDialog &d) {
 
 void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {
   QDialog dialog(Owner());
-  dialog.setWindowTitle(Q(d.caption));
+  dialog.setWindowTitle(ToQString(d.caption));
   auto *layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(Q(d.header).toHtmlEscaped())));
-  layout->addWidget(new QLabel(Q(d.text)));
+  layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(ToQString(d.header).toHtmlEscaped())));
+  layout->addWidget(new QLabel(ToQString(d.text)));
   auto *table = new QTableWidget(static_cast<int>(d.rows.size()), 3);
-  table->setHorizontalHeaderLabels({Q(d.columnColour), Q(d.columnLeft), Q(d.columnTop)});
+  table->setHorizontalHeaderLabels({ToQString(d.columnColour), ToQString(d.columnLeft), ToQString(d.columnTop)});
   table->verticalHeader()->hide();
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -169,9 +167,9 @@ void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {
       p.setPen(Qt::black);
       p.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
     }
-    table->setItem(i, 0, new QTableWidgetItem(QIcon(swatch), Q(row.name)));
+    table->setItem(i, 0, new QTableWidgetItem(QIcon(swatch), ToQString(row.name)));
     for (int col = 1; col <= 2; ++col) {
-      auto *item = new QTableWidgetItem(Q(col == 1 ? row.left : row.top));
+      auto *item = new QTableWidgetItem(ToQString(col == 1 ? row.left : row.top));
       item->setTextAlignment(Qt::AlignCenter);
       table->setItem(i, col, item);
     }
@@ -201,10 +199,10 @@ bool QtDocumentUi::PartiallySolved(PartiallySolvedDialog &d) {
   QDialog dialog(Owner());
   dialog.setWindowTitle(Caption(d.caption));
   auto *layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Q(d.text1)));
-  layout->addWidget(new QLabel(Q(d.text2)));
-  auto *search = new QRadioButton(Q(d.searchChoice));
-  auto *manual = new QRadioButton(Q(d.manualChoice));
+  layout->addWidget(new QLabel(ToQString(d.text1)));
+  layout->addWidget(new QLabel(ToQString(d.text2)));
+  auto *search = new QRadioButton(ToQString(d.searchChoice));
+  auto *manual = new QRadioButton(ToQString(d.manualChoice));
   (d.searchSelected ? search : manual)->setChecked(true);
   layout->addWidget(search);
   layout->addWidget(manual);
@@ -221,11 +219,11 @@ bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
   QDialog dialog(Owner());
   dialog.setWindowTitle(QStringLiteral("Свойства"));
   auto *form = new QFormLayout(&dialog);
-  form->addRow(new QLabel(Q(d.documentTitle)));
-  auto *title = new QLineEdit(Q(d.title));
-  auto *author = new QLineEdit(Q(d.author));
-  auto *subject = new QLineEdit(Q(d.subject));
-  auto *comments = new QLineEdit(Q(d.comments));
+  form->addRow(new QLabel(ToQString(d.documentTitle)));
+  auto *title = new QLineEdit(ToQString(d.title));
+  auto *author = new QLineEdit(ToQString(d.author));
+  auto *subject = new QLineEdit(ToQString(d.subject));
+  auto *comments = new QLineEdit(ToQString(d.comments));
   form->addRow(QStringLiteral("Название:"), title);
   form->addRow(QStringLiteral("Автор:"), author);
   form->addRow(QStringLiteral("Тема:"), subject);
@@ -247,7 +245,7 @@ bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
 }
 
 QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *selected) {
-  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  const QStringList parts = ToQString(filter).split(QLatin1Char('|'));
   QStringList entries;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;
@@ -268,12 +266,13 @@ QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *se
 bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
   QString selected;
   const QString filter = QtFilter(d.filter, d.filterIndex, &selected);
-  QFileDialog dialog(Owner(), d.caption.empty() ? QStringLiteral("Открыть") : Q(d.caption), Q(d.initialFolder), filter);
+  QFileDialog dialog(Owner(), d.caption.empty() ? QStringLiteral("Открыть") : ToQString(d.caption),
+                     ToQString(d.initialFolder), filter);
   dialog.setAcceptMode(d.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(d.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (!d.defaultExtension.empty()) dialog.setDefaultSuffix(Q(d.defaultExtension));
+  if (!d.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(d.defaultExtension));
   if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-  if (!d.fileName.empty()) dialog.selectFile(Q(d.fileName));
+  if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   d.fileName = dialog.selectedFiles().front().toStdString();
   const QStringList filters = filter.split(QStringLiteral(";;"));
@@ -283,17 +282,17 @@ bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
 
 std::optional<NewPuzzleStart> QtDocumentUi::ChooseNewPuzzleStart(NewPuzzleDialog &d) {
   QDialog dialog(Owner());
-  dialog.setWindowTitle(Q(d.caption));
+  dialog.setWindowTitle(ToQString(d.caption));
   auto *layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Q(d.prompt)));
-  auto *draw = new QRadioButton(Q(d.drawChoice));
-  auto *import = new QRadioButton(Q(d.importChoice));
-  auto *clues = new QRadioButton(Q(d.cluesChoice));
+  layout->addWidget(new QLabel(ToQString(d.prompt)));
+  auto *draw = new QRadioButton(ToQString(d.drawChoice));
+  auto *import = new QRadioButton(ToQString(d.importChoice));
+  auto *clues = new QRadioButton(ToQString(d.cluesChoice));
   draw->setChecked(true);
   layout->addWidget(draw);
   layout->addWidget(import);
   layout->addWidget(clues);
-  auto *check = new QCheckBox(Q(d.checkBox));
+  auto *check = new QCheckBox(ToQString(d.checkBox));
   check->setChecked(d.showAgain);
   layout->addWidget(check);
   auto *buttons = new QDialogButtonBox;

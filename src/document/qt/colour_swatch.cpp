@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include "platform/qt/qt_text.h"
+
 namespace quadrill {
 
 QColor FromColourRef(uint32_t c) {
@@ -14,10 +16,6 @@ QColor FromColourRef(uint32_t c) {
 uint32_t ToColourRef(const QColor &c) {
   return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
          (static_cast<uint32_t>(c.blue()) << 16);
-}
-
-QString Qs(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 ColourSwatch::ColourSwatch(QWidget *parent) : QPushButton(parent) {

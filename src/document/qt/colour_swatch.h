@@ -7,15 +7,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace quadrill {
 
 // Named apart from the view's ToQColor(Colour): the program links both libraries.
 QColor FromColourRef(uint32_t colourRef);
 uint32_t ToColourRef(const QColor &colour);
-// UTF-8 text of the program (string table, literals) as a QString.
-QString Qs(std::string_view utf8);
 
 class ColourSwatch : public QPushButton {
   Q_OBJECT

@@ -28,6 +28,7 @@
 #include "common/strings.h"
 #include "document/codepage1251.h"
 #include "document/qt/colour_swatch.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -98,7 +99,7 @@ void RefreshColourTree(QTreeWidget *tree, const CPuzzleDoc &doc, bool checkable)
   for (int pos = 0; pos < tree->topLevelItemCount(); ++pos) {
     QTreeWidgetItem *item = tree->topLevelItem(pos);
     const auto entry = static_cast<size_t>(item->data(0, kEntryRole).toInt());
-    item->setText(0, Qs(StyleTreeItemName(doc.palette, pos)));
+    item->setText(0, ToQString(StyleTreeItemName(doc.palette, pos)));
     item->setIcon(0, ColourIcon(doc.palette[entry]));
     if (checkable) item->setCheckState(0, doc.style.invertNumbers[entry] ? Qt::Checked : Qt::Unchecked);
   }
@@ -116,7 +117,8 @@ ColourSwatch *Swatch(const char *name, const QString &title) {
 // --- Font ----------------------------------------------------------------------------------
 
 QFont FontFromRecord(const FontRecord &r) {
-  QFont font(Qs(Cp1251ToUtf8(std::string_view(r.faceName.data(), strnlen(r.faceName.data(), r.faceName.size())))));
+  QFont font(
+      ToQString(Cp1251ToUtf8(std::string_view(r.faceName.data(), strnlen(r.faceName.data(), r.faceName.size())))));
   if (r.height < 0)
     font.setPointSizeF(-r.height * 72.0 / 96.0);
   else if (r.height > 0)
@@ -548,7 +550,7 @@ CStyleDlg::CStyleDlg(CPuzzleDoc &doc, bool gradientAvailable, QWidget *parent) :
   pages_ = {new StyleNumbersPage(doc_, gradientAvailable, edited), new StyleGridPage(doc_, edited),
             new StylePalettePage(doc_, edited)};
   const int captions[] = {32979, 32958, 32959};
-  for (size_t i = 0; i < pages_.size(); ++i) tabs_->addTab(pages_[i], Qs(Str(captions[i])));
+  for (size_t i = 0; i < pages_.size(); ++i) tabs_->addTab(pages_[i], ToQString(Str(captions[i])));
 
   auto *defaultStyle = new QPushButton(QStringLiteral("Стиль по умолчанию >>"));
   defaultStyle->setObjectName("defaultStyle");
@@ -635,9 +637,9 @@ CDefaultStyleDlg::CDefaultStyleDlg(CPuzzleDoc &scratch, bool &applyToMono, bool 
   palettePage_ = new DefaultPalettePage(scratch_, edited);
   pages_ = {new StyleNumbersPage(scratch_, gradientAvailable, edited), new StyleGridPage(scratch_, edited),
             palettePage_};
-  tabs_->addTab(pages_[0], Qs(Str(32979)));
-  tabs_->addTab(pages_[1], Qs(Str(32958)));
-  tabs_->addTab(pages_[2], Qs(Str(32959)));
+  tabs_->addTab(pages_[0], ToQString(Str(32979)));
+  tabs_->addTab(pages_[1], ToQString(Str(32958)));
+  tabs_->addTab(pages_[2], ToQString(Str(32959)));
 
   auto *mono = new QCheckBox(QStringLiteral("Применять при загрузке одноцветных головоломок"));
   mono->setObjectName("applyDefaultStyleMono");

@@ -1,11 +1,11 @@
-// How the players and achievements dialogs run the modal boxes and dialogs they open.
+// How the players and achievements dialogs run the modal boxes and dialogs they open (and their text helper).
 #pragma once
 
 #include <QDialog>
-#include <QString>
 
 #include <functional>
-#include <string_view>
+
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -17,10 +17,6 @@ using ModalRunner = std::function<int(D &)>;
 template <class D>
 ModalRunner<D> ExecRunner() {
   return [](D &dialog) { return dialog.exec(); };
-}
-
-inline QString ToQString(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace quadrill

@@ -15,6 +15,7 @@
 
 #include <sys/mman.h>
 
+#include "platform/qt/qt_text.h"
 #include "view/puzzle_renderer.h"
 
 namespace quadrill {
@@ -402,7 +403,8 @@ void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight,
     p_->restore();
     return;
   }
-  DrawShape(q, "R" + Key({static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx), Eighths(ry)}),
+  DrawShape(q,
+            "R" + Key({static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx), Eighths(ry)}),
             draw);
 }
 
@@ -454,7 +456,7 @@ const QtDrawCache::Sprite &QPainterCanvas::TextSprite(const Font &font, std::str
   auto it = cache_->sprites.find(key);
   if (it != cache_->sprites.end()) return it->second;
   const FontEntry &f = FontFor(font);
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  const QString text = ToQString(utf8);
   const QFontMetrics fm(f.font);
   Sprite s;
   s.width = fm.horizontalAdvance(text);
@@ -517,8 +519,7 @@ void QPainterCanvas::Text(const Rect &r, std::string_view utf8, const Font &font
   const FontEntry &f = FontFor(font);
   p_->setFont(f.font);
   p_->setPen(ToQColor(c));
-  p_->drawText(QPoint(x, y + QFontMetrics(f.font).ascent()),
-               QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  p_->drawText(QPoint(x, y + QFontMetrics(f.font).ascent()), ToQString(utf8));
   if (overflows) p_->restore();
 }
 
@@ -545,7 +546,7 @@ void QPainterCanvas::DrawImage(const Rect &r, const Image &image, bool mirrorX, 
 Size QPainterCanvas::MeasureText(std::string_view utf8, const Font &font) const {
   const FontEntry &f = FontFor(font);
   const QFontMetrics fm(f.font);
-  const int w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  const int w = fm.horizontalAdvance(ToQString(utf8));
   return {MulDiv(w, m_.den, m_.num), MulDiv(f.height, m_.den, m_.num)};
 }
 
@@ -589,7 +590,7 @@ void RedrawInBands(const PuzzleRenderer &renderer, QImage &image, const CanvasMa
 Size QtTextMeasurer::MeasureText(std::string_view utf8, const Font &font) const {
   const QFont f = ToQFont(font, MulDiv(font.height, dpi_, kTwipsPerInch));
   const QFontMetrics fm(f);
-  const int w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  const int w = fm.horizontalAdvance(ToQString(utf8));
   return {PixelsToTwips(w, dpi_), PixelsToTwips(fm.height(), dpi_)};
 }
 

@@ -11,15 +11,12 @@
 #include <map>
 
 #include "document/frame_sink.h"
+#include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_view_widget.h"
 
 namespace quadrill {
 
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The main frame is the status bar's owner; a view outside one (a test, a dialog) has no panes.
 FrameSink *Frame(CPuzzleView &view) {
@@ -202,7 +199,7 @@ void ViewToolHost::SetCursor(ToolCursor cursor) {
 }
 
 void ViewToolHost::ShowTooltip(std::string_view text) {
-  view_.ShowTip(Q(text));
+  view_.ShowTip(ToQString(text));
 }
 
 void ViewToolHost::HideTooltip() {
@@ -247,7 +244,7 @@ void ViewToolHost::AddHintPenalty() {
 }
 
 void ViewToolHost::ShowMessage(std::string_view caption, std::string_view text) {
-  QMessageBox::information(&view_, Q(caption), Q(text));
+  QMessageBox::information(&view_, ToQString(caption), ToQString(text));
 }
 
 }  // namespace quadrill
