@@ -255,6 +255,9 @@ class CPuzzleDoc : public PuzzleModel {
   void restoreUndoState(const std::vector<uint8_t> &state);
   bool showColourSumErrors();
   bool confirmAutoSolve();
+  // A whole-grid command of solving by hand: the clock resumes, an undo state, the change, then
+  // the checks and redraws; false when the puzzle is not being played.
+  bool applyGridCommand(void (PuzzleModel::*change)());
   int resultCode(int result) const;
   void startWorker(bool continueRun, bool lowest);
   void stopWorker();

@@ -38,7 +38,7 @@ void CPuzzleDoc::dropLastUndoState() {
 }
 
 bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {
-  if (!solvingMode || solverRunning_) return false;
+  if (solverRunning_ || !solvingMode) return false;
   if (askFirst && !confirmHint()) return false;
   addHintPenalty();
   pushUndoState();
@@ -62,51 +62,36 @@ bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {
   return true;
 }
 
-namespace {
-
-// The steps every whole-grid command ends with.
-void AfterGridChange(CPuzzleDoc &doc) {
-  doc.ClearHints();
-  LineSolver::CheckAllLines(doc, doc.appOptions().autoMarkNumbers, false);
-  doc.ComputeFillPercent(true);
-  doc.RefreshProgress();
-  doc.updateTitle();
-  doc.updateAllViews();
-}
-
-}  // namespace
-
-void CPuzzleDoc::crossOutUnknownCommand(DocView *view) {
-  if (!solvingMode || solverRunning_ || !HasGrid() || Progress() >= 100) return;
+bool CPuzzleDoc::applyGridCommand(void (PuzzleModel::*change)()) {
+  if (solverRunning_ || !solvingMode || !HasGrid()) return false;
   if (timerPaused) toggleTimerPause();
   pushUndoState();
   setModified();
-  CrossOutUnknown();
-  AfterGridChange(*this);
-  checkCompletion(view);
+  (this->*change)();
+  ClearHints();
+  LineSolver::CheckAllLines(*this, options().autoMarkNumbers, false);
+  ComputeFillPercent(true);
+  RefreshProgress();
+  updateTitle();
+  updateAllViews();
+  return true;
+}
+
+void CPuzzleDoc::crossOutUnknownCommand(DocView *view) {
+  if (Progress() >= 100) return;
+  if (applyGridCommand(&PuzzleModel::CrossOutUnknown)) checkCompletion(view);
 }
 
 void CPuzzleDoc::acceptGuessesCommand(DocView *view) {
-  if (!solvingMode || solverRunning_ || !HasGrid()) return;
-  if (timerPaused) toggleTimerPause();
-  pushUndoState();
-  setModified();
-  StripFlags();
-  AfterGridChange(*this);
-  checkCompletion(view);
+  if (applyGridCommand(&PuzzleModel::StripFlags)) checkCompletion(view);
 }
 
 void CPuzzleDoc::cancelGuessesCommand() {
-  if (!solvingMode || solverRunning_ || !HasGrid()) return;
-  if (timerPaused) toggleTimerPause();
-  pushUndoState();
-  setModified();
-  CancelGuesses();
-  AfterGridChange(*this);
+  applyGridCommand(&PuzzleModel::CancelGuesses);
 }
 
 void CPuzzleDoc::toggleGuessMode() {
-  if (!solvingMode || solverRunning_) return;
+  if (solverRunning_ || !solvingMode) return;
   guessMode = !guessMode;
 }
 

@@ -108,8 +108,8 @@ CMainFrame::~CMainFrame() {
       disconnect(child->splitter(), nullptr, this, nullptr);
     }
   }
-  for (QMdiSubWindow *w : windows) delete w;
   palette_->Attach(nullptr);
+  for (QMdiSubWindow *w : windows) delete w;
 }
 
 void CMainFrame::BuildMenus() {

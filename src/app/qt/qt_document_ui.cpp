@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include "common/strings.h"
+#include "document/qt/colour_swatch.h"
 #include "library/player_list.h"
 #include "library/qt/achievements_dialog.h"
 #include "platform/qt/qt_text.h"
@@ -160,8 +161,7 @@ void QtDocumentUi::ShowColourSumErrors(const ColourSumDialog &d) {
     const uint32_t c = row.swatch;
     // The colour as a framed swatch beside its name, readable whatever the colour.
     QPixmap swatch(24, 14);
-    swatch.fill(
-        QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
+    swatch.fill(FromColourRef(c));
     {
       QPainter p(&swatch);
       p.setPen(Qt::black);

@@ -393,8 +393,8 @@ bool CPuzzleView::RouteButtonDown(QMouseEvent &event) {
   ToolDriver *tools = SolvingTools();
   const auto button = ToMouseButton(event.button());
   if (!tools || !button) return false;
-  // Presses wait while a clue's value is shown, and the solver's grid takes none.
-  if (valueTip_ || doc_.solverRunning()) return true;
+  // Presses wait while a clue's value is shown.
+  if (valueTip_) return true;
   const QPoint at = event.position().toPoint();
   if (*button == MouseButton::Middle) {
     const bool wasBusy = tools->Tool()->IsBusy();
@@ -507,7 +507,7 @@ PointerEvent CPuzzleView::Pointer(const QMouseEvent &event) const {
 
 void CPuzzleView::keyPressEvent(QKeyEvent *event) {
   const ToolKey key = ToToolKey(event->key());
-  ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
+  ToolDriver *tools = SolvingTools();
   if (tools && key != ToolKey::None) {
     // A held key repeats; the tools want the change of state only.
     if (!event->isAutoRepeat() && !valueTip_) {
@@ -524,7 +524,7 @@ void CPuzzleView::keyPressEvent(QKeyEvent *event) {
 
 void CPuzzleView::keyReleaseEvent(QKeyEvent *event) {
   const ToolKey key = ToToolKey(event->key());
-  ToolDriver *tools = doc_.solverRunning() ? nullptr : SolvingTools();
+  ToolDriver *tools = SolvingTools();
   if (tools && key != ToolKey::None) {
     if (!event->isAutoRepeat()) {
       tools->KeyUp(key);
@@ -741,14 +741,13 @@ void CPuzzleView::TrackClues(QPoint device) {
 
 bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
   const auto clue = ClueAt(device);
-  if (!clue || !doc_.solvingMode) return false;
+  if (!clue) return false;
   auto &lines = clue->row ? doc_.rowLines : doc_.colLines;
   Clue *c = lines[static_cast<size_t>(clue->line)].At(clue->slot);
   if (button == MouseButton::Right || doc_.appOptions().autoMarkNumbers) {
     toolHost_->SelectColour(c->colour);
     return true;
   }
-  if (button != MouseButton::Left) return false;
   // Crossing out a number by hand is a move of its own, undone like any other.
   doc_.pushUndoState();
   doc_.setModified();

@@ -46,7 +46,6 @@ class ViewToolHost : public ToolHost {
 
   // The palette's current colour becomes this one (a click on a clue).
   void SelectColour(int colour);
-  std::optional<ToolCursor> ShownCursor() const { return shownCursor_; }
   // The view showed a cursor of its own (the solver's busy one): the next tool cursor is set again.
   void ForgetCursor() { shownCursor_.reset(); }
 
