@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/string_ids.h"
+
 namespace quadrill {
 
 namespace detail {
@@ -17,8 +19,9 @@ extern const std::size_t kStringTableSize;
 
 // The text with this id, UTF-8; empty when the table has no such id.
 std::string_view Str(int id);
+inline std::string_view Str(StrId id) { return Str(static_cast<int>(id)); }
 
 // Name of palette entry 0..15 ("Чёрный" ... "Белый").
-inline std::string_view ColourName(int index) { return Str(32980 + index); }
+inline std::string_view ColourName(int index) { return Str(static_cast<int>(StrId::ColourBlack) + index); }
 
 }  // namespace quadrill

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "common/strings.h"
+
 namespace quadrill {
 
 // One argument: any integer, a floating-point number or a text.
@@ -34,5 +36,8 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 
 // FormatText on the string table's text with this id.
 std::string FormatStr(int id, std::initializer_list<FormatArg> args);
+inline std::string FormatStr(StrId id, std::initializer_list<FormatArg> args) {
+  return FormatStr(static_cast<int>(id), args);
+}
 
 }  // namespace quadrill
