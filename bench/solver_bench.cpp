@@ -35,26 +35,26 @@ class Watchdog {
     wake_.notify_all();
     thread_.join();
   }
-  void Arm(PuzzleModel *m) {
+  void Arm(std::stop_source *stop) {
     std::lock_guard<std::mutex> lock(mutex_);
-    model_ = m;
+    stop_ = stop;
     deadline_ = std::chrono::steady_clock::now() + kBudget;
     wake_.notify_all();
   }
   void Disarm() {
     std::lock_guard<std::mutex> lock(mutex_);
-    model_ = nullptr;
+    stop_ = nullptr;
   }
 
  private:
   void Loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_) {
-      if (model_ && std::chrono::steady_clock::now() >= deadline_) {
-        model_->RequestStop();
-        model_ = nullptr;
+      if (stop_ && std::chrono::steady_clock::now() >= deadline_) {
+        stop_->request_stop();
+        stop_ = nullptr;
       }
-      if (model_)
+      if (stop_)
         wake_.wait_until(lock, deadline_);
       else
         wake_.wait(lock);
@@ -62,7 +62,7 @@ class Watchdog {
   }
   std::mutex mutex_;
   std::condition_variable wake_;
-  PuzzleModel *model_ = nullptr;
+  std::stop_source *stop_ = nullptr;
   std::chrono::steady_clock::time_point deadline_;
   bool quit_ = false;
   std::thread thread_;
@@ -82,7 +82,7 @@ double MaxRssMb() {
 void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) {
   SolverOptions options;
   options.variantLimit = 2;
-  int result = 0;
+  SolveResult result = SolveResult::NoSolution;
   size_t variants = 0;
   bool stopped = false, solved = false;
   for (auto _ : state) {
@@ -91,12 +91,13 @@ void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) 
     m.searchEnabled = full;
     m.FreeGrid();
     m.solvingMode = false;
-    Dog().Arm(&m);
+    std::stop_source stop;
+    Dog().Arm(&stop);
     state.ResumeTiming();
-    result = SolverEngine(m, options).Run(false, false);
+    result = SolverEngine(m, options, stop.get_token()).Run(false, false);
     state.PauseTiming();
     Dog().Disarm();
-    stopped = m.IsStopRequested();
+    stopped = stop.stop_requested();
     variants = m.variants.size();
     solved = !m.solvingMode;
     state.ResumeTiming();
@@ -108,7 +109,7 @@ void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) 
   if (stopped) return;
   state.counters["solved"] = solved ? 1 : 0;
   state.counters["variants"] = static_cast<double>(variants);
-  state.counters["result"] = result;
+  state.counters["result"] = static_cast<int>(result);
   state.counters["maxRssMB"] = MaxRssMb();
   if (full) state.SetLabel(variants >= 2 ? "several solutions" : variants == 1 ? "unique" : "no solution");
   else state.SetLabel(solved ? "logic solves it" : "logic stalls");

@@ -258,15 +258,15 @@ int SolveCommand(const std::vector<std::string> &args) {
   options.rowsFirst = !colsFirst;
   const bool mono = IsMono(m);
   const auto started = std::chrono::steady_clock::now();
-  const int result = SolverEngine(m, options).Run(false, false);
+  const SolveResult result = SolverEngine(m, options).Run(false, false);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   std::vector<std::vector<std::string>> solutions;
   for (const auto &v : m.variants) solutions.push_back(GridRows(v, m.width, m.height, mono, false));
-  const bool solved = result != solve::NoSolution && !m.solvingMode;
+  const bool solved = result != SolveResult::NoSolution && !m.solvingMode;
   if (solutions.empty() && solved) solutions.push_back(GridRows(m.grid, m.width, m.height, mono, false));
-  const char *status = result == solve::NoSolution     ? "no solution"
-                       : result == solve::LimitReached ? "limit reached"
+  const char *status = result == SolveResult::NoSolution     ? "no solution"
+                       : result == SolveResult::LimitReached ? "limit reached"
                        : solved                        ? "solved"
                                                        : "unsolved";
   if (json) {
@@ -289,7 +289,7 @@ int SolveCommand(const std::vector<std::string> &args) {
       for (const auto &row : GridRows(m.grid, m.width, m.height, mono, true)) std::cout << row << "\n";
     }
   }
-  return result == solve::NoSolution ? kExitRefused : kExitOk;
+  return result == SolveResult::NoSolution ? kExitRefused : kExitOk;
 }
 
 // --- convert ----------------------------------------------------------------------------

@@ -21,6 +21,7 @@ std::string FileNamePart(const std::string &path) {
 
 CPuzzleDoc::CPuzzleDoc(const DocServices &services, FileKind kind)
     : PuzzleModel(services.env.Options().fullAnalysisDefault), fileKind(kind), s_(services) {
+  SetProgressListener(this);
   title_ = kUntitled;
   // A clock that starts now keeps the elapsed time of a puzzle never played near zero.
   timerStart = s_.env.Now();

@@ -1,11 +1,9 @@
 // CPuzzleDoc: the puzzle document (the model with its file kind, modes, clock, undo, style and solver runs).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +55,16 @@ struct DocServices {
   FileWriteOps *fileOps = nullptr;       // the file system calls of a save; null for the real ones
 };
 
+// How a solver run ended, as the frame and the result messages know it.
+enum class RunOutcome : int {
+  Stopped = 0,
+  PartlySolved = 1,        // "Решено не полностью"
+  Solved = 2,              // the single solution
+  SolvedWithVariants = 3,  // several solutions listed
+  LimitReached = 4,
+  NoSolution = 5,
+};
+
 struct CommandState {
   bool enabled = false;
   bool checked = false;
@@ -72,16 +80,20 @@ inline constexpr int kSolvingMenu = 404;
 
 // The document is the model. Everything here runs on the user-interface thread; while
 // the solver runs, its worker owns the model and the rules keep the main thread off it.
-class CPuzzleDoc : public PuzzleModel {
+class CPuzzleDoc : public PuzzleModel, private ProgressListener {
  public:
   static constexpr size_t kMaxUndoStates = 100;
   static constexpr const char *kUntitled = "Безымянный";
 
   explicit CPuzzleDoc(const DocServices &services, FileKind kind = FileKind::Native);
   // Stops a running solver first (closeDocument).
-  ~CPuzzleDoc() override;
+  ~CPuzzleDoc();
   CPuzzleDoc(const CPuzzleDoc &) = delete;
   CPuzzleDoc &operator=(const CPuzzleDoc &) = delete;
+
+  // The puzzle the document holds.
+  PuzzleModel &model() { return *this; }
+  const PuzzleModel &model() const { return *this; }
 
   // --- Title, path, modified flag, views -------------------------------------------
   const std::string &title() const { return title_; }
@@ -221,9 +233,6 @@ class CPuzzleDoc : public PuzzleModel {
   DocOptions appOptions() const { return options(); }
   bool solverUsed() const { return solverUsed_; }
 
-  // Stores the capped percentage and tells the frame, unless a stop was requested. On
-  // the solver's thread the notification is posted to the user-interface thread.
-  void SetProgress(int percent) override;
 
   // --- State ----------------------------------------------------------------------------
   FileKind fileKind;
@@ -241,8 +250,6 @@ class CPuzzleDoc : public PuzzleModel {
   PuzzleStyle style;
 
  private:
-  friend class SolverWorker;
-
   DocOptions options() const { return s_.env.Options(); }
   SolverOptions solverOptions() const;
   std::string caption() const { return title_; }
@@ -258,12 +265,16 @@ class CPuzzleDoc : public PuzzleModel {
   // A whole-grid command of solving by hand: the clock resumes, an undo state, the change, then
   // the checks and redraws; false when the puzzle is not being played.
   bool applyGridCommand(void (PuzzleModel::*change)());
-  int resultCode(int result) const;
+  // The title and the frame follow every progress the model is given.
+  void ProgressSet(int percent) override;
+  RunOutcome outcomeOf(SolveResult result) const;
   void startWorker(bool continueRun, bool lowest);
+  // Stops a run and takes back the puzzle as the run left it.
   void stopWorker();
-  void onWorkerProgress(uint64_t run, int percent, int variants);
-  void onWorkerFinished(uint64_t run, int code);
-  void finishRun(int code);
+  void adoptWorkerModel();
+  void onWorkerProgress(int percent, int variants);
+  void onWorkerFinished(SolveResult result);
+  void finishRun(RunOutcome code);
 
   DocServices s_;
   std::string title_;
@@ -280,18 +291,10 @@ class CPuzzleDoc : public PuzzleModel {
 
   bool solverRunning_ = false;
   bool solverUsed_ = false;
-  // Held by the worker for a whole run.
-  std::mutex solverMutex_;
-  // A stop asked for by this thread; the worker restores the model's stop request from
-  // it, since the engine clears that request when a run begins.
-  std::atomic<bool> stopPending_{false};
-  uint64_t runId_ = 0;
   // The title's and the bar's values while a run goes, as the worker last reported them.
   int shownProgress_ = 0;
   int shownVariants_ = 0;
   std::unique_ptr<SolverWorker> worker_;
-  // Posted tasks hold it weakly, so that a task arriving after the document is gone does nothing.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace quadrill

@@ -37,7 +37,7 @@ void CPuzzleDoc::restoreUndoState(const std::vector<uint8_t> &state) {
   rowErrors = m.rowErrors;
   colErrors = m.colErrors;
   solvedPercent = m.solvedPercent;
-  PuzzleModel::SetProgress(m.Progress());
+  progressPercent = m.Progress();
 }
 
 void CPuzzleDoc::pushUndoState() {

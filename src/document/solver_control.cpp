@@ -16,31 +16,28 @@ namespace quadrill {
 
 namespace {
 
-// The document whose run this thread executes, so that SetProgress knows where it is called.
-struct WorkerContext {
-  const CPuzzleDoc *doc = nullptr;
-  uint64_t run = 0;
-};
-thread_local WorkerContext tlsWorker;
-
 // How far the worker yields to the user-interface thread (a larger nice value); a
 // thread's nice value is its own on Linux.
 constexpr int kBelowNormalNice = 5;
 constexpr int kLowestNice = 10;
 
-// How often a waiting stop repeats its request: the engine clears the request when its
-// run begins, and a request made just before that would otherwise be lost.
-constexpr std::chrono::milliseconds kStopRepeat(20);
-
 }  // namespace
 
 // --- SolverWorker ---------------------------------------------------------------------------
 
-SolverWorker::SolverWorker(CPuzzleDoc &doc, uint64_t run, bool continueRun, const SolverOptions &options,
-                           Priority priority)
-    : doc_(doc), run_(run), continueRun_(continueRun), options_(options), priority_(priority) {}
+SolverWorker::SolverWorker(PuzzleModel model, bool continueRun, const SolverOptions &options, Priority priority,
+                           UiQueue &queue, ProgressFn progress, FinishedFn finished)
+    : model_(std::move(model)),
+      continueRun_(continueRun),
+      options_(options),
+      priority_(priority),
+      queue_(queue),
+      self_(std::make_shared<SolverWorker *>(this)),
+      progress_(std::move(progress)),
+      finished_fn_(std::move(finished)) {}
 
 SolverWorker::~SolverWorker() {
+  RequestStop();
   Join();
 }
 
@@ -65,13 +62,7 @@ bool SolverWorker::Start() {
 }
 
 void *SolverWorker::Main(void *self) {
-  auto *worker = static_cast<SolverWorker *>(self);
-  worker->Run();
-  {
-    std::lock_guard<std::mutex> lock(worker->exitMutex_);
-    worker->exited_ = true;
-  }
-  worker->exitSignal_.notify_all();
+  static_cast<SolverWorker *>(self)->Run();
   return nullptr;
 }
 
@@ -79,27 +70,22 @@ void SolverWorker::Run() {
   const int nice = priority_ == Priority::Lowest ? kLowestNice : kBelowNormalNice;
   static_cast<void>(setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice));
 
-  std::lock_guard<std::mutex> lock(doc_.solverMutex_);
-  tlsWorker = {&doc_, run_};
-  const int result = SolverEngine(doc_, options_).Run(continueRun_, false);
-  const bool stopped = doc_.IsStopRequested() || doc_.stopPending_.load();
-  const int code = stopped ? 0 : doc_.resultCode(result);
-  tlsWorker = {};
-  finished_.store(true, std::memory_order_release);
-  if (!stopped) {
-    std::weak_ptr<int> alive = doc_.alive_;
-    CPuzzleDoc *doc = &doc_;
-    const uint64_t run = run_;
-    doc_.s_.queue.Post([alive, doc, run, code] {
-      if (alive.lock()) doc->onWorkerFinished(run, code);
+  const std::weak_ptr<SolverWorker *> self = self_;
+  const std::stop_token stop = stop_.get_token();
+  auto report = [this, self, stop](int percent, int variants) {
+    if (stop.stop_requested()) return;
+    queue_.Post([self, percent, variants] {
+      if (auto worker = self.lock(); worker && (*worker)->progress_ && !(*worker)->StopRequested())
+        (*worker)->progress_(percent, variants);
     });
-  }
-}
-
-bool SolverWorker::WaitExited(std::chrono::milliseconds limit) {
-  if (!started_) return true;
-  std::unique_lock<std::mutex> lock(exitMutex_);
-  return exitSignal_.wait_for(lock, limit, [this] { return exited_; });
+  };
+  const SolveResult result = SolverEngine(model_, options_, stop, report).Run(continueRun_, false);
+  finished_.store(true, std::memory_order_release);
+  if (stop.stop_requested()) return;
+  queue_.Post([self, result] {
+    if (auto worker = self.lock(); worker && (*worker)->finished_fn_ && !(*worker)->StopRequested())
+      (*worker)->finished_fn_(result);
+  });
 }
 
 void SolverWorker::Join() {
@@ -116,45 +102,40 @@ bool ConfirmMainWindowClose(const SolverCounter &solvers, DocumentUi &ui, const 
 
 // --- The document's side --------------------------------------------------------------------
 
-int CPuzzleDoc::resultCode(int result) const {
-  if (result == solve::LimitReached) return 4;
-  if (result == solve::NoSolution) return 5;
-  if (solvingMode) return 1;
-  return variants.empty() ? 2 : 3;
+RunOutcome CPuzzleDoc::outcomeOf(SolveResult result) const {
+  if (result == SolveResult::LimitReached) return RunOutcome::LimitReached;
+  if (result == SolveResult::NoSolution) return RunOutcome::NoSolution;
+  if (solvingMode) return RunOutcome::PartlySolved;
+  return variants.empty() ? RunOutcome::Solved : RunOutcome::SolvedWithVariants;
 }
 
-void CPuzzleDoc::SetProgress(int percent) {
-  const bool onWorker = tlsWorker.doc == this;
-  // The engine cleared the model's stop request when its run began; a stop asked for
-  // since then is restored here, where the run reports at every top-level pass.
-  if (onWorker && stopPending_.load()) RequestStop(true);
-  if (IsStopRequested()) return;
-  PuzzleModel::SetProgress(percent);
-  const int shown = Progress();
-  const int count = static_cast<int>(variants.size());
-  if (onWorker) {
-    std::weak_ptr<int> alive = alive_;
-    const uint64_t run = tlsWorker.run;
-    s_.queue.Post([alive, this, run, shown, count] {
-      if (alive.lock()) onWorkerProgress(run, shown, count);
-    });
-    return;
-  }
+void CPuzzleDoc::ProgressSet(int percent) {
   updateTitle();
-  s_.frame.ProgressChanged(*this, shown, count);
+  s_.frame.ProgressChanged(*this, percent, static_cast<int>(variants.size()));
 }
 
-void CPuzzleDoc::onWorkerProgress(uint64_t run, int percent, int variantCount) {
-  if (run != runId_ || !solverRunning_) return;  // a report of a run stopped since
+void CPuzzleDoc::onWorkerProgress(int percent, int variantCount) {
+  if (!solverRunning_) return;
   shownProgress_ = percent;
   shownVariants_ = variantCount;
   updateTitle();
   s_.frame.ProgressChanged(*this, percent, variantCount);
 }
 
-void CPuzzleDoc::onWorkerFinished(uint64_t run, int code) {
-  if (run != runId_ || !solverRunning_) return;
-  finishRun(code);
+void CPuzzleDoc::onWorkerFinished(SolveResult result) {
+  if (!solverRunning_) return;
+  adoptWorkerModel();
+  finishRun(outcomeOf(result));
+}
+
+void CPuzzleDoc::adoptWorkerModel() {
+  if (!worker_) return;
+  worker_->Join();
+  PuzzleModel &done = worker_->Model();
+  // The backup the views drew during the run is the document's own.
+  done.backupGrid = std::move(backupGrid);
+  static_cast<PuzzleModel &>(*this) = std::move(done);
+  worker_.reset();
 }
 
 bool CPuzzleDoc::confirmAutoSolve() {
@@ -170,15 +151,14 @@ bool CPuzzleDoc::confirmAutoSolve() {
 }
 
 void CPuzzleDoc::startWorker(bool continueRun, bool lowest) {
-  stopWorker();  // a finished run's thread may not have returned yet
-  ++runId_;
-  shownProgress_ = 0;
+  stopWorker();
+  shownProgress_ = continueRun ? Progress() : 0;
   shownVariants_ = 0;
-  stopPending_.store(false);
-  RequestStop(false);
-  worker_ =
-      std::make_unique<SolverWorker>(*this, runId_, continueRun, solverOptions(),
-                                     lowest ? SolverWorker::Priority::Lowest : SolverWorker::Priority::BelowNormal);
+  worker_ = std::make_unique<SolverWorker>(
+      static_cast<const PuzzleModel &>(*this), continueRun, solverOptions(),
+      lowest ? SolverWorker::Priority::Lowest : SolverWorker::Priority::BelowNormal, s_.queue,
+      [this](int percent, int variants) { onWorkerProgress(percent, variants); },
+      [this](SolveResult result) { onWorkerFinished(result); });
   if (!worker_->Start()) {
     // Without a thread the run ends at once, as a stopped one.
     worker_.reset();
@@ -188,12 +168,8 @@ void CPuzzleDoc::startWorker(bool continueRun, bool lowest) {
 
 void CPuzzleDoc::stopWorker() {
   if (!worker_) return;
-  stopPending_.store(true);
-  RequestStop(true);
-  while (!worker_->WaitExited(kStopRepeat)) RequestStop(true);
-  worker_->Join();
-  worker_.reset();
-  stopPending_.store(false);
+  worker_->RequestStop();
+  adoptWorkerModel();
 }
 
 bool CPuzzleDoc::StartSolve(DocView *view) {
@@ -207,7 +183,6 @@ bool CPuzzleDoc::StartSolve(DocView *view) {
   solverUsed_ = true;
   timerPaused = false;
   timerStart = s_.env.Now();
-  RequestStop(false);
   if (!solvingMode) SaveSnapshot();
   AdoptCurrentVariant(view);
   FreeGrid();
@@ -233,19 +208,15 @@ bool CPuzzleDoc::ContinueSolve(DocView *) {
   StripFlags();
   solverUsed_ = true;
   MakeBackup();
-  shownProgress_ = Progress();
-  shownVariants_ = 0;
   startWorker(true, true);
   updateAllViews();
   return solverRunning_;
 }
 
-void CPuzzleDoc::StopSolve(bool wait) {
-  stopPending_.store(true);
-  RequestStop(true);
-  // Without waiting the model is touched only once the engine is done with it; a worker
-  // still inside its run is waited for (the finishing report comes after the engine).
-  if (worker_ && (wait || !worker_->Finished())) stopWorker();
+void CPuzzleDoc::StopSolve(bool /*wait*/) {
+  // The engine stops within one pass once asked, so a stop without waiting waits too:
+  // the document takes back the puzzle as the run left it.
+  stopWorker();
   if (solverRunning_) {
     solverRunning_ = false;
     s_.solvers.Lower();
@@ -268,7 +239,7 @@ void CPuzzleDoc::StopSolve(bool wait) {
   }
 }
 
-void CPuzzleDoc::finishRun(int code) {
+void CPuzzleDoc::finishRun(RunOutcome code) {
   // Counted before the stop, which may make a single variant the picture.
   const int64_t count = static_cast<int64_t>(variants.size());
   StopSolve(false);
@@ -276,19 +247,19 @@ void CPuzzleDoc::finishRun(int code) {
   const int64_t total = s_.env.Now() - timerStart;
   const int64_t h = total / 3600, m = (total / 60) % 60, sec = total % 60;
   switch (code) {
-    case 2:
+    case RunOutcome::Solved:
       s_.ui.ShowSolveResult(32948, FormatStr(32948, {h, m, sec}), plainTitle());
       break;
-    case 3:
+    case RunOutcome::SolvedWithVariants:
       s_.ui.ShowSolveResult(32961, FormatStr(32961, {h, m, sec, count}), plainTitle());
       break;
-    case 4:
+    case RunOutcome::LimitReached:
       s_.ui.ShowSolveResult(32968, FormatStr(32968, {h, m, sec, count}), plainTitle());
       break;
-    case 5:
+    case RunOutcome::NoSolution:
       s_.ui.ShowSolveResult(32947, std::string(Str(32947)), plainTitle());
       break;
-    case 1: {
+    case RunOutcome::PartlySolved: {
       PartiallySolvedDialog dialog;
       dialog.caption = plainTitle();
       if (s_.ui.PartiallySolved(dialog) && dialog.searchSelected) {

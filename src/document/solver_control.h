@@ -4,44 +4,50 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "document/document_ui.h"
 #include "document/frame_sink.h"
+#include "model/puzzle_model.h"
 #include "model/solver_engine.h"
 
 namespace quadrill {
 
-class CPuzzleDoc;
 
-// One run of the engine over a document on a POSIX thread whose stack holds the
-// deepest search. The worker holds the document's solver mutex for the whole run,
-// reports to the user-interface thread only by posting to the document's UiQueue, and
+// One run of the engine over its own copy of a puzzle, on a POSIX thread whose stack
+// holds the deepest search. The worker shares nothing with the user-interface thread but
+// its stop token: it reports progress and its end only by posting to the UiQueue, and
 // never waits for that thread, so a user-interface thread that waits for it cannot
-// deadlock.
+// deadlock. Once it has finished (or been joined) the model it worked on is the owner's.
 class SolverWorker {
  public:
   static constexpr size_t kStackBytes = 20000000;
   enum class Priority { BelowNormal, Lowest };
+  // Posted to the user-interface thread: a top-level pass's percentage and variant count.
+  using ProgressFn = std::function<void(int percent, int variants)>;
+  // Posted to the user-interface thread when the engine returned and was not stopped.
+  using FinishedFn = std::function<void(SolveResult result)>;
 
-  SolverWorker(CPuzzleDoc &doc, uint64_t run, bool continueRun, const SolverOptions &options, Priority priority);
-  // Joins a started thread.
+  SolverWorker(PuzzleModel model, bool continueRun, const SolverOptions &options, Priority priority,
+               UiQueue &queue, ProgressFn progress, FinishedFn finished);
+  // Stops and joins a started thread.
   ~SolverWorker();
   SolverWorker(const SolverWorker &) = delete;
   SolverWorker &operator=(const SolverWorker &) = delete;
 
   // False when no thread could be made.
   bool Start();
-  // After the engine returned: the model is the user-interface thread's again.
+  void RequestStop() { stop_.request_stop(); }
+  bool StopRequested() const { return stop_.stop_requested(); }
+  // After the engine returned.
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
-  // Waits until the thread function has returned or the time is up.
-  bool WaitExited(std::chrono::milliseconds limit);
   void Join();
+  // The puzzle as the engine left it; only after Join.
+  PuzzleModel &Model() { return model_; }
   // The stack size the thread was given.
   size_t StackSize() const { return stackSize_; }
 
@@ -49,18 +55,20 @@ class SolverWorker {
   static void *Main(void *self);
   void Run();
 
-  CPuzzleDoc &doc_;
-  const uint64_t run_;
+  PuzzleModel model_;
   const bool continueRun_;
   const SolverOptions options_;
   const Priority priority_;
+  UiQueue &queue_;
+  // Posted tasks hold it weakly, so that a report arriving after the worker is gone does nothing.
+  std::shared_ptr<SolverWorker *> self_;
+  ProgressFn progress_;
+  FinishedFn finished_fn_;
+  std::stop_source stop_;
   pthread_t thread_{};
   bool started_ = false;
   size_t stackSize_ = 0;
   std::atomic<bool> finished_{false};
-  std::mutex exitMutex_;
-  std::condition_variable exitSignal_;
-  bool exited_ = false;
 };
 
 // The main window closes only while no solver runs; otherwise message 32951.

@@ -43,8 +43,6 @@ PuzzleModel::PuzzleModel(bool searchByDefault)
       colLines(kDefaultSide),
       searchEnabled(searchByDefault) {}
 
-PuzzleModel::~PuzzleModel() = default;
-
 uint8_t *PuzzleModel::GetGrid(bool allocate) {
   if (grid.empty()) {
     if (!allocate || width <= 0 || height <= 0) return nullptr;
@@ -54,10 +52,13 @@ uint8_t *PuzzleModel::GetGrid(bool allocate) {
 }
 
 void PuzzleModel::StoreProgress(int percent) {
-  std::atomic_ref<int32_t>(progressPercent).store(std::min(percent, 100), std::memory_order_relaxed);
+  progressPercent = std::min(percent, 100);
 }
 
-void PuzzleModel::SetProgress(int percent) { StoreProgress(percent); }
+void PuzzleModel::SetProgress(int percent) {
+  StoreProgress(percent);
+  if (listener_.listener) listener_.listener->ProgressSet(progressPercent);
+}
 
 ClueLine *PuzzleModel::Line(bool isRow, int line) {
   auto &lines = isRow ? rowLines : colLines;
@@ -317,7 +318,6 @@ int PuzzleModel::ComputeFillPercent(bool notify) {
     return 0;
   }
   knownCells = static_cast<int32_t>(std::count_if(grid.begin(), grid.end(), [](uint8_t c) { return c != 15; }));
-  RequestStop(false);
   const unsigned percent = static_cast<unsigned>(knownCells) * 100u / static_cast<unsigned>(width) /
                            static_cast<unsigned>(height);
   if (notify)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -75,19 +75,26 @@ constexpr uint32_t Rgb(int r, int g, int b) {
 }
 extern const std::array<uint32_t, kPaletteSize> kDefaultPalette;
 
+// Hears every progress the model is given (the document, which tells the window).
+class ProgressListener {
+ public:
+  virtual void ProgressSet(int percent) = 0;
+
+ protected:
+  ~ProgressListener() = default;
+};
+
 class PuzzleModel {
  public:
   explicit PuzzleModel(bool searchByDefault = true);
-  PuzzleModel(const PuzzleModel &) = default;
-  PuzzleModel &operator=(const PuzzleModel &) = default;
-  PuzzleModel(PuzzleModel &&) = default;
-  PuzzleModel &operator=(PuzzleModel &&) = default;
-  virtual ~PuzzleModel();
 
   // The grid; when there is none and allocate is set, first creates one all 15.
-  virtual uint8_t *GetGrid(bool allocate);
-  // Stores min(percent, 100) in progressPercent; the document also notifies the window.
-  virtual void SetProgress(int percent);
+  uint8_t *GetGrid(bool allocate);
+  // Stores min(percent, 100) in progressPercent and tells the listener.
+  void SetProgress(int percent);
+  // The listener is the owner's, not part of the model's value: copies start without
+  // one, and assigning a model keeps the listener of the target.
+  void SetProgressListener(ProgressListener *listener) { listener_.listener = listener; }
 
   // --- Cells and clues -------------------------------------------------------
   bool HasGrid() const { return !grid.empty(); }
@@ -146,14 +153,7 @@ class PuzzleModel {
   void SaveSnapshot();
   void LeaveSolvingMode(bool keep);
 
-  // Thread-safe access to the two words a running solver shares with the UI thread.
-  void RequestStop(bool stop = true) { std::atomic_ref<bool>(stopRequested).store(stop, std::memory_order_relaxed); }
-  bool IsStopRequested() const {
-    return std::atomic_ref<bool>(const_cast<bool &>(stopRequested)).load(std::memory_order_relaxed);
-  }
-  int Progress() const {
-    return std::atomic_ref<int32_t>(const_cast<int32_t &>(progressPercent)).load(std::memory_order_relaxed);
-  }
+  int Progress() const { return progressPercent; }
 
   // --- Fields, in the model's order ------------------------------------------------
   std::vector<ClueLine> rowLines;
@@ -165,10 +165,9 @@ class PuzzleModel {
   int32_t width = kDefaultSide;
   int32_t height = kDefaultSide;
   int32_t knownCells = 0;
-  alignas(std::atomic_ref<bool>::required_alignment) bool stopRequested = false;
   bool solvingMode = false;
   bool searchEnabled = true;
-  alignas(std::atomic_ref<int32_t>::required_alignment) int32_t progressPercent = 0;
+  int32_t progressPercent = 0;
   std::deque<Grid> variants;  // newest first
   std::vector<Grid> snapshot;
   int32_t rowErrors = 0;
@@ -181,7 +180,14 @@ class PuzzleModel {
   std::array<uint32_t, kPaletteSize> palette = kDefaultPalette;
 
  private:
+  struct ListenerSlot {
+    ProgressListener *listener = nullptr;
+    ListenerSlot() = default;
+    ListenerSlot(const ListenerSlot &) noexcept {}
+    ListenerSlot &operator=(const ListenerSlot &) noexcept { return *this; }
+  };
   void StoreProgress(int percent);
+  ListenerSlot listener_;
 };
 
 }  // namespace quadrill

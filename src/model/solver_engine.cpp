@@ -56,19 +56,23 @@ int SolverEngine::BuildCandidateValues(PuzzleModel &m) {
 
 int SolverEngine::Percent() const { return m_.knownCells * 100 / m_.width / m_.height; }
 
+void SolverEngine::Report() {
+  m_.SetProgress(Percent());
+  if (progress_) progress_(m_.progressPercent, static_cast<int>(m_.variants.size()));
+}
+
 void SolverEngine::ShowWorkingState() {
   for (int r = 0; r < m_.height; ++r)
     for (int c = 0; c < m_.width; ++c)
       m_.Cell(r, c) = work_[static_cast<size_t>(r) * work::Pitch + c] & 0x1F;
 }
 
-int SolverEngine::Run(bool continueFromCurrent, bool setupOnly) {
+SolveResult SolverEngine::Run(bool continueFromCurrent, bool setupOnly) {
   m_.ClearVariants();
   m_.progressPercent = 0;
   m_.knownCells = 0;
-  m_.RequestStop(false);
   m_.variantLimit = options_.variantLimit;
-  if (m_.width <= 0 || m_.height <= 0 || m_.width > kMaxSide || m_.height > kMaxSide) return solve::NoSolution;
+  if (m_.width <= 0 || m_.height <= 0 || m_.width > kMaxSide || m_.height > kMaxSide) return SolveResult::NoSolution;
   m_.GetGrid(true);
 
   work_.assign(static_cast<size_t>(kMaxSide) * work::Pitch, work::Undecided);
@@ -89,7 +93,7 @@ int SolverEngine::Run(bool continueFromCurrent, bool setupOnly) {
   }
   if (setupOnly) {
     m_.solvingMode = true;
-    return solve::Finished;
+    return SolveResult::Finished;
   }
 
   for (auto &l : m_.rowLines) PrepareLine(l, m_.width);
@@ -99,10 +103,10 @@ int SolverEngine::Run(bool continueFromCurrent, bool setupOnly) {
   order_ = ScanOrder(m_.width, m_.height);
   saved_.clear();
 
-  const int result = Search(options_.rowsFirst, options_.ignoreErrors, true, 0);
-  m_.SetProgress(Percent());
+  const SolveResult result = Search(options_.rowsFirst, options_.ignoreErrors, true, 0);
+  Report();
 
-  const bool solved = !m_.variants.empty() || (m_.knownCells == m_.width * m_.height && result != solve::NoSolution);
+  const bool solved = !m_.variants.empty() || (m_.knownCells == m_.width * m_.height && result != SolveResult::NoSolution);
   if (solved) {
     m_.solvingMode = false;
     for (int r = 0; r < m_.height; ++r)
@@ -137,7 +141,7 @@ bool SolverEngine::Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel) {
     if (rows) {
       m_.knownCells += newCells;
       newCells = 0;
-      if (topLevel) m_.SetProgress(Percent());
+      if (topLevel) Report();
     }
     auto &lines = rows ? m_.rowLines : m_.colLines;
     auto &crossing = rows ? m_.colLines : m_.rowLines;
@@ -157,33 +161,33 @@ bool SolverEngine::Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel) {
     rows = !rows;
     if (newCells == 0 && secondOfPair) break;
     if (contradiction && !ignoreErrors) break;
-    if (m_.IsStopRequested()) break;
+    if (Stopped()) break;
   }
   return contradiction;
 }
 
-int SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start) {
+SolveResult SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start) {
   const bool contradiction = Propagate(rowsFirst, ignoreErrors, topLevel);
-  if (contradiction && !ignoreErrors) return solve::NoSolution;
-  if (m_.IsStopRequested()) return solve::Finished;
+  if (contradiction && !ignoreErrors) return SolveResult::NoSolution;
+  if (Stopped()) return SolveResult::Finished;
   const int total = m_.width * m_.height;
   if (m_.knownCells == total) {
-    if (!m_.searchEnabled) return solve::Finished;
-    if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return solve::LimitReached;
+    if (!m_.searchEnabled) return SolveResult::Finished;
+    if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return SolveResult::LimitReached;
     Grid v(static_cast<size_t>(total));
     for (int r = 0; r < m_.height; ++r)
       for (int c = 0; c < m_.width; ++c)
         v[static_cast<size_t>(r) * m_.width + c] = work_[static_cast<size_t>(r) * work::Pitch + c] & 0x0F;
     m_.variants.push_front(std::move(v));
-    m_.SetProgress(Percent());
-    return solve::Finished;
+    Report();
+    return SolveResult::Finished;
   }
-  if (!m_.searchEnabled) return solve::Finished;
+  if (!m_.searchEnabled) return SolveResult::Finished;
 
   if (topLevel) {
     ShowWorkingState();
     LineSolver::CheckAllLines(m_, options_.autoMark, false);
-    m_.SetProgress(Percent());
+    Report();
   }
 
   // Save the used rows at this level's slot of the shared buffer.
@@ -192,7 +196,7 @@ int SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int s
   if (saved_.size() < slot + used) saved_.resize(slot + used);
   std::memcpy(&saved_[slot], work_.data(), used);
   const int base = ++m_.knownCells;
-  int result = solve::NoSolution;
+  SolveResult result = SolveResult::NoSolution;
 
   int index = std::max(start, 0);
   const int count = static_cast<int>(order_.size());
@@ -210,13 +214,13 @@ int SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int s
     work_[static_cast<size_t>(pos)] = m_.candidateValues[static_cast<size_t>(v)];
     m_.rowLines[static_cast<size_t>(row)].dirty = true;
     m_.colLines[static_cast<size_t>(col)].dirty = true;
-    int child = solve::NoSolution;
-    if (++m_.searchDepth < solve::MaxDepth) child = Search(childRowsFirst, false, false, index);
+    SolveResult child = SolveResult::NoSolution;
+    if (++m_.searchDepth < kMaxSearchDepth) child = Search(childRowsFirst, false, false, index);
     --m_.searchDepth;
-    if (child != solve::NoSolution) result = child;
+    if (child != SolveResult::NoSolution) result = child;
     std::memcpy(work_.data(), &saved_[slot], used);
     m_.knownCells = base;
-    if (child == solve::LimitReached) break;
+    if (child == SolveResult::LimitReached) break;
   }
   --m_.knownCells;
   return result;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <vector>
 
 #include "model/puzzle_model.h"
@@ -16,21 +18,30 @@ struct SolverOptions {
   bool autoMark = true;       // line checks update the clues' done marks
 };
 
-// Result codes of a run or of one search level.
-namespace solve {
-constexpr int NoSolution = 0;
-constexpr int Finished = 1;
-constexpr int LimitReached = 2;
-constexpr int MaxDepth = 600;
-}  // namespace solve
+// The outcome of a run or of one search level.
+enum class SolveResult : int {
+  NoSolution = 0,
+  Finished = 1,
+  LimitReached = 2,
+};
+
+// The deepest guess the search makes.
+constexpr int kMaxSearchDepth = 600;
+
+// Told the percentage of known cells and the number of variants found, at every top-level
+// pass and every new variant. Called on the thread that runs the engine.
+using SolverProgress = std::function<void(int percent, int variants)>;
 
 class SolverEngine {
  public:
-  SolverEngine(PuzzleModel &model, const SolverOptions &options) : m_(model), options_(options) {}
+  // A run stops soon after `stop` is requested, leaving what it found so far.
+  SolverEngine(PuzzleModel &model, const SolverOptions &options, std::stop_token stop = {},
+               SolverProgress progress = {})
+      : m_(model), options_(options), stop_(std::move(stop)), progress_(std::move(progress)) {}
 
   // Solves the model's clues. continueFromCurrent keeps the decided cells of the grid;
   // setupOnly only turns the grid into an all-unknown solving state.
-  int Run(bool continueFromCurrent, bool setupOnly);
+  SolveResult Run(bool continueFromCurrent, bool setupOnly);
 
   // Builds a line's clue words and slack, and marks it dirty.
   static void PrepareLine(ClueLine &line, int length);
@@ -39,7 +50,7 @@ class SolverEngine {
   static int BuildCandidateValues(PuzzleModel &m);
 
   // One level of propagation and guessing. `start` is a position in the scan order.
-  int Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start);
+  SolveResult Search(bool rowsFirst, bool ignoreErrors, bool topLevel, int start);
 
   // The cells in scan order: shell by shell, each shell's column part (column s from
   // row s down) then its row part (row s from column s + 1 right). A cell's entry is
@@ -48,11 +59,16 @@ class SolverEngine {
 
  private:
   int Percent() const;
+  // Stores the percentage in the model and tells the progress callback.
+  void Report();
+  bool Stopped() const { return stop_.stop_requested(); }
   bool Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel);
   void ShowWorkingState();
 
   PuzzleModel &m_;
   SolverOptions options_;
+  std::stop_token stop_;
+  SolverProgress progress_;
   std::vector<uint8_t> work_;   // 80 x 80 working grid, row pitch 80
   std::vector<uint8_t> saved_;  // one copy of the used rows per search level
   std::vector<uint16_t> order_;

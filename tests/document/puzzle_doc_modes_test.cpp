@@ -162,10 +162,6 @@ TEST_F(DocModes, TheTitleShowsProgressWhileSolving) {
   doc.SetProgress(250);
   EXPECT_EQ(doc.title(), "x.jcd{Прогресс:100%}");
   EXPECT_EQ(doc.plainTitle(), "x.jcd");
-  doc.RequestStop(true);
-  const size_t reports = f.frame.progress.size();
-  doc.SetProgress(5);
-  EXPECT_EQ(f.frame.progress.size(), reports) << "nothing is reported once a stop was requested";
   EXPECT_EQ(doc.Progress(), 100);
   doc.enterNumbersEditing();
   EXPECT_EQ(doc.title(), "x.jcd");

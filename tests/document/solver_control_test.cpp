@@ -248,14 +248,22 @@ TEST_F(SolverRuns, ClosingADocumentStopsItsRunSilently) {
 
 TEST_F(SolverRuns, TheWorkerHasTheDeepSearchsStack) {
   SetPicture(*doc, {"##", "#."});
-  SolverWorker worker(*doc, 0, false, SolverOptions{}, SolverWorker::Priority::Lowest);
+  int finished = 0;
+  const int progressBefore = doc->Progress();
+  SolverWorker worker(doc->model(), false, SolverOptions{}, SolverWorker::Priority::Lowest, f.queue, nullptr,
+                      [&](SolveResult r) {
+                        EXPECT_EQ(r, SolveResult::Finished);
+                        ++finished;
+                      });
   ASSERT_TRUE(worker.Start());
   EXPECT_GE(worker.StackSize(), SolverWorker::kStackBytes);
-  ASSERT_TRUE(worker.WaitExited(std::chrono::seconds(120)));
   worker.Join();
   EXPECT_TRUE(worker.Finished());
-  f.queue.RunPending();  // the document started no run, so the worker's reports are dropped
-  EXPECT_TRUE(f.ui.log.empty());
+  EXPECT_EQ(worker.Model().Progress(), 100);
+  EXPECT_EQ(doc->Progress(), progressBefore) << "the worker solved its own copy, not the document";
+  f.queue.RunPending();
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(f.ui.log.empty()) << "the document started no run and heard nothing";
 }
 
 // Stops at random moments while the worker's reports are in flight, waiting and not,

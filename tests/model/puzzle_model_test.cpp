@@ -243,12 +243,10 @@ TEST(PuzzleModel, GridOperations) {
 }
 
 TEST(PuzzleModel, ComputeFillPercent) {
-  struct Probe : PuzzleModel {
+  struct Probe : PuzzleModel, ProgressListener {
     std::vector<int> calls;
-    void SetProgress(int p) override {
-      calls.push_back(p);
-      PuzzleModel::SetProgress(p);
-    }
+    Probe() { SetProgressListener(this); }
+    void ProgressSet(int p) override { calls.push_back(p); }
   };
   Probe m;
   EXPECT_EQ(m.ComputeFillPercent(false), 0);
@@ -257,11 +255,9 @@ TEST(PuzzleModel, ComputeFillPercent) {
   m.GetGrid(true);
   m.Cell(0, 0) = 31;  // crosses count as known
   m.Cell(1, 1) = 2;
-  m.RequestStop();
   EXPECT_EQ(m.ComputeFillPercent(false), 22);
   EXPECT_EQ(m.knownCells, 2);
   EXPECT_EQ(m.progressPercent, 22);
-  EXPECT_FALSE(m.stopRequested);
   EXPECT_EQ(m.calls.size(), 1u);
   EXPECT_EQ(m.ComputeFillPercent(true), 22);
   EXPECT_EQ(m.calls.back(), 22);
@@ -272,6 +268,14 @@ TEST(PuzzleModel, ComputeFillPercent) {
   EXPECT_EQ(m.calls.back(), 22);
   m.SetProgress(250);
   EXPECT_EQ(m.Progress(), 100);
+  EXPECT_EQ(m.calls.back(), 100) << "the listener hears the capped value";
+  PuzzleModel copy = m;
+  copy.SetProgress(5);
+  EXPECT_EQ(m.calls.back(), 100) << "a copy of the model does not carry the listener";
+  const size_t heard = m.calls.size();
+  static_cast<PuzzleModel &>(m) = copy;
+  m.SetProgress(7);
+  EXPECT_EQ(m.calls.size(), heard + 1) << "assigning a model keeps the target's listener";
 }
 
 TEST(PuzzleModel, SnapshotAndLeaveSolvingMode) {

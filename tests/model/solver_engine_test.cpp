@@ -27,7 +27,7 @@ PuzzleModel FromClues(int w, int h, const std::vector<std::vector<int>> &rows, c
   return m;
 }
 
-int Solve(PuzzleModel &m, bool search, int limit = 1000, bool rowsFirst = true) {
+SolveResult Solve(PuzzleModel &m, bool search, int limit = 1000, bool rowsFirst = true) {
   m.searchEnabled = search;
   SolverOptions o;
   o.variantLimit = limit;
@@ -61,7 +61,7 @@ TEST(SolverEngine, LogicOnlyPuzzle) {
   const auto make = [] { return FromClues(3, 3, {{1}, {3}, {1}}, {{1}, {3}, {1}}); };
   PuzzleModel off = make();
   off.solvingMode = true;
-  EXPECT_EQ(Solve(off, false), solve::Finished);
+  EXPECT_EQ(Solve(off, false), SolveResult::Finished);
   EXPECT_FALSE(off.solvingMode);
   EXPECT_EQ(off.grid, (Grid{15, 0, 15, 0, 0, 0, 15, 0, 15}));
   EXPECT_TRUE(off.variants.empty());
@@ -69,7 +69,7 @@ TEST(SolverEngine, LogicOnlyPuzzle) {
   EXPECT_TRUE(off.rowLines[0].packed.empty()) << "scratch is freed after the run";
 
   PuzzleModel on = make();
-  EXPECT_EQ(Solve(on, true), solve::Finished);
+  EXPECT_EQ(Solve(on, true), SolveResult::Finished);
   ASSERT_EQ(on.variants.size(), 1u);
   EXPECT_EQ(on.variants[0], on.grid);
 }
@@ -77,7 +77,7 @@ TEST(SolverEngine, LogicOnlyPuzzle) {
 TEST(SolverEngine, TwoByTwoWithTwoSolutions) {
   const auto make = [] { return FromClues(2, 2, {{1}, {1}}, {{1}, {1}}); };
   PuzzleModel m = make();
-  EXPECT_EQ(Solve(m, true), solve::Finished);
+  EXPECT_EQ(Solve(m, true), SolveResult::Finished);
   ASSERT_EQ(m.variants.size(), 2u);
   // Empty is tried first: the solution with the upper-left cell empty is found first
   // and so ends up last.
@@ -86,12 +86,12 @@ TEST(SolverEngine, TwoByTwoWithTwoSolutions) {
   EXPECT_FALSE(m.solvingMode);
 
   PuzzleModel limited = make();
-  EXPECT_EQ(Solve(limited, true, 1), solve::LimitReached);
+  EXPECT_EQ(Solve(limited, true, 1), SolveResult::LimitReached);
   ASSERT_EQ(limited.variants.size(), 1u);
   EXPECT_EQ(limited.variants[0], (Grid{15, 0, 0, 15}));
 
   PuzzleModel logic = make();
-  EXPECT_EQ(Solve(logic, false), solve::Finished);
+  EXPECT_EQ(Solve(logic, false), SolveResult::Finished);
   EXPECT_TRUE(logic.solvingMode);
   EXPECT_EQ(logic.grid, (Grid{15, 15, 15, 15}));
   EXPECT_TRUE(logic.variants.empty());
@@ -99,18 +99,18 @@ TEST(SolverEngine, TwoByTwoWithTwoSolutions) {
 
 TEST(SolverEngine, ContradictionsAndDegenerateRuns) {
   PuzzleModel bad = FromClues(2, 2, {{2}, {2}}, {{1}, {1}});
-  EXPECT_EQ(Solve(bad, true), solve::NoSolution);
+  EXPECT_EQ(Solve(bad, true), SolveResult::NoSolution);
   EXPECT_TRUE(bad.solvingMode);
   EXPECT_GT(bad.rowErrors + bad.colErrors, 0);
 
   PuzzleModel zero;
   zero.width = zero.height = 0;
-  EXPECT_EQ(Solve(zero, true), solve::NoSolution);
+  EXPECT_EQ(Solve(zero, true), SolveResult::NoSolution);
 
   PuzzleModel setup = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
   setup.GetGrid(true);
   setup.grid = {0, 31, 15, 0};
-  EXPECT_EQ(SolverEngine(setup, {}).Run(false, true), solve::Finished);
+  EXPECT_EQ(SolverEngine(setup, {}).Run(false, true), SolveResult::Finished);
   EXPECT_TRUE(setup.solvingMode);
   EXPECT_EQ(setup.grid, (Grid{15, 15, 15, 15}));
 }
@@ -120,14 +120,14 @@ TEST(SolverEngine, ContinueKeepsDecidedCells) {
   m.GetGrid(true);
   m.grid = {0, 15, 15, 15};
   m.searchEnabled = true;
-  EXPECT_EQ(SolverEngine(m, {}).Run(true, false), solve::Finished);
+  EXPECT_EQ(SolverEngine(m, {}).Run(true, false), SolveResult::Finished);
   ASSERT_EQ(m.variants.size(), 1u);
   EXPECT_EQ(m.variants[0], (Grid{0, 15, 15, 0}));
 
   PuzzleModel wrong = FromClues(2, 2, {{1}, {1}}, {{1}, {1}});
   wrong.GetGrid(true);
   wrong.grid = {0, 0, 15, 15};
-  EXPECT_EQ(SolverEngine(wrong, {}).Run(true, false), solve::NoSolution);
+  EXPECT_EQ(SolverEngine(wrong, {}).Run(true, false), SolveResult::NoSolution);
 }
 
 TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
@@ -142,7 +142,7 @@ TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
       multi += want.size() > 1;
       for (bool rowsFirst : {true, false}) {
         PuzzleModel s = m;
-        ASSERT_EQ(Solve(s, true, 1000, rowsFirst), solve::Finished);
+        ASSERT_EQ(Solve(s, true, 1000, rowsFirst), SolveResult::Finished);
         ASSERT_EQ(std::vector<Grid>(s.variants.begin(), s.variants.end()), want)
             << "colours " << colours << " iteration " << iter << " rowsFirst " << rowsFirst;
       }
@@ -153,27 +153,30 @@ TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
 
 TEST(SolverEngine, StopFromAnotherThreadAndProgress) {
   // Permutation matrices: 12! solutions, far more than the run will ever list.
-  struct Counting : PuzzleModel {
-    std::atomic<int> calls{0};
-    void SetProgress(int p) override {
-      calls.fetch_add(1);
-      PuzzleModel::SetProgress(p);
-    }
-  };
-  Counting m;
+  PuzzleModel m;
+  std::atomic<int> calls{0};
+  std::atomic<int> lastVariants{0};
   m.Resize(12, 12);
   for (auto &l : m.rowLines) l.clues = {Clue{1, 0, false}};
   for (auto &l : m.colLines) l.clues = {Clue{1, 0, false}};
   m.searchEnabled = true;
   SolverOptions o;
   o.variantLimit = 1 << 30;
-  int result = -1;
-  std::thread worker([&] { result = SolverEngine(m, o).Run(false, false); });
-  while (m.calls.load() < 50) std::this_thread::yield();
-  m.RequestStop();
+  SolveResult result = SolveResult::NoSolution;
+  std::stop_source stop;
+  const auto progress = [&](int percent, int variants) {
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+    lastVariants.store(variants);
+    calls.fetch_add(1);
+  };
+  std::thread worker([&] { result = SolverEngine(m, o, stop.get_token(), progress).Run(false, false); });
+  while (calls.load() < 50) std::this_thread::yield();
+  stop.request_stop();
   worker.join();
-  EXPECT_EQ(result, solve::Finished);
+  EXPECT_EQ(result, SolveResult::Finished);
   EXPECT_FALSE(m.variants.empty());
+  EXPECT_GE(static_cast<int>(m.variants.size()), lastVariants.load()) << "progress counts the variants found so far";
   EXPECT_FALSE(m.solvingMode) << "a run that found variants counts as solved";
 }
 
