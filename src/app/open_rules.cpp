@@ -14,15 +14,15 @@ bool ApplySinglePuzzleRule(bool severalPuzzles, const std::vector<CPuzzleDoc *> 
 }
 
 void ApplyOpenOptions(CPuzzleDoc &doc, const AppOptions &options) {
-  if (!doc.solvingMode && options.openInGameMode) {
+  if (!doc.model().solvingMode && options.openInGameMode) {
     doc.enterSolving(doc.views().empty() ? nullptr : doc.views().front());
     doc.setModified(false);
     doc.resetClockPaused();
   } else {
     doc.updateAllViews();
   }
-  if (doc.solvingMode) {
-    doc.ComputeFillPercent(true);
+  if (doc.model().solvingMode) {
+    doc.model().ComputeFillPercent(true);
     if (!doc.timerPaused) doc.toggleTimerPause();
   }
 }

@@ -20,8 +20,8 @@ std::string FileNamePart(const std::string &path) {
 }  // namespace
 
 CPuzzleDoc::CPuzzleDoc(const DocServices &services, FileKind kind)
-    : PuzzleModel(services.env.Options().fullAnalysisDefault), fileKind(kind), s_(services) {
-  SetProgressListener(this);
+    : fileKind(kind), s_(services), model_(services.env.Options().fullAnalysisDefault) {
+  model_.SetProgressListener(this);
   title_ = kUntitled;
   // A clock that starts now keeps the elapsed time of a puzzle never played near zero.
   timerStart = s_.env.Now();
@@ -49,9 +49,9 @@ void CPuzzleDoc::setPathName(const std::string &path) {
   title_ = FileNamePart(path);
   updateTitle();
   s_.frame.PathChanged(*this, path);
-  if (solvingMode && progressPending && width > 0 && height > 0) {
-    const auto known = std::count_if(grid.begin(), grid.end(), [](uint8_t c) { return c != cell::White; });
-    SetProgress(static_cast<int>(known * 100 / width / height));
+  if (model_.solvingMode && progressPending && model_.width > 0 && model_.height > 0) {
+    const auto known = std::count_if(model_.grid.begin(), model_.grid.end(), [](uint8_t c) { return c != cell::White; });
+    model_.SetProgress(static_cast<int>(known * 100 / model_.width / model_.height));
   }
   progressPending = false;
 }
@@ -70,10 +70,10 @@ void CPuzzleDoc::updateAllViews() {
 
 void CPuzzleDoc::updateTitle() {
   std::string t = plainTitle();
-  if (solverRunning_ || solvingMode) {
+  if (solverRunning_ || model_.solvingMode) {
     // While a run goes the model is the worker's: the numbers are those it last reported.
-    const int count = solverRunning_ ? shownVariants_ : static_cast<int>(variants.size());
-    const int percent = solverRunning_ ? shownProgress_ : Progress();
+    const int count = solverRunning_ ? shownVariants_ : static_cast<int>(model_.variants.size());
+    const int percent = solverRunning_ ? shownProgress_ : model_.Progress();
     t += "{";
     if (count > 0)
       t += std::string(Str(32960)) + FormatText(":%ld", {count});
@@ -94,48 +94,48 @@ SolverOptions CPuzzleDoc::solverOptions() const {
 
 bool CPuzzleDoc::showColourSumErrors() {
   std::vector<ColourSumError> errors;
-  CheckColourSums(errors);
+  model_.CheckColourSums(errors);
   if (errors.empty()) return true;
   ColourSumDialog dialog;
   for (const ColourSumError &e : errors)
-    dialog.rows.push_back({e.colour, palette[e.colour & 0x0F], std::string(ColourName(e.colour & 0x0F)),
+    dialog.rows.push_back({e.colour, model_.palette[e.colour & 0x0F], std::string(ColourName(e.colour & 0x0F)),
                            FormatText("%ld", {e.rowTotal}), FormatText("%ld", {e.colTotal})});
   s_.ui.ShowColourSumErrors(dialog);
   return false;
 }
 
 void CPuzzleDoc::enterSolving(DocView *view) {
-  if (solverRunning_ || solvingMode) return;
+  if (solverRunning_ || model_.solvingMode) return;
   if (!showColourSumErrors()) return;
   setModified();
   pushUndoState();
-  SaveSnapshot();
-  if (!variants.empty()) {
-    const size_t shown = view && view->variantIndex >= 1 && static_cast<size_t>(view->variantIndex) <= variants.size()
+  model_.SaveSnapshot();
+  if (!model_.variants.empty()) {
+    const size_t shown = view && view->variantIndex >= 1 && static_cast<size_t>(view->variantIndex) <= model_.variants.size()
                              ? static_cast<size_t>(view->variantIndex)
                              : 1;
-    grid = variants[shown - 1];
-    ClearVariants();
+    model_.grid = model_.variants[shown - 1];
+    model_.ClearVariants();
   }
   solverUsed_ = false;
   timerPaused = false;
   timerStart = s_.env.Now();
   guessMode = false;
   editNumbers = true;
-  SolverEngine(*this, solverOptions()).Run(false, true);
+  SolverEngine(model_, solverOptions()).Run(false, true);
   ResetVariantSelection();
   updateAllViews();
-  SetProgress(0);
+  model_.SetProgress(0);
   updateTitle();
 }
 
 void CPuzzleDoc::enterPictureEditing() {
   if (solverRunning_) return;
   editNumbers = false;
-  if (solvingMode) {
+  if (model_.solvingMode) {
     pushUndoState();
     setModified();
-    LeaveSolvingMode(false);
+    model_.LeaveSolvingMode(false);
     ResetVariantSelection();
     updateAllViews();
     updateTitle();
@@ -145,14 +145,14 @@ void CPuzzleDoc::enterPictureEditing() {
 
 void CPuzzleDoc::enterNumbersEditing() {
   if (solverRunning_) return;
-  const bool wasSolving = solvingMode;
+  const bool wasSolving = model_.solvingMode;
   enterPictureEditing();
   editNumbers = true;
   if (wasSolving) updateAllViews();
 }
 
 void CPuzzleDoc::toggleTimerPause() {
-  if (solverRunning_ || !solvingMode) return;
+  if (solverRunning_ || !model_.solvingMode) return;
   const int64_t now = s_.env.Now();
   if (timerPaused) {
     timerStart = now - pausedElapsed;
@@ -174,14 +174,14 @@ void CPuzzleDoc::resetClockPaused() {
 }
 
 bool CPuzzleDoc::checkCompletion(DocView *view) {
-  if (!solvingMode || solverRunning_) return false;
+  if (!model_.solvingMode || solverRunning_) return false;
   const bool autoMark = options().autoMarkNumbers;
-  if (!LineSolver::CheckAllLines(*this, autoMark, true)) {
-    LineSolver::CheckAllLines(*this, autoMark, false);
+  if (!LineSolver::CheckAllLines(model_, autoMark, true)) {
+    LineSolver::CheckAllLines(model_, autoMark, false);
     return false;
   }
   const int64_t t = elapsedSeconds();
-  LeaveSolvingMode(true);
+  model_.LeaveSolvingMode(true);
   updateTitle();
   if (solverUsed_) {
     s_.ui.ShowSolveResult(32948, FormatStr(32948, {t / 3600, (t / 60) % 60, t % 60}), plainTitle());
@@ -189,7 +189,7 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
     const SolvedPuzzleFlow flow{plainTitle(), t, s_.env.Now()};
     const bool added = s_.ui.RunSolvedPuzzleFlow(flow, achievements);
     if (!path_.empty()) save();
-    if (added) s_.env.RecordSolvedPuzzle(width, height, ColourCount(), t);
+    if (added) s_.env.RecordSolvedPuzzle(model_.width, model_.height, model_.ColourCount(), t);
   }
   s_.frame.SwitchSolvingBars(view, true);
   if (view) view->FitZoomToWindow();
@@ -205,29 +205,29 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
 // reads the model.
 CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
   const bool running = solverRunning_;
-  const bool editing = !running && !editNumbers && !solvingMode;
+  const bool editing = !running && !editNumbers && !model_.solvingMode;
   switch (id) {
     case 32784:  // start the solver
       return {!running, false};
     case 32800:  // continue the solver
-      return {!running && solvingMode, false};
+      return {!running && model_.solvingMode, false};
     case 32785:  // stop the solver
       return {running, false};
     case 40037:  // full analysis
-      return {!running, searchEnabled};
+      return {!running, model_.searchEnabled};
     case 40084:  // step hint
     case 40073:  // cross out the unknown cells
     case 40070:  // accept the guesses
     case 40071:  // cancel the guesses
     case 40044:  // pause
     case 40069:  // guess mode
-      return {!running && solvingMode, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};
+      return {!running && model_.solvingMode, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};
     case 40018:  // solve by hand
-      return {!running, !running && solvingMode};
+      return {!running, !running && model_.solvingMode};
     case 32773:  // edit the picture
-      return {!running, !running && !solvingMode && !editNumbers};
+      return {!running, !running && !model_.solvingMode && !editNumbers};
     case 32772:  // edit the clues
-      return {!running, !running && editNumbers && !solvingMode};
+      return {!running, !running && editNumbers && !model_.solvingMode};
     case 57637:  // paste, when the view also finds a picture on the clipboard
     case 32801:  // import a picture
     case 57642:  // select all
@@ -238,12 +238,12 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
       return {canRedo(), false};
     case 40035:    // next variant
     case 40036: {  // previous variant
-      if (running || variants.empty() || solvingMode || !view) return {};
+      if (running || model_.variants.empty() || model_.solvingMode || !view) return {};
       const int index = std::max(view->variantIndex, 1);
-      return {id == 40035 ? index < static_cast<int>(variants.size()) : index > 1, false};
+      return {id == 40035 ? index < static_cast<int>(model_.variants.size()) : index > 1, false};
     }
     case 40101:  // the variants bar; the application knows whether it is shown
-      return {!running && variants.size() >= 2, false};
+      return {!running && model_.variants.size() >= 2, false};
     case 59144:  // the clock pane
       return {true, false};
     default:
@@ -252,11 +252,11 @@ CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
 }
 
 int CPuzzleDoc::defaultMenu() const {
-  return !solverRunning_ && !solvingMode ? kEditingMenu : kSolvingMenu;
+  return !solverRunning_ && !model_.solvingMode ? kEditingMenu : kSolvingMenu;
 }
 
 void CPuzzleDoc::toggleFullAnalysis() {
-  if (!solverRunning_) searchEnabled = !searchEnabled;
+  if (!solverRunning_) model_.searchEnabled = !model_.searchEnabled;
 }
 
 void CPuzzleDoc::editProperties() {
@@ -271,7 +271,7 @@ void CPuzzleDoc::editProperties() {
 }
 
 void CPuzzleDoc::showAchievements() {
-  const bool pauseHere = !solverRunning_ && solvingMode && !timerPaused;
+  const bool pauseHere = !solverRunning_ && model_.solvingMode && !timerPaused;
   if (pauseHere) toggleTimerPause();
   if (s_.ui.ShowAchievements(plainTitle(), achievements)) setModified();
   if (pauseHere) toggleTimerPause();

@@ -80,7 +80,7 @@ inline constexpr int kSolvingMenu = 404;
 
 // The document is the model. Everything here runs on the user-interface thread; while
 // the solver runs, its worker owns the model and the rules keep the main thread off it.
-class CPuzzleDoc : public PuzzleModel, private ProgressListener {
+class CPuzzleDoc : private ProgressListener {
  public:
   static constexpr size_t kMaxUndoStates = 100;
   static constexpr const char *kUntitled = "Безымянный";
@@ -92,8 +92,8 @@ class CPuzzleDoc : public PuzzleModel, private ProgressListener {
   CPuzzleDoc &operator=(const CPuzzleDoc &) = delete;
 
   // The puzzle the document holds.
-  PuzzleModel &model() { return *this; }
-  const PuzzleModel &model() const { return *this; }
+  PuzzleModel &model() { return model_; }
+  const PuzzleModel &model() const { return model_; }
 
   // --- Title, path, modified flag, views -------------------------------------------
   const std::string &title() const { return title_; }
@@ -277,6 +277,7 @@ class CPuzzleDoc : public PuzzleModel, private ProgressListener {
   void finishRun(RunOutcome code);
 
   DocServices s_;
+  PuzzleModel model_;
   std::string title_;
   std::string path_;
   bool modified_ = false;

@@ -38,22 +38,22 @@ void CPuzzleDoc::dropLastUndoState() {
 }
 
 bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {
-  if (solverRunning_ || !solvingMode) return false;
+  if (solverRunning_ || !model_.solvingMode) return false;
   if (askFirst && !confirmHint()) return false;
   addHintPenalty();
   pushUndoState();
   const bool autoMark = options().autoMarkNumbers;
   bool row = hintRowsNext;
   int line = -1;
-  if (!FindStepHint(*this, hintRowsNext, guessMode, autoMark, row, line)) {
+  if (!FindStepHint(model_, hintRowsNext, guessMode, autoMark, row, line)) {
     s_.ui.NoStepHint(plainTitle());
     dropLastUndoState();
     return false;
   }
   hintRowsNext = row;
-  LineSolver::CheckAllLines(*this, autoMark, false);
-  ComputeFillPercent(true);
-  RefreshProgress();
+  LineSolver::CheckAllLines(model_, autoMark, false);
+  model_.ComputeFillPercent(true);
+  model_.RefreshProgress();
   updateTitle();
   updateAllViews();
   setModified();
@@ -63,22 +63,22 @@ bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {
 }
 
 bool CPuzzleDoc::applyGridCommand(void (PuzzleModel::*change)()) {
-  if (solverRunning_ || !solvingMode || !HasGrid()) return false;
+  if (solverRunning_ || !model_.solvingMode || !model_.HasGrid()) return false;
   if (timerPaused) toggleTimerPause();
   pushUndoState();
   setModified();
-  (this->*change)();
-  ClearHints();
-  LineSolver::CheckAllLines(*this, options().autoMarkNumbers, false);
-  ComputeFillPercent(true);
-  RefreshProgress();
+  (model_.*change)();
+  model_.ClearHints();
+  LineSolver::CheckAllLines(model_, options().autoMarkNumbers, false);
+  model_.ComputeFillPercent(true);
+  model_.RefreshProgress();
   updateTitle();
   updateAllViews();
   return true;
 }
 
 void CPuzzleDoc::crossOutUnknownCommand(DocView *view) {
-  if (Progress() >= 100) return;
+  if (model_.Progress() >= 100) return;
   if (applyGridCommand(&PuzzleModel::CrossOutUnknown)) checkCompletion(view);
 }
 
@@ -91,7 +91,7 @@ void CPuzzleDoc::cancelGuessesCommand() {
 }
 
 void CPuzzleDoc::toggleGuessMode() {
-  if (solverRunning_ || !solvingMode) return;
+  if (solverRunning_ || !model_.solvingMode) return;
   guessMode = !guessMode;
 }
 

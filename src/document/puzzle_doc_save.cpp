@@ -37,9 +37,9 @@ void CPuzzleDoc::newDocument() {
   summary.author = s_.env.UserName();
   summary.comments = kNewPuzzleComments;
   summary.created = ToFileTime(s_.env.Now());
-  const auto keptPalette = palette;
-  static_cast<PuzzleModel &>(*this) = PuzzleModel(options().fullAnalysisDefault);
-  palette = keptPalette;
+  const auto keptPalette = model_.palette;
+  model_ = PuzzleModel(options().fullAnalysisDefault);
+  model_.palette = keptPalette;
   achievements.clear();
   editNumbers = guessMode = solverUsed_ = timerPaused = progressPending = false;
   hintRowsNext = true;
@@ -55,9 +55,9 @@ void CPuzzleDoc::newDocument() {
 }
 
 void CPuzzleDoc::takeFileData(PuzzleFileData &&d, FileKind kind) {
-  static_cast<PuzzleModel &>(*this) = std::move(d.model);
+  model_ = std::move(d.model);
   style = d.style;
-  style.palette = palette;
+  style.palette = model_.palette;
   timerStart = s_.env.Now() - d.elapsedSeconds;
   timerPaused = false;
   pausedElapsed = 0;
@@ -68,7 +68,7 @@ void CPuzzleDoc::takeFileData(PuzzleFileData &&d, FileKind kind) {
 }
 
 bool CPuzzleDoc::applyDefaultStyleAfterLoad() {
-  const int colours = ColourCount();
+  const int colours = model_.ColourCount();
   const DocOptions o = options();
   if ((colours == 2 && o.applyDefaultStyleMono) || (colours > 2 && o.applyDefaultStyleColour))
     return loadDefaultStyle();
@@ -81,9 +81,9 @@ bool CPuzzleDoc::openDocument(const std::string &path) {
   // no style: those stay the document's.
   PuzzleFileData d;
   d.style = style;
-  d.model.searchEnabled = searchEnabled;
-  d.model.variantLimit = variantLimit;
-  d.model.palette = palette;
+  d.model.searchEnabled = model_.searchEnabled;
+  d.model.variantLimit = model_.variantLimit;
+  d.model.palette = model_.palette;
   FileKind kind = fileKind;
   std::string error;
   if (!LoadPuzzleFile(path, d, kind, error)) {
@@ -108,9 +108,9 @@ bool CPuzzleDoc::openDocument(const std::string &path) {
 
 PuzzleFileData CPuzzleDoc::fileData() const {
   PuzzleFileData d;
-  d.model = static_cast<const PuzzleModel &>(*this);
+  d.model = model_;
   d.style = style;
-  d.style.palette = palette;
+  d.style.palette = model_.palette;
   // The file keeps 32 bits; a clock set far off must not make every save fail.
   d.elapsedSeconds = std::clamp<int64_t>(elapsedSeconds(), 0, std::numeric_limits<int32_t>::max());
   d.achievements = achievements;
@@ -152,7 +152,7 @@ bool CPuzzleDoc::saveDocument(const std::string &path) {
 }
 
 bool CPuzzleDoc::canSaveAs(FileKind kind) {
-  const int refusal = SaveRefusal(*this, kind);
+  const int refusal = SaveRefusal(model_, kind);
   if (refusal > 0) s_.ui.RefuseFormat(refusal, plainTitle());  // a kind that is no format is refused silently
   return refusal == 0;
 }
@@ -188,7 +188,7 @@ bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
 }
 
 bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace) {
-  const bool pauseHere = solvingMode && !timerPaused && !solverRunning_;
+  const bool pauseHere = model_.solvingMode && !timerPaused && !solverRunning_;
   if (pauseHere) toggleTimerPause();
   setTitle(plainTitle());
   const bool ok = doSave(std::move(path), replace);

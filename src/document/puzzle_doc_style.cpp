@@ -78,24 +78,24 @@ namespace quadrill {
 
 void CPuzzleDoc::setDefaultStyle() {
   style = PuzzleStyle{};
-  style.palette = palette;
+  style.palette = model_.palette;
 }
 
 bool CPuzzleDoc::loadDefaultStyle() {
   std::vector<uint8_t> blob;
-  if (!s_.env.LoadDefaultStyleBlob(blob) || !DecodeDefaultStyle(blob, ColourCount() == 2, style, palette)) return false;
-  style.palette = palette;
+  if (!s_.env.LoadDefaultStyleBlob(blob) || !DecodeDefaultStyle(blob, model_.ColourCount() == 2, style, model_.palette)) return false;
+  style.palette = model_.palette;
   styleIsDefault = true;
   return true;
 }
 
 bool CPuzzleDoc::saveDefaultStyle() {
   styleIsDefault = true;
-  return s_.env.SaveDefaultStyleBlob(EncodeDefaultStyle(style, palette));
+  return s_.env.SaveDefaultStyleBlob(EncodeDefaultStyle(style, model_.palette));
 }
 
 void CPuzzleDoc::buildDrawingResources() {
-  resources_ = DescribeDrawingResources(style, palette);
+  resources_ = DescribeDrawingResources(style, model_.palette);
   hasResources_ = true;
 }
 
@@ -109,7 +109,7 @@ void CPuzzleDoc::beginStyleDialog() {
 }
 
 void CPuzzleDoc::styleChanged() {
-  style.palette = palette;
+  style.palette = model_.palette;
   setModified();
   styleIsDefault = false;
   styleUnapplied_ = true;
@@ -127,7 +127,7 @@ bool CPuzzleDoc::applyStyleChanges() {
 void CPuzzleDoc::endStyleDialog() {
   buildDrawingResources();
   updateAllViews();
-  if (solvingMode)
+  if (model_.solvingMode)
     for (DocView *v : views_) v->SplitPanesFollow();
   styleUnapplied_ = false;
 }
@@ -146,7 +146,7 @@ bool CPuzzleDoc::configureDefaultStyleItem() {
 }
 
 void CloseDefaultStyleDialog(CPuzzleDoc &scratch, uint32_t cellColour) {
-  scratch.palette[0] = cellColour;
+  scratch.model().palette[0] = cellColour;
   scratch.style.monoCellColor = cellColour;
   scratch.saveDefaultStyle();
 }

@@ -8,7 +8,7 @@ namespace quadrill {
 // followed by one byte for hintRowsNext. A model the writer refuses leaves only that byte.
 std::vector<uint8_t> CPuzzleDoc::undoState() const {
   PuzzleFileData d;
-  d.model = static_cast<const PuzzleModel &>(*this);
+  d.model = model_;
   std::vector<uint8_t> bytes;
   std::string error;
   if (!WriteNativePuzzle(d, bytes, error)) bytes.clear();
@@ -23,21 +23,21 @@ void CPuzzleDoc::restoreUndoState(const std::vector<uint8_t> &state) {
   std::string error;
   if (state.size() == 1 || !ReadNativePuzzle(std::vector<uint8_t>(state.begin(), state.end() - 1), d, error)) return;
   PuzzleModel &m = d.model;
-  rowLines = std::move(m.rowLines);
-  colLines = std::move(m.colLines);
-  rowClueSlots = m.rowClueSlots;
-  colClueSlots = m.colClueSlots;
-  grid = std::move(m.grid);
-  width = m.width;
-  height = m.height;
-  knownCells = m.knownCells;
-  solvingMode = m.solvingMode;
-  variants = std::move(m.variants);
-  snapshot = std::move(m.snapshot);
-  rowErrors = m.rowErrors;
-  colErrors = m.colErrors;
-  solvedPercent = m.solvedPercent;
-  progressPercent = m.Progress();
+  model_.rowLines = std::move(m.rowLines);
+  model_.colLines = std::move(m.colLines);
+  model_.rowClueSlots = m.rowClueSlots;
+  model_.colClueSlots = m.colClueSlots;
+  model_.grid = std::move(m.grid);
+  model_.width = m.width;
+  model_.height = m.height;
+  model_.knownCells = m.knownCells;
+  model_.solvingMode = m.solvingMode;
+  model_.variants = std::move(m.variants);
+  model_.snapshot = std::move(m.snapshot);
+  model_.rowErrors = m.rowErrors;
+  model_.colErrors = m.colErrors;
+  model_.solvedPercent = m.solvedPercent;
+  model_.progressPercent = m.Progress();
 }
 
 void CPuzzleDoc::pushUndoState() {

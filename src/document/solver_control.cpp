@@ -105,13 +105,13 @@ bool ConfirmMainWindowClose(const SolverCounter &solvers, DocumentUi &ui, const 
 RunOutcome CPuzzleDoc::outcomeOf(SolveResult result) const {
   if (result == SolveResult::LimitReached) return RunOutcome::LimitReached;
   if (result == SolveResult::NoSolution) return RunOutcome::NoSolution;
-  if (solvingMode) return RunOutcome::PartlySolved;
-  return variants.empty() ? RunOutcome::Solved : RunOutcome::SolvedWithVariants;
+  if (model_.solvingMode) return RunOutcome::PartlySolved;
+  return model_.variants.empty() ? RunOutcome::Solved : RunOutcome::SolvedWithVariants;
 }
 
 void CPuzzleDoc::ProgressSet(int percent) {
   updateTitle();
-  s_.frame.ProgressChanged(*this, percent, static_cast<int>(variants.size()));
+  s_.frame.ProgressChanged(*this, percent, static_cast<int>(model_.variants.size()));
 }
 
 void CPuzzleDoc::onWorkerProgress(int percent, int variantCount) {
@@ -133,8 +133,8 @@ void CPuzzleDoc::adoptWorkerModel() {
   worker_->Join();
   PuzzleModel &done = worker_->Model();
   // The backup the views drew during the run is the document's own.
-  done.backupGrid = std::move(backupGrid);
-  static_cast<PuzzleModel &>(*this) = std::move(done);
+  done.backupGrid = std::move(model_.backupGrid);
+  model_ = std::move(done);
   worker_.reset();
 }
 
@@ -152,10 +152,10 @@ bool CPuzzleDoc::confirmAutoSolve() {
 
 void CPuzzleDoc::startWorker(bool continueRun, bool lowest) {
   stopWorker();
-  shownProgress_ = continueRun ? Progress() : 0;
+  shownProgress_ = continueRun ? model_.Progress() : 0;
   shownVariants_ = 0;
   worker_ = std::make_unique<SolverWorker>(
-      static_cast<const PuzzleModel &>(*this), continueRun, solverOptions(),
+      model_, continueRun, solverOptions(),
       lowest ? SolverWorker::Priority::Lowest : SolverWorker::Priority::BelowNormal, s_.queue,
       [this](int percent, int variants) { onWorkerProgress(percent, variants); },
       [this](SolveResult result) { onWorkerFinished(result); });
@@ -174,7 +174,7 @@ void CPuzzleDoc::stopWorker() {
 
 bool CPuzzleDoc::StartSolve(DocView *view) {
   if (solverRunning_) return false;
-  if (solvingMode && !solverUsed_ && !confirmAutoSolve()) return false;
+  if (model_.solvingMode && !solverUsed_ && !confirmAutoSolve()) return false;
   if (!showColourSumErrors() && !options().ignoreErroneousLines) return false;
   solverRunning_ = true;
   s_.solvers.Raise();
@@ -183,31 +183,31 @@ bool CPuzzleDoc::StartSolve(DocView *view) {
   solverUsed_ = true;
   timerPaused = false;
   timerStart = s_.env.Now();
-  if (!solvingMode) SaveSnapshot();
+  if (!model_.solvingMode) model_.SaveSnapshot();
   AdoptCurrentVariant(view);
-  FreeGrid();
+  model_.FreeGrid();
   shownProgress_ = shownVariants_ = 0;
-  SetProgress(0);
+  model_.SetProgress(0);
   updateTitle();
   guessMode = false;
-  MakeBackup();
+  model_.MakeBackup();
   startWorker(false, false);
   updateAllViews();
   return solverRunning_;
 }
 
 bool CPuzzleDoc::ContinueSolve(DocView *) {
-  if (solverRunning_ || !solvingMode) return false;
+  if (solverRunning_ || !model_.solvingMode) return false;
   if (!solverUsed_ && !confirmAutoSolve()) return false;
   if (timerPaused) toggleTimerPause();
   solverRunning_ = true;
   s_.solvers.Raise();
   setModified();
   pushUndoState();
-  ClearHints();
-  StripFlags();
+  model_.ClearHints();
+  model_.StripFlags();
   solverUsed_ = true;
-  MakeBackup();
+  model_.MakeBackup();
   startWorker(true, true);
   updateAllViews();
   return solverRunning_;
@@ -221,19 +221,19 @@ void CPuzzleDoc::StopSolve(bool /*wait*/) {
     solverRunning_ = false;
     s_.solvers.Lower();
   }
-  if (!solvingMode) {
+  if (!model_.solvingMode) {
     ResetVariantSelection();
-    ClearMarks();
+    model_.ClearMarks();
   }
   updateTitle();
-  if (!solvingMode) s_.frame.SwitchBarsToMode(*this);
-  FreeBackup();
-  if (options().ignoreErroneousLines && !solvingMode && variants.size() <= 1) {
-    if (variants.size() == 1) AdoptCurrentVariant(views_.empty() ? nullptr : views_.front());
-    if (!LineSolver::CheckAllLines(*this, false, true) && s_.ui.AskFixClues(plainTitle())) {
+  if (!model_.solvingMode) s_.frame.SwitchBarsToMode(*this);
+  model_.FreeBackup();
+  if (options().ignoreErroneousLines && !model_.solvingMode && model_.variants.size() <= 1) {
+    if (model_.variants.size() == 1) AdoptCurrentVariant(views_.empty() ? nullptr : views_.front());
+    if (!LineSolver::CheckAllLines(model_, false, true) && s_.ui.AskFixClues(plainTitle())) {
       setModified();
       pushUndoState();
-      ComputeCluesFromPicture();
+      model_.ComputeCluesFromPicture();
       updateAllViews();
     }
   }
@@ -241,7 +241,7 @@ void CPuzzleDoc::StopSolve(bool /*wait*/) {
 
 void CPuzzleDoc::finishRun(RunOutcome code) {
   // Counted before the stop, which may make a single variant the picture.
-  const int64_t count = static_cast<int64_t>(variants.size());
+  const int64_t count = static_cast<int64_t>(model_.variants.size());
   StopSolve(false);
   updateAllViews();
   const int64_t total = s_.env.Now() - timerStart;
@@ -263,7 +263,7 @@ void CPuzzleDoc::finishRun(RunOutcome code) {
       PartiallySolvedDialog dialog;
       dialog.caption = plainTitle();
       if (s_.ui.PartiallySolved(dialog) && dialog.searchSelected) {
-        searchEnabled = true;
+        model_.searchEnabled = true;
         continueSolveCommand(views_.empty() ? nullptr : views_.front());
       }
       break;
@@ -298,20 +298,20 @@ void CPuzzleDoc::stopSolveCommand(DocView *) {
 // --- Variants -------------------------------------------------------------------------------
 
 void CPuzzleDoc::AdoptCurrentVariant(DocView *view) {
-  if (variants.empty()) return;
-  const size_t n = variants.size();
+  if (model_.variants.empty()) return;
+  const size_t n = model_.variants.size();
   const size_t index = view && view->variantIndex >= 1 && static_cast<size_t>(view->variantIndex) <= n
                            ? static_cast<size_t>(view->variantIndex)
                            : 1;
-  GetGrid(true);
-  grid = variants[index - 1];
-  ClearVariants();
+  model_.GetGrid(true);
+  model_.grid = model_.variants[index - 1];
+  model_.ClearVariants();
   ResetVariantSelection();
   updateAllViews();
 }
 
 void CPuzzleDoc::ResetVariantSelection() {
-  const int n = static_cast<int>(variants.size());
+  const int n = static_cast<int>(model_.variants.size());
   int next = 1;
   for (DocView *v : views_) {
     if (n == 0) {
@@ -344,8 +344,8 @@ bool CPuzzleDoc::previousVariant(DocView *view) {
 }
 
 std::string CPuzzleDoc::variantStatusText(const DocView *view) const {
-  if (solverRunning_ || !view || view->variantIndex <= 0 || variants.empty()) return {};
-  return FormatStr(59147, {view->variantIndex, static_cast<int64_t>(variants.size())});
+  if (solverRunning_ || !view || view->variantIndex <= 0 || model_.variants.empty()) return {};
+  return FormatStr(59147, {view->variantIndex, static_cast<int64_t>(model_.variants.size())});
 }
 
 }  // namespace quadrill

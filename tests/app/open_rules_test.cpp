@@ -20,8 +20,8 @@ std::string SolvingFile(const TempFolder &folder) {
   doc.addView(&view);
   SetPicture(doc, {"##..", "#..#", ".##."});
   doc.enterSolving(&view);
-  doc.Cell(0, 0) = 0;
-  doc.Cell(0, 3) = cell::Cross;
+  doc.model().Cell(0, 0) = 0;
+  doc.model().Cell(0, 3) = cell::Cross;
   f.env.now += 500;
   const std::string path = folder.File("play.jcd");
   f.ui.paths.push_back(path);
@@ -36,16 +36,16 @@ TEST(OpenRules, ASolvingFileOpensInGameModeWithItsTimeAndThePausedTimer) {
   f.env.now += 100000;
   CPuzzleDoc doc(f.Services());
   ASSERT_TRUE(doc.openDocument(path));
-  ASSERT_TRUE(doc.solvingMode);
+  ASSERT_TRUE(doc.model().solvingMode);
   AppOptions options;
   ApplyOpenOptions(doc, options);
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.model().solvingMode);
   EXPECT_TRUE(doc.timerPaused);
   f.env.now += 1000;
   EXPECT_EQ(doc.elapsedSeconds(), 500) << "the file's time stays, the timer waits for the first move";
-  EXPECT_EQ(doc.Progress(), 2 * 100 / 12) << "two of twelve cells are known";
+  EXPECT_EQ(doc.model().Progress(), 2 * 100 / 12) << "two of twelve cells are known";
   EXPECT_EQ(doc.title(), "play.jcd{Прогресс:16%}");
-  EXPECT_EQ(doc.Cell(0, 3), cell::Cross);
+  EXPECT_EQ(doc.model().Cell(0, 3), cell::Cross);
 }
 
 TEST(OpenRules, APictureOpensForPlayOrForEditing) {
@@ -63,15 +63,15 @@ TEST(OpenRules, APictureOpensForPlayOrForEditing) {
     AppOptions options;
     options.openInGameMode = gameMode;
     ApplyOpenOptions(doc, options);
-    EXPECT_EQ(doc.solvingMode, gameMode);
+    EXPECT_EQ(doc.model().solvingMode, gameMode);
     EXPECT_FALSE(doc.isModified());
     if (gameMode) {
       EXPECT_TRUE(doc.timerPaused);
       f.env.now += 60;
       EXPECT_EQ(doc.elapsedSeconds(), 0);
-      EXPECT_EQ(doc.grid, Grid(6, cell::Unknown));
+      EXPECT_EQ(doc.model().grid, Grid(6, cell::Unknown));
     } else {
-      EXPECT_EQ(doc.grid, d.model.grid);
+      EXPECT_EQ(doc.model().grid, d.model.grid);
       EXPECT_GE(view.redraws, 1);
     }
   }

@@ -41,7 +41,7 @@ TEST(Screenshots, StyleDialogs) {
   TestApp();
   DocFixture f;
   CPuzzleDoc doc(f.Services());
-  doc.palette[5] = 0x3366CC;  // one renamed colour
+  doc.model().palette[5] = 0x3366CC;  // one renamed colour
   {
     CStyleDlg dlg(doc);
     SavePages(dlg, dlg.tabs(), {"style-numbers", "style-grid", "style-palette"});

@@ -98,7 +98,7 @@ TEST_F(StyleDialogTest, PaletteEditReachesTheStyleAndRenamesTheColour) {
 
   palettePage->tree()->setCurrentItem(palettePage->tree()->topLevelItem(2));  // entry 3
   palettePage->setSelectedColour(0x112233);
-  EXPECT_EQ(doc.palette[3], 0x112233u);
+  EXPECT_EQ(doc.model().palette[3], 0x112233u);
   EXPECT_EQ(doc.style.palette[3], 0x112233u);
   EXPECT_TRUE(dlg.applyButton()->isEnabled());
   EXPECT_EQ(Find<QLabel>(palettePage, "red")->text(), "51");
@@ -111,16 +111,16 @@ TEST_F(StyleDialogTest, PaletteEditReachesTheStyleAndRenamesTheColour) {
   EXPECT_TRUE(load->isEnabled());
 
   standard->click();
-  EXPECT_EQ(doc.palette[3], kDefaultPalette[3]);
+  EXPECT_EQ(doc.model().palette[3], kDefaultPalette[3]);
   EXPECT_EQ(numbersTree->topLevelItem(2)->text(0), "Вишнёвый");
   EXPECT_FALSE(standard->isEnabled());
 
   palettePage->tree()->setCurrentItem(palettePage->tree()->topLevelItem(14));  // entry 14
   palettePage->setSelectedColour(0x000001);
-  doc.palette[15] = 0x0000FF;  // the colour under the picture is not part of "Загрузить"
+  doc.model().palette[15] = 0x0000FF;  // the colour under the picture is not part of "Загрузить"
   load->click();
-  EXPECT_EQ(doc.palette[14], kDefaultPalette[14]);
-  EXPECT_EQ(doc.palette[15], 0x0000FFu);
+  EXPECT_EQ(doc.model().palette[14], kDefaultPalette[14]);
+  EXPECT_EQ(doc.model().palette[15], 0x0000FFu);
   EXPECT_FALSE(load->isEnabled());
 
   dlg.applyButton()->click();
@@ -242,7 +242,7 @@ TEST_F(StyleDialogTest, DefaultStyleDialogSavesTheCellColourOnClose) {
   EXPECT_EQ(f.env.styleSaves, savesBefore);
   dlg.accept();
   EXPECT_EQ(f.env.styleSaves, savesBefore + 1);
-  EXPECT_EQ(doc.palette[0], 0x00FF00u);
+  EXPECT_EQ(doc.model().palette[0], 0x00FF00u);
   EXPECT_EQ(doc.style.monoInvertNumbers, 0);
 }
 

@@ -37,7 +37,7 @@ TEST(DocMail, AttachesTheSavedFileOrAFreshCopy) {
   EXPECT_EQ(attachment, path);
 
   // Changed since: a copy again, so the mail carries what the user sees.
-  doc.Cell(0, 1) = 0;
+  doc.model().Cell(0, 1) = 0;
   doc.setModified();
   ASSERT_TRUE(PrepareMailAttachment(doc, temp.Path().string(), attachment, temporary, error)) << error;
   EXPECT_TRUE(temporary);

@@ -283,6 +283,14 @@ inline void SetPermutationPuzzle(PuzzleModel &m, int n) {
            std::vector<std::vector<int>>(static_cast<size_t>(n), {1}));
 }
 
+// The same on a document's puzzle.
+inline void SetPicture(CPuzzleDoc &d, const std::vector<std::string> &rows) { SetPicture(d.model(), rows); }
+inline void SetClues(CPuzzleDoc &d, const std::vector<std::vector<int>> &rows,
+                     const std::vector<std::vector<int>> &cols) {
+  SetClues(d.model(), rows, cols);
+}
+inline void SetPermutationPuzzle(CPuzzleDoc &d, int n) { SetPermutationPuzzle(d.model(), n); }
+
 // A fresh folder for files, removed afterwards.
 class TempFolder {
  public:

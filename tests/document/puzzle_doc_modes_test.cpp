@@ -11,7 +11,7 @@ namespace {
 enum class Mode { Picture, Clues, Solving };
 
 Mode ModeOf(const CPuzzleDoc &doc) {
-  if (doc.solvingMode) return Mode::Solving;
+  if (doc.model().solvingMode) return Mode::Solving;
   return doc.editNumbers ? Mode::Clues : Mode::Picture;
 }
 
@@ -43,8 +43,8 @@ class DocModes : public ::testing::Test {
   }
   // Paints the solution in solving mode, crossing the rest.
   void PlaySolution() {
-    for (int r = 0; r < doc.height; ++r)
-      for (int c = 0; c < doc.width; ++c) doc.Cell(r, c) = kPicture[r][c] == '#' ? 0 : cell::Cross;
+    for (int r = 0; r < doc.model().height; ++r)
+      for (int c = 0; c < doc.model().width; ++c) doc.model().Cell(r, c) = kPicture[r][c] == '#' ? 0 : cell::Cross;
   }
 };
 
@@ -61,22 +61,22 @@ TEST_F(DocModes, EveryTransitionOfTheModeTable) {
   };
   for (const Case &c : cases) {
     SetPicture(doc, kPicture);
-    const Grid picture = doc.grid;
+    const Grid picture = doc.model().grid;
     doc.editNumbers = false;
     Enter(c.from);
     ASSERT_EQ(ModeOf(doc), c.from);
-    if (doc.solvingMode) doc.Cell(0, 2) = cell::Cross;  // some play that must not survive
+    if (doc.model().solvingMode) doc.model().Cell(0, 2) = cell::Cross;  // some play that must not survive
     f.env.now += 7;
     Enter(c.event);
     EXPECT_EQ(ModeOf(doc), c.to) << static_cast<int>(c.from) << " -> " << static_cast<int>(c.event);
     if (c.to == Mode::Solving) {
       EXPECT_TRUE(doc.editNumbers) << "entering solving sets clue editing for afterwards";
       EXPECT_EQ(doc.elapsedSeconds(), 0) << "the clock starts at zero";
-      EXPECT_EQ(doc.grid, Grid(picture.size(), cell::Unknown));
-      EXPECT_EQ(doc.snapshot, std::vector<Grid>{picture});
+      EXPECT_EQ(doc.model().grid, Grid(picture.size(), cell::Unknown));
+      EXPECT_EQ(doc.model().snapshot, std::vector<Grid>{picture});
     } else {
-      EXPECT_EQ(doc.grid, picture) << "the picture saved when solving began comes back";
-      EXPECT_TRUE(doc.snapshot.empty());
+      EXPECT_EQ(doc.model().grid, picture) << "the picture saved when solving began comes back";
+      EXPECT_TRUE(doc.model().snapshot.empty());
     }
     EXPECT_FALSE(doc.timerPaused);
   }
@@ -84,13 +84,13 @@ TEST_F(DocModes, EveryTransitionOfTheModeTable) {
 }
 
 TEST_F(DocModes, SolvingIsRefusedWhileTheColourTotalsDiffer) {
-  doc.rowLines[0].clues.push_back({3, 4, false});  // red only in a row
+  doc.model().rowLines[0].clues.push_back({3, 4, false});  // red only in a row
   doc.enterSolving(&view);
   EXPECT_EQ(ModeOf(doc), Mode::Picture);
   ASSERT_EQ(f.ui.colourSums.size(), 1u);
   const auto &rows = f.ui.colourSums[0].rows;
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (ColourSumDialog::Row{4, doc.palette[4], "Красный", "3", "0"}));
+  EXPECT_EQ(rows[0], (ColourSumDialog::Row{4, doc.model().palette[4], "Красный", "3", "0"}));
   EXPECT_EQ(doc.undoCount(), 0u);
 }
 
@@ -98,14 +98,14 @@ TEST_F(DocModes, SolvingTheGridByHandEndsInClueEditingAndRecordsTheTime) {
   doc.enterSolving(&view);
   f.env.now += 130;
   PlaySolution();
-  doc.Cell(2, 2) = cell::Unknown;
+  doc.model().Cell(2, 2) = cell::Unknown;
   EXPECT_FALSE(doc.checkCompletion(&view));
-  EXPECT_TRUE(doc.solvingMode);
-  doc.Cell(2, 2) = 0;
+  EXPECT_TRUE(doc.model().solvingMode);
+  doc.model().Cell(2, 2) = 0;
   ASSERT_TRUE(doc.checkCompletion(&view));
   EXPECT_EQ(ModeOf(doc), Mode::Clues);
-  EXPECT_EQ(doc.grid[0], 0);
-  EXPECT_EQ(doc.grid[2], cell::White) << "the player's grid stays as the picture";
+  EXPECT_EQ(doc.model().grid[0], 0);
+  EXPECT_EQ(doc.model().grid[2], cell::White) << "the player's grid stays as the picture";
   ASSERT_EQ(f.ui.flows.size(), 1u);
   EXPECT_EQ(f.ui.flows[0].seconds, 130);
   EXPECT_EQ(f.ui.flows[0].puzzleTitle, "x.jcd");
@@ -117,15 +117,15 @@ TEST_F(DocModes, SolvingTheGridByHandEndsInClueEditingAndRecordsTheTime) {
 
 TEST_F(DocModes, ASolutionTheSolverHelpedWithOnlyShowsTheTime) {
   SetPicture(doc, {"#.", ".#"});  // two solutions: the logic alone decides nothing
-  doc.searchEnabled = false;
+  doc.model().searchEnabled = false;
   doc.enterSolving(&view);
   ASSERT_TRUE(doc.ContinueSolve(&view));
   ASSERT_TRUE(f.queue.RunUntil([&] { return !doc.solverRunning(); }));
-  ASSERT_TRUE(doc.solvingMode);
+  ASSERT_TRUE(doc.model().solvingMode);
   EXPECT_EQ(f.ui.log, (std::vector<std::string>{"dialog warning", "dialog partially solved"}));
   f.env.now += 3725;
-  doc.Cell(0, 0) = doc.Cell(1, 1) = 0;
-  doc.Cell(0, 1) = doc.Cell(1, 0) = cell::Cross;
+  doc.model().Cell(0, 0) = doc.model().Cell(1, 1) = 0;
+  doc.model().Cell(0, 1) = doc.model().Cell(1, 0) = cell::Cross;
   ASSERT_TRUE(doc.checkCompletion(&view));
   ASSERT_EQ(f.ui.messages.size(), 1u);
   const MessageRequest &m = f.ui.messages.back();
@@ -156,13 +156,13 @@ TEST_F(DocModes, TheTitleShowsProgressWhileSolving) {
   EXPECT_EQ(doc.title(), "x.jcd");
   doc.enterSolving(&view);
   EXPECT_EQ(doc.title(), "x.jcd{Прогресс:0%}");
-  doc.SetProgress(37);
+  doc.model().SetProgress(37);
   EXPECT_EQ(doc.title(), "x.jcd{Прогресс:37%}");
   EXPECT_EQ(f.frame.progress.back(), (std::pair<int, int>{37, 0}));
-  doc.SetProgress(250);
+  doc.model().SetProgress(250);
   EXPECT_EQ(doc.title(), "x.jcd{Прогресс:100%}");
   EXPECT_EQ(doc.plainTitle(), "x.jcd");
-  EXPECT_EQ(doc.Progress(), 100);
+  EXPECT_EQ(doc.model().Progress(), 100);
   doc.enterNumbersEditing();
   EXPECT_EQ(doc.title(), "x.jcd");
 }
@@ -199,7 +199,7 @@ TEST_F(DocModes, CommandRulesFollowTheState) {
   doc.enterPictureEditing();
   EXPECT_EQ(doc.defaultMenu(), kEditingMenu);
   doc.toggleFullAnalysis();
-  EXPECT_FALSE(doc.searchEnabled);
+  EXPECT_FALSE(doc.model().searchEnabled);
 }
 
 TEST_F(DocModes, PropertiesAreStoredOnOk) {
@@ -214,8 +214,8 @@ TEST_F(DocModes, ANewDocumentStartsFresh) {
   doc.newDocument();
   EXPECT_EQ(doc.title(), "Безымянный");
   EXPECT_EQ(ModeOf(doc), Mode::Picture);
-  EXPECT_EQ(doc.width, 15);
-  EXPECT_FALSE(doc.HasGrid());
+  EXPECT_EQ(doc.model().width, 15);
+  EXPECT_FALSE(doc.model().HasGrid());
   EXPECT_EQ(doc.undoCount(), 0u);
   EXPECT_EQ(doc.summary.author, "Тестер");
   EXPECT_EQ(doc.summary.comments, kNewPuzzleComments);

@@ -26,7 +26,7 @@ class DocPlay : public ::testing::Test {
   }
   int Count(uint8_t value) const {
     int n = 0;
-    for (uint8_t v : doc.grid) n += v == value;
+    for (uint8_t v : doc.model().grid) n += v == value;
     return n;
   }
 };
@@ -40,19 +40,19 @@ TEST_F(DocPlay, StepHintTakesTheFirstLineThatYieldsAndRemembersItsDirection) {
   ASSERT_TRUE(doc.stepHint(&view));
   EXPECT_EQ(view.scrolledTo, (std::vector<std::pair<bool, int>>{{false, 0}}));
   EXPECT_FALSE(doc.hintRowsNext) << "the next hint starts with the columns";
-  EXPECT_EQ(doc.Cell(0, 0), cell::Unknown);
-  EXPECT_EQ(doc.Cell(1, 0), 0 | cell::HintFlag);
-  EXPECT_EQ(doc.Cell(2, 0), 0 | cell::HintFlag);
+  EXPECT_EQ(doc.model().Cell(0, 0), cell::Unknown);
+  EXPECT_EQ(doc.model().Cell(1, 0), 0 | cell::HintFlag);
+  EXPECT_EQ(doc.model().Cell(2, 0), 0 | cell::HintFlag);
   EXPECT_EQ(doc.elapsedSeconds(), 5 + 600);
   EXPECT_EQ(doc.undoCount(), baseUndo + 1);
   EXPECT_TRUE(doc.isModified());
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.model().solvingMode);
   EXPECT_EQ(f.ui.log, std::vector<std::string>{"dialog hint"});
   // Column 0 has nothing more; the empty column 1 comes next.
   ASSERT_TRUE(doc.stepHint(&view));
   EXPECT_FALSE(doc.hintRowsNext);
   EXPECT_EQ(view.scrolledTo.back(), (std::pair<bool, int>{false, 1}));
-  EXPECT_EQ(doc.Cell(1, 0), 0) << "the old hint mark is cleared";
+  EXPECT_EQ(doc.model().Cell(1, 0), 0) << "the old hint mark is cleared";
 }
 
 TEST_F(DocPlay, StepHintThatFindsNothingCostsTheTimeButLeavesNoUndoState) {
@@ -97,55 +97,55 @@ TEST_F(DocPlay, PenaltyOnAPausedClockLeavesItRunning) {
 
 TEST_F(DocPlay, CrossingOutTheRestCompletesAPaintedPuzzle) {
   Start({"#.", ".."});
-  doc.Cell(0, 0) = 0;
+  doc.model().Cell(0, 0) = 0;
   doc.crossOutUnknownCommand(&view);
-  EXPECT_FALSE(doc.solvingMode) << "the crosses finished the puzzle";
+  EXPECT_FALSE(doc.model().solvingMode) << "the crosses finished the puzzle";
   EXPECT_EQ(f.ui.flows.size(), 1u);
   EXPECT_EQ(view.fits, 1);
-  EXPECT_EQ(doc.grid, (Grid{0, cell::White, cell::White, cell::White}));
+  EXPECT_EQ(doc.model().grid, (Grid{0, cell::White, cell::White, cell::White}));
 }
 
 TEST_F(DocPlay, CrossingOutDoesNothingOnAFullGrid) {
   Start({"#.", ".#"});
-  doc.Cell(0, 0) = 0;
-  doc.Cell(0, 1) = cell::Cross;
-  doc.Cell(1, 0) = 0;
-  doc.Cell(1, 1) = cell::Cross;
-  doc.ComputeFillPercent(true);
+  doc.model().Cell(0, 0) = 0;
+  doc.model().Cell(0, 1) = cell::Cross;
+  doc.model().Cell(1, 0) = 0;
+  doc.model().Cell(1, 1) = cell::Cross;
+  doc.model().ComputeFillPercent(true);
   doc.crossOutUnknownCommand(&view);
   EXPECT_EQ(doc.undoCount(), baseUndo);
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.model().solvingMode);
 }
 
 TEST_F(DocPlay, GuessesAreAcceptedOrCancelledWithOneUndoState) {
   Start({"#.", ".#"});
-  doc.Cell(0, 0) = 0;
-  doc.Cell(0, 1) = cell::Cross;
-  doc.Cell(1, 0) = cell::Cross | cell::GuessFlag;
-  doc.Cell(1, 1) = 0 | cell::GuessFlag;
+  doc.model().Cell(0, 0) = 0;
+  doc.model().Cell(0, 1) = cell::Cross;
+  doc.model().Cell(1, 0) = cell::Cross | cell::GuessFlag;
+  doc.model().Cell(1, 1) = 0 | cell::GuessFlag;
 
   doc.cancelGuessesCommand();
-  EXPECT_EQ(doc.grid, (Grid{0, cell::Cross, cell::Unknown, cell::Unknown}));
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_EQ(doc.model().grid, (Grid{0, cell::Cross, cell::Unknown, cell::Unknown}));
+  EXPECT_TRUE(doc.model().solvingMode);
   EXPECT_EQ(doc.undoCount(), baseUndo + 1);
 
   ASSERT_TRUE(doc.undo());
-  EXPECT_EQ(doc.Cell(1, 1), 0 | cell::GuessFlag);
+  EXPECT_EQ(doc.model().Cell(1, 1), 0 | cell::GuessFlag);
   doc.acceptGuessesCommand(&view);
-  EXPECT_FALSE(doc.solvingMode) << "accepting the guesses completed the puzzle";
-  EXPECT_EQ(doc.grid, (Grid{0, cell::White, cell::White, 0}));
+  EXPECT_FALSE(doc.model().solvingMode) << "accepting the guesses completed the puzzle";
+  EXPECT_EQ(doc.model().grid, (Grid{0, cell::White, cell::White, 0}));
 }
 
 TEST_F(DocPlay, WholeGridCommandsAreRefusedOutsideSolving) {
   doc.addView(&view);
   SetPicture(doc, {"#.", ".#"});
-  const Grid picture = doc.grid;
+  const Grid picture = doc.model().grid;
   doc.crossOutUnknownCommand(&view);
   doc.acceptGuessesCommand(&view);
   doc.cancelGuessesCommand();
   EXPECT_FALSE(doc.stepHint(&view));
   doc.toggleGuessMode();
-  EXPECT_EQ(doc.grid, picture);
+  EXPECT_EQ(doc.model().grid, picture);
   EXPECT_EQ(doc.undoCount(), 0u);
   EXPECT_FALSE(doc.guessMode);
   for (int id : {40073, 40070, 40071, 40069, 40084}) EXPECT_FALSE(doc.commandState(id).enabled) << id;

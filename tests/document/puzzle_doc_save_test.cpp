@@ -105,15 +105,15 @@ TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
 
 TEST_F(DocSave, SolvingModeIsRefusedAsCwdAndKeptAsJcd) {
   doc.enterSolving(&view);
-  doc.Cell(0, 0) = 0;
-  doc.Cell(0, 3) = cell::Cross | cell::GuessFlag;
-  const Grid played = doc.grid;
+  doc.model().Cell(0, 0) = 0;
+  doc.model().Cell(0, 3) = cell::Cross | cell::GuessFlag;
+  const Grid played = doc.model().grid;
   EXPECT_FALSE(SaveAsName("a.cwd"));
   EXPECT_EQ(f.ui.messages.at(0).id, 32964);
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
   ASSERT_TRUE(SaveAsName("a.jcd"));
-  EXPECT_TRUE(doc.solvingMode);
-  EXPECT_EQ(doc.grid, played);
+  EXPECT_TRUE(doc.model().solvingMode);
+  EXPECT_EQ(doc.model().grid, played);
   PuzzleFileData d;
   std::string error;
   ASSERT_TRUE(ReadNativePuzzle(ReadBytes(folder.File("a.jcd")), d, error)) << error;
@@ -145,8 +145,8 @@ TEST_F(DocSave, AfterAnEditTheKindIsNativeYetSaveKeepsThePathsFormat) {
   doc.fileKind = FileKind::Jc;
   ASSERT_TRUE(SaveAsName("x.jc"));
   doc.pushUndoState();
-  doc.Cell(1, 1) = 0;
-  doc.ComputeCluesFromPicture();
+  doc.model().Cell(1, 1) = 0;
+  doc.model().ComputeCluesFromPicture();
   EXPECT_EQ(doc.fileKind, FileKind::Native);
   ASSERT_TRUE(doc.save());
   EXPECT_TRUE(HoldsKind("x.jc", FileKind::Jc));
@@ -160,7 +160,7 @@ TEST_F(DocSave, AfterAnEditTheKindIsNativeYetSaveKeepsThePathsFormat) {
 
 TEST_F(DocSave, PromptsSeeThePlainTitleAndTheDecorationComesBack) {
   doc.enterSolving(&view);
-  doc.SetProgress(10);
+  doc.model().SetProgress(10);
   ASSERT_EQ(doc.title(), "x.jcd{Прогресс:10%}");
   f.ui.titleProbe = [&] { return doc.title(); };
   ASSERT_TRUE(SaveAsName("y.jcd"));

@@ -34,7 +34,7 @@ TEST(DocStyle, ANewDocumentTakesTheStoredDefaultStyle) {
   f.env.styleBlob = DefaultBlob(0x123456, 0x00FF00, 0);
   CPuzzleDoc doc(f.Services());
   EXPECT_EQ(doc.style.crossColor, 0x123456u);
-  EXPECT_EQ(doc.palette, kDefaultPalette) << "an empty puzzle is not black and white";
+  EXPECT_EQ(doc.model().palette, kDefaultPalette) << "an empty puzzle is not black and white";
   EXPECT_EQ(f.env.styleSaves, 0);
   EXPECT_TRUE(doc.styleIsDefault);
 }
@@ -69,9 +69,9 @@ TEST(DocStyle, LoadingAppliesTheDefaultStyleAsTheOptionsSay) {
     EXPECT_EQ(doc.style.crossColor, c.applied ? 0x123456u : 0x0000AAu) << c.file << c.mono << c.colour;
     EXPECT_EQ(doc.styleIsDefault, c.applied);
     const bool bw = std::string(c.file) == "bw.jcd";
-    EXPECT_EQ(doc.palette[0], c.applied && bw ? 0x00FF00u : kDefaultPalette[0]) << "only black and white takes it";
+    EXPECT_EQ(doc.model().palette[0], c.applied && bw ? 0x00FF00u : kDefaultPalette[0]) << "only black and white takes it";
     EXPECT_EQ(doc.style.invertNumbers[0], c.applied && bw ? 0 : 1);
-    EXPECT_EQ(doc.palette[5], kDefaultPalette[5]);
+    EXPECT_EQ(doc.model().palette[5], kDefaultPalette[5]);
     EXPECT_TRUE(doc.hasDrawingResources());
     EXPECT_EQ(doc.drawingResources().crossPens[0].colour, doc.style.crossColor);
     EXPECT_FALSE(doc.isModified());
@@ -160,8 +160,8 @@ TEST(DocStyle, TheStyleDialogFlow) {
   EXPECT_EQ(doc.drawingResources().crossPens[0].colour, 0x0000FFu);
 
   // "На основе текущего": the whole palette goes into the blob; Yes, then No.
-  doc.palette[0] = 0x00AA00;
-  doc.palette[7] = 0x000007;
+  doc.model().palette[0] = 0x00AA00;
+  doc.model().palette[7] = 0x000007;
   f.ui.answers = {Answer::Yes, Answer::No};
   EXPECT_FALSE(doc.copyStyleToDefaultItem());
   EXPECT_EQ((std::vector<int>{f.ui.messages[0].id, f.ui.messages[1].id}), (std::vector<int>{32973, 32974}));
@@ -172,11 +172,11 @@ TEST(DocStyle, TheStyleDialogFlow) {
   // "Применить" brings the default back; a black-and-white puzzle takes entry 0 only.
   SetPicture(doc, {"#.", ".#"});
   doc.style.crossColor = 1;
-  doc.palette = kDefaultPalette;
+  doc.model().palette = kDefaultPalette;
   doc.applyDefaultStyleItem();
   EXPECT_EQ(doc.style.crossColor, 0x0000FFu);
-  EXPECT_EQ(doc.palette[0], 0x00AA00u);
-  EXPECT_EQ(doc.palette[7], kDefaultPalette[7]);
+  EXPECT_EQ(doc.model().palette[0], 0x00AA00u);
+  EXPECT_EQ(doc.model().palette[7], kDefaultPalette[7]);
 
   f.ui.answers = {Answer::No};
   EXPECT_FALSE(doc.configureDefaultStyleItem());
@@ -190,7 +190,7 @@ TEST(DocStyle, ClosingTheDefaultStyleDialogSavesItsCellColour) {
   CPuzzleDoc bw(f.Services());
   SetPicture(bw, {"#.", ".#"});
   ASSERT_TRUE(bw.loadDefaultStyle());
-  EXPECT_EQ(bw.palette[0], 0x0000CCu);
+  EXPECT_EQ(bw.model().palette[0], 0x0000CCu);
   EXPECT_EQ(bw.style.monoCellColor, 0x0000CCu);
 }
 

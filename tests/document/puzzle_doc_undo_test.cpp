@@ -25,12 +25,12 @@ class DocUndo : public ::testing::Test {
   void Edit() {
     doc.pushUndoState();
     ++edits;
-    doc.Cell(0, 0) = static_cast<uint8_t>(edits % 15);
-    doc.Cell(0, 1) = static_cast<uint8_t>(edits / 15 % 15);
+    doc.model().Cell(0, 0) = static_cast<uint8_t>(edits % 15);
+    doc.model().Cell(0, 1) = static_cast<uint8_t>(edits / 15 % 15);
     doc.hintRowsNext = edits % 2 == 0;
   }
   // Which edit the model shows (0: none yet).
-  int Shown() const { return doc.Cell(0, 0) == cell::White ? 0 : doc.Cell(0, 0) + 15 * doc.Cell(0, 1); }
+  int Shown() const { return doc.model().Cell(0, 0) == cell::White ? 0 : doc.model().Cell(0, 0) + 15 * doc.model().Cell(0, 1); }
 };
 
 TEST_F(DocUndo, UndoAndRedoWalkTheEditsBothWays) {
@@ -117,19 +117,19 @@ TEST_F(DocUndo, UndoAndRedoWaitWhileTheClockIsPaused) {
 
 TEST_F(DocUndo, AnUndoStateRestoresTheWholeModelAndResetsTheKind) {
   doc.fileKind = FileKind::Jc;
-  doc.SaveSnapshot();
-  doc.variants.push_back(Grid(16, 3));
-  doc.rowLines[1].clues.push_back({2, 0, true});
-  const PuzzleModel before = doc;
+  doc.model().SaveSnapshot();
+  doc.model().variants.push_back(Grid(16, 3));
+  doc.model().rowLines[1].clues.push_back({2, 0, true});
+  const PuzzleModel before = doc.model();
   doc.pushUndoState();
   EXPECT_EQ(doc.fileKind, FileKind::Native);
   SetPicture(doc, {"###", "###"});
   doc.undo();
-  EXPECT_EQ(doc.width, before.width);
-  EXPECT_EQ(doc.grid, before.grid);
-  EXPECT_EQ(doc.variants, before.variants);
-  EXPECT_EQ(doc.snapshot, before.snapshot);
-  EXPECT_EQ(doc.rowLines[1].clues, before.rowLines[1].clues);
+  EXPECT_EQ(doc.model().width, before.width);
+  EXPECT_EQ(doc.model().grid, before.grid);
+  EXPECT_EQ(doc.model().variants, before.variants);
+  EXPECT_EQ(doc.model().snapshot, before.snapshot);
+  EXPECT_EQ(doc.model().rowLines[1].clues, before.rowLines[1].clues);
 }
 
 }  // namespace

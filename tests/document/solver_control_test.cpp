@@ -86,7 +86,7 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
     f.ui.messages.clear();
     f.ui.log.clear();
     c.setup(*doc);
-    doc->searchEnabled = c.search;
+    doc->model().searchEnabled = c.search;
     f.env.options.variantLimit = c.limit;
     ASSERT_TRUE(doc->StartSolve(&view1)) << c.name;
     EXPECT_EQ(f.solvers.Count(), 1);
@@ -96,7 +96,7 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
     if (c.id == 0) {
       EXPECT_EQ(f.ui.log, std::vector<std::string>{"dialog partially solved"}) << c.name;
       EXPECT_EQ(f.ui.partials.back().caption, "p.jcd");
-      EXPECT_TRUE(doc->solvingMode);
+      EXPECT_TRUE(doc->model().solvingMode);
       EXPECT_EQ(doc->title(), "p.jcd{Прогресс:0%}");
       continue;
     }
@@ -114,15 +114,15 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
 
 TEST_F(SolverRuns, APartialRunCanGoOnSearchingForAllSolutions) {
   SetPicture(*doc, {"#.", ".#"});
-  doc->searchEnabled = false;
+  doc->model().searchEnabled = false;
   f.ui.partialAnswers.push_back({true, true});
   ASSERT_TRUE(doc->StartSolve(&view1));
   ASSERT_TRUE(f.queue.RunUntil([&] { return !f.ui.partials.empty(); }));
   ASSERT_TRUE(doc->solverRunning()) << "the dialog's choice continued the run";
-  EXPECT_TRUE(doc->searchEnabled);
+  EXPECT_TRUE(doc->model().searchEnabled);
   Finish();
   EXPECT_EQ(f.ui.log, (std::vector<std::string>{"dialog partially solved", "message 32961"}));
-  EXPECT_EQ(doc->variants.size(), 2u);
+  EXPECT_EQ(doc->model().variants.size(), 2u);
 }
 
 TEST_F(SolverRuns, TheTitleFollowsTheRunsVariantCount) {
@@ -147,7 +147,7 @@ TEST_F(SolverRuns, VariantsAreDealtToTheViewsAndBrowsedInOrder) {
   ASSERT_TRUE(doc->StartSolve(&view1));
   Finish();
   ASSERT_EQ(f.ui.messages.back().text.substr(f.ui.messages.back().text.size() - 2), "3.");
-  ASSERT_EQ(doc->variants.size(), 3u);
+  ASSERT_EQ(doc->model().variants.size(), 3u);
   EXPECT_EQ((std::vector<int>{view1.variantIndex, view2.variantIndex, view3.variantIndex}),
             (std::vector<int>{1, 2, 3}));
   EXPECT_FALSE(doc->previousVariant(&view1)) << "variant 1 is the first";
@@ -162,17 +162,17 @@ TEST_F(SolverRuns, VariantsAreDealtToTheViewsAndBrowsedInOrder) {
 
   // Two variants over three views wrap round to the first.
   doc->removeView(&view3);
-  doc->variants.pop_back();
+  doc->model().variants.pop_back();
   doc->addView(&view3);
   doc->ResetVariantSelection();
   EXPECT_EQ((std::vector<int>{view1.variantIndex, view2.variantIndex, view3.variantIndex}),
             (std::vector<int>{1, 2, 1}));
 
   // Adopting makes the second view's variant the picture.
-  const Grid second = doc->variants[1];
+  const Grid second = doc->model().variants[1];
   doc->AdoptCurrentVariant(&view2);
-  EXPECT_EQ(doc->grid, second);
-  EXPECT_TRUE(doc->variants.empty());
+  EXPECT_EQ(doc->model().grid, second);
+  EXPECT_TRUE(doc->model().variants.empty());
   EXPECT_EQ(view1.variantIndex + view2.variantIndex + view3.variantIndex, 0);
 }
 
@@ -186,16 +186,16 @@ TEST_F(SolverRuns, AStopDuringALongSearchShowsNothingAndKeepsTheVariants) {
   EXPECT_EQ(f.solvers.Count(), 0);
   f.queue.RunPending();
   EXPECT_TRUE(f.ui.log.empty()) << "a stopped run reports nothing";
-  EXPECT_GE(doc->variants.size(), 1u);
-  EXPECT_LT(doc->variants.size(), static_cast<size_t>(kMaxVariantLimitForTest)) << "the search was cut short";
-  EXPECT_FALSE(doc->solvingMode);
+  EXPECT_GE(doc->model().variants.size(), 1u);
+  EXPECT_LT(doc->model().variants.size(), static_cast<size_t>(kMaxVariantLimitForTest)) << "the search was cut short";
+  EXPECT_FALSE(doc->model().solvingMode);
   EXPECT_EQ(doc->title(), "p.jcd") << "the suffix goes with a puzzle left solved";
   EXPECT_EQ(view1.variantIndex, 1);
 }
 
 TEST_F(SolverRuns, TheWarningGuardsAGameInProgress) {
   SetPicture(*doc, {"##", "#."});
-  doc->searchEnabled = false;
+  doc->model().searchEnabled = false;
   doc->enterSolving(&view1);
   f.ui.warningAnswers = {false};
   EXPECT_FALSE(doc->StartSolve(&view1));
@@ -223,9 +223,9 @@ TEST_F(SolverRuns, DifferentColourTotalsStopARunUnlessErrorsAreIgnored) {
   EXPECT_EQ(f.ui.log, (std::vector<std::string>{"dialog colour sums", "message 32969", "dialog colour sums",
                                                 "message 33020", "message 32961"}));
   // The one picture found breaks the clues it ignored; on Yes they are fitted to it.
-  EXPECT_FALSE(doc->solvingMode);
-  EXPECT_TRUE(doc->variants.empty()) << "the single variant became the picture";
-  EXPECT_TRUE(LineSolver::CheckAllLines(*doc, false, true));
+  EXPECT_FALSE(doc->model().solvingMode);
+  EXPECT_TRUE(doc->model().variants.empty()) << "the single variant became the picture";
+  EXPECT_TRUE(LineSolver::CheckAllLines(doc->model(), false, true));
   EXPECT_EQ(f.ui.messages.back().text.substr(f.ui.messages.back().text.size() - 3), ":1.")
       << "the count is the run's, taken before its variant was adopted";
 }
@@ -249,7 +249,7 @@ TEST_F(SolverRuns, ClosingADocumentStopsItsRunSilently) {
 TEST_F(SolverRuns, TheWorkerHasTheDeepSearchsStack) {
   SetPicture(*doc, {"##", "#."});
   int finished = 0;
-  const int progressBefore = doc->Progress();
+  const int progressBefore = doc->model().Progress();
   SolverWorker worker(doc->model(), false, SolverOptions{}, SolverWorker::Priority::Lowest, f.queue, nullptr,
                       [&](SolveResult r) {
                         EXPECT_EQ(r, SolveResult::Finished);
@@ -260,7 +260,7 @@ TEST_F(SolverRuns, TheWorkerHasTheDeepSearchsStack) {
   worker.Join();
   EXPECT_TRUE(worker.Finished());
   EXPECT_EQ(worker.Model().Progress(), 100);
-  EXPECT_EQ(doc->Progress(), progressBefore) << "the worker solved its own copy, not the document";
+  EXPECT_EQ(doc->model().Progress(), progressBefore) << "the worker solved its own copy, not the document";
   f.queue.RunPending();
   EXPECT_EQ(finished, 1);
   EXPECT_TRUE(f.ui.log.empty()) << "the document started no run and heard nothing";

@@ -287,7 +287,7 @@ CommandState CMainFrame::StateOf(int id) const {
     case cmd::FullScreen:
       return {true, isFullScreen()};
     case cmd::StatisticsBar:
-      return {doc && (doc->solverRunning() || doc->solvingMode), app_.options().showStatisticsBar};
+      return {doc && (doc->solverRunning() || doc->model().solvingMode), app_.options().showStatisticsBar};
     default:
       // Commands of windows and dialogs that are not built yet.
       return {};
@@ -351,8 +351,8 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
         doc.undo();
       else
         doc.redo();
-      if (doc.solvingMode) {
-        doc.ComputeFillPercent(true);
+      if (doc.model().solvingMode) {
+        doc.model().ComputeFillPercent(true);
         doc.updateTitle();
       }
       if (view) view->ShareCrossHair(view->state().lastCellRow, view->state().lastCellCol);
@@ -509,7 +509,7 @@ bool CMainFrame::VariantsBarWanted() const {
   CChildFrame *child = ActiveChildFrame();
   if (!child || !app_.options().showVariantsBar) return false;
   const CPuzzleDoc &doc = child->document();
-  return !doc.solverRunning() && !doc.solvingMode && doc.variants.size() >= 2;
+  return !doc.solverRunning() && !doc.model().solvingMode && doc.model().variants.size() >= 2;
 }
 
 void CMainFrame::AchievementsWithoutPuzzle() {
@@ -539,7 +539,7 @@ void CMainFrame::OnActiveChanged() {
 void CMainFrame::PauseOnFocusLoss(CChildFrame *child) {
   if (!child || !app_.options().pauseOnFocusLoss) return;
   CPuzzleDoc &doc = child->document();
-  if (!doc.solverRunning() && doc.solvingMode && !doc.timerPaused) doc.toggleTimerPause();
+  if (!doc.solverRunning() && doc.model().solvingMode && !doc.timerPaused) doc.toggleTimerPause();
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -550,7 +550,7 @@ void CMainFrame::UpdateStatusPanes() {
       if (id != 59150) label->clear();
   } else {
     const CPuzzleDoc &doc = child->document();
-    panes_[59148]->setText(QString::asprintf("Размер:%dx%d", doc.width, doc.height));
+    panes_[59148]->setText(QString::asprintf("Размер:%dx%d", doc.model().width, doc.model().height));
     panes_[59147]->setText(QString::fromStdString(doc.variantStatusText(view)));
   }
   const PlayerRecord *player = app_.players().current();
@@ -567,7 +567,7 @@ void CMainFrame::TickTimer() {
   CChildFrame *child = ActiveChildFrame();
   QLabel *pane = panes_[59144];
   // The clock runs while the player or the solver works on the puzzle.
-  if (!child || !(child->document().solverRunning() || child->document().solvingMode)) {
+  if (!child || !(child->document().solverRunning() || child->document().model().solvingMode)) {
     if (!pane->text().isEmpty()) pane->clear();
     return;
   }

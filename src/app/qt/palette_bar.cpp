@@ -153,7 +153,7 @@ void CPaletteBar::Attach(const CPuzzleDoc *doc) {
 }
 
 bool CPaletteBar::Restricted() const {
-  return doc_ && (doc_->solverRunning() || doc_->solvingMode);
+  return doc_ && (doc_->solverRunning() || doc_->model().solvingMode);
 }
 
 void CPaletteBar::Refresh() {
@@ -162,13 +162,13 @@ void CPaletteBar::Refresh() {
     SetControlsEnabled(false);
     return;
   }
-  palette_ = doc_->palette;
+  palette_ = doc_->model().palette;
   shown_.clear();
   if (Restricted()) {
     // Only the clue colours are read: a running solver writes the lines' scratch and done
     // marks, never a clue's colour.
     for (int c = 0; c < kColours; ++c)
-      if (doc_->UsesColour(static_cast<uint8_t>(c))) shown_.push_back(c);
+      if (doc_->model().UsesColour(static_cast<uint8_t>(c))) shown_.push_back(c);
     if (shown_.empty()) shown_.push_back(0);  // a puzzle without clues still paints in black
   } else {
     for (int c = 0; c < kColours; ++c) shown_.push_back(c);

@@ -298,7 +298,7 @@ void QuadrillApp::applyOptionsToViews() {
   for (CChildFrame *c : frame_->ChildFrames()) {
     for (CPuzzleView *v : c->splitter()->Panes())
       if (v != active) v->Refresh(false);
-    if (!c->document().solverRunning() && c->document().solvingMode)
+    if (!c->document().solverRunning() && c->document().model().solvingMode)
       for (DocView *v : c->document().views()) v->SplitPanesFollow();
   }
   if (active) active->Refresh(false);

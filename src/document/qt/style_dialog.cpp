@@ -99,8 +99,8 @@ void RefreshColourTree(QTreeWidget *tree, const CPuzzleDoc &doc, bool checkable)
   for (int pos = 0; pos < tree->topLevelItemCount(); ++pos) {
     QTreeWidgetItem *item = tree->topLevelItem(pos);
     const auto entry = static_cast<size_t>(item->data(0, kEntryRole).toInt());
-    item->setText(0, ToQString(StyleTreeItemName(doc.palette, pos)));
-    item->setIcon(0, ColourIcon(doc.palette[entry]));
+    item->setText(0, ToQString(StyleTreeItemName(doc.model().palette, pos)));
+    item->setIcon(0, ColourIcon(doc.model().palette[entry]));
     if (checkable) item->setCheckState(0, doc.style.invertNumbers[entry] ? Qt::Checked : Qt::Unchecked);
   }
 }
@@ -364,7 +364,7 @@ StyleGridPage::StyleGridPage(CPuzzleDoc &doc, std::function<void(StylePage *)> o
   bind(cursor_, &PuzzleStyle::cursorColor);
   bind(cross_, &PuzzleStyle::crossColor);
   connect(pictureBack_, &ColourSwatch::colourChosen, this, [this](uint32_t c) {
-    doc_.palette[15] = c;
+    doc_.model().palette[15] = c;
     edited();
   });
   refresh();
@@ -403,7 +403,7 @@ void StyleGridPage::refresh() {
   pictureFrame_->setColour(s.pictureFrameLine.colour);
   background_->setColour(s.backgroundColor);
   cursor_->setColour(s.cursorColor);
-  pictureBack_->setColour(doc_.palette[15]);
+  pictureBack_->setColour(doc_.model().palette[15]);
   cross_->setColour(s.crossColor);
   loading_ = false;
 }
@@ -450,7 +450,7 @@ StylePalettePage::StylePalettePage(CPuzzleDoc &doc, std::function<void(StylePage
   connect(change_, &QPushButton::clicked, this, [this] {
     const int entry = selectedEntry();
     if (entry < 0) return;
-    if (auto c = PickColour(doc_.palette[static_cast<size_t>(entry)], this, QStringLiteral("Цвет")))
+    if (auto c = PickColour(doc_.model().palette[static_cast<size_t>(entry)], this, QStringLiteral("Цвет")))
       setSelectedColour(*c);
   });
   connect(standard_, &QPushButton::clicked, this, [this] {
@@ -458,7 +458,7 @@ StylePalettePage::StylePalettePage(CPuzzleDoc &doc, std::function<void(StylePage
     if (entry >= 0) setSelectedColour(kDefaultPalette[static_cast<size_t>(entry)]);
   });
   connect(load_, &QPushButton::clicked, this, [this] {
-    std::copy_n(kDefaultPalette.begin(), 15, doc_.palette.begin());
+    std::copy_n(kDefaultPalette.begin(), 15, doc_.model().palette.begin());
     refresh();
     edited();
   });
@@ -473,20 +473,20 @@ int StylePalettePage::selectedEntry() const {
 void StylePalettePage::setSelectedColour(uint32_t colour) {
   const int entry = selectedEntry();
   if (entry < 0) return;
-  doc_.palette[static_cast<size_t>(entry)] = colour;
+  doc_.model().palette[static_cast<size_t>(entry)] = colour;
   refresh();
   edited();
 }
 
 void StylePalettePage::showSelection() {
   const int entry = selectedEntry();
-  const uint32_t c = entry >= 0 ? doc_.palette[static_cast<size_t>(entry)] : 0;
+  const uint32_t c = entry >= 0 ? doc_.model().palette[static_cast<size_t>(entry)] : 0;
   red_->setText(entry >= 0 ? QString::number(c & 0xFF) : QString());
   green_->setText(entry >= 0 ? QString::number((c >> 8) & 0xFF) : QString());
   blue_->setText(entry >= 0 ? QString::number((c >> 16) & 0xFF) : QString());
   change_->setEnabled(entry >= 0);
-  standard_->setEnabled(CanResetPaletteEntry(doc_.palette, entry));
-  load_->setEnabled(CanLoadStandardPalette(doc_.palette));
+  standard_->setEnabled(CanResetPaletteEntry(doc_.model().palette, entry));
+  load_->setEnabled(CanLoadStandardPalette(doc_.model().palette));
 }
 
 void StylePalettePage::refresh() {

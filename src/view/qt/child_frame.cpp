@@ -15,7 +15,7 @@ CSplitterWin::CSplitterWin(CPuzzleDoc &doc, CPuzzleView::OptionsSource options, 
     : QWidget(parent), doc_(doc), options_(std::move(options)) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (!doc_.variants.empty()) variant_ = 1;
+  if (!doc_.model().variants.empty()) variant_ = 1;
   Rebuild();
 }
 

@@ -79,7 +79,7 @@ CPuzzleView::CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource 
     state_.showGrid = splitter_->sharedShowGrid();
     variantIndex = splitter_->sharedVariant();
   }
-  if (variantIndex == 0 && !doc_.variants.empty()) variantIndex = 1;
+  if (variantIndex == 0 && !doc_.model().variants.empty()) variantIndex = 1;
   toolHost_ = std::make_unique<ViewToolHost>(*this);
   tools_ = std::make_unique<ToolDriver>(*toolHost_);
   doc_.addView(this);
@@ -93,11 +93,11 @@ CPuzzleView::~CPuzzleView() {
 }
 
 RenderScene CPuzzleView::Scene() const {
-  return RenderScene{doc_,
+  return RenderScene{doc_.model(),
                      doc_.style,
                      layout_,
                      state_,
-                     !doc_.solverRunning() && doc_.solvingMode,
+                     !doc_.solverRunning() && doc_.model().solvingMode,
                      doc_.solverRunning(),
                      doc_.hintRowsNext,
                      options_ ? options_() : RenderOptions{}};
@@ -122,11 +122,11 @@ void CPuzzleView::SetVisibleGridRect(const GridRect &rect) {
 }
 
 bool CPuzzleView::RecalcLayout() {
-  const LayoutInput input = LayoutInput::Of(doc_, doc_.style, state_.zoomPercent, state_.paneKind);
+  const LayoutInput input = LayoutInput::Of(doc_.model(), doc_.style, state_.zoomPercent, state_.paneKind);
   const bool changed = quadrill::RecalcLayout(layout_, input, measurer_);
   const QSize pixels(layout_.ToPixels(layout_.totalSize.cx), layout_.ToPixels(layout_.totalSize.cy));
   if (changed || picture_.isNull() || picture_.size() != pixels) {
-    picture_ = MakePictureImage(layout_, doc_.palette[15]);
+    picture_ = MakePictureImage(layout_, doc_.model().palette[15]);
     cache_.Clear();
     pictureStale_ = true;
   }
@@ -149,7 +149,7 @@ void CPuzzleView::UpdateScrollBars() {
 void CPuzzleView::RedrawPicture() {
   if (picture_.isNull()) return;
   state_.variantIndex = variantIndex;
-  picture_.fill(ToQColor(doc_.palette[15]));
+  picture_.fill(ToQColor(doc_.model().palette[15]));
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
   // Large pictures (an 80 x 80 puzzle at 300 % is some 4700 pixels square) are drawn in
@@ -210,7 +210,7 @@ void CPuzzleView::SplitPanesFollow() {
 
 int CPuzzleView::ComputeFitZoom(bool afterSolving) const {
   PuzzleLayout at100;
-  quadrill::RecalcLayout(at100, LayoutInput::Of(doc_, doc_.style, 100, pane::Whole), measurer_);
+  quadrill::RecalcLayout(at100, LayoutInput::Of(doc_.model(), doc_.style, 100, pane::Whole), measurer_);
   const QSize client = ClientForFit();
   const Size twips{PixelsToTwips(client.width(), kScreenDpi), PixelsToTwips(client.height(), kScreenDpi)};
   return afterSolving ? FitZoomAfterSolving(twips, at100.totalSize) : FitZoom(twips, at100.totalSize);
@@ -249,7 +249,7 @@ bool CPuzzleView::HandlesCommand(int id) const {
 
 CommandState CPuzzleView::ViewCommandState(int id) const {
   if (id == view_cmd::ShowGrid) return {true, state_.showGrid};
-  if (IsToolCommand(id)) return {!doc_.solverRunning() && doc_.solvingMode, ToolCommand() == id};
+  if (IsToolCommand(id)) return {!doc_.solverRunning() && doc_.model().solvingMode, ToolCommand() == id};
   return {HandlesCommand(id), false};
 }
 
@@ -343,7 +343,7 @@ void CPuzzleView::paintEvent(QPaintEvent *) {
   const QRect client = viewport()->rect();
   const QRect shown(origin, picture_.size());
   // Around the picture the window shows the puzzle's background colour.
-  const QColor background = ToQColor(doc_.palette[15]);
+  const QColor background = ToQColor(doc_.model().palette[15]);
   const QRegion outside = QRegion(client).subtracted(QRegion(shown));
   for (const QRect &r : outside) painter.fillRect(r, background);
   painter.drawImage(origin, picture_);
@@ -480,7 +480,7 @@ void CPuzzleView::wheelEvent(QWheelEvent *event) {
 ToolDriver *CPuzzleView::SolvingTools() {
   // Solving mode wins over the editing flag, which only says what editing returns to.
   // While the solver runs its worker owns the model: no tool takes input.
-  if (state_.paneKind == pane::Thumbnail || doc_.solverRunning() || !doc_.solvingMode) return nullptr;
+  if (state_.paneKind == pane::Thumbnail || doc_.solverRunning() || !doc_.model().solvingMode) return nullptr;
   // A pane starts with the tool its window uses (the pencil at first); the tool then stays
   // across mode changes.
   if (!tools_->Tool()) ChooseSolveTool(splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool);
@@ -605,11 +605,11 @@ void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
   if (cells.empty()) return;
   QPainter painter(&picture_);
   for (const CellPos &c : cells) {
-    const int colour = doc_.Cell(c.row, c.col) & 0x1F;
+    const int colour = doc_.model().Cell(c.row, c.col) & 0x1F;
     // Crosses and unknown cells show on the background, so their hatch takes the first colour.
     const int hatch = colour <= 15 ? 15 - colour : 0;
     painter.fillRect(PixelRect(layout_.GridCell(c.row, c.col)),
-                     QBrush(ToQColor(doc_.palette[static_cast<size_t>(hatch)]), Qt::BDiagPattern));
+                     QBrush(ToQColor(doc_.model().palette[static_cast<size_t>(hatch)]), Qt::BDiagPattern));
   }
 }
 
@@ -661,7 +661,7 @@ std::optional<ClueRef> CPuzzleView::ClueAt(QPoint device) const {
 }
 
 const Clue *CPuzzleView::ClueOf(const ClueRef &clue) const {
-  const auto &lines = clue.row ? doc_.rowLines : doc_.colLines;
+  const auto &lines = clue.row ? doc_.model().rowLines : doc_.model().colLines;
   if (clue.line < 0 || clue.line >= static_cast<int>(lines.size())) return nullptr;
   return lines[static_cast<size_t>(clue.line)].At(clue.slot);
 }
@@ -731,7 +731,7 @@ void CPuzzleView::TrackClues(QPoint device) {
   if (!valueTip_) return;
   std::string text;
   if (sumAnchor_ && sumAnchor_->row == clue->row && sumAnchor_->line == clue->line && sumAnchor_->slot != clue->slot) {
-    const auto &lines = clue->row ? doc_.rowLines : doc_.colLines;
+    const auto &lines = clue->row ? doc_.model().rowLines : doc_.model().colLines;
     text = ClueSumText(lines[static_cast<size_t>(clue->line)], sumAnchor_->slot, clue->slot);
   } else {
     text = FormatText(kValueTipFormat, {static_cast<long>(c->number)});
@@ -742,7 +742,7 @@ void CPuzzleView::TrackClues(QPoint device) {
 bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
   const auto clue = ClueAt(device);
   if (!clue) return false;
-  auto &lines = clue->row ? doc_.rowLines : doc_.colLines;
+  auto &lines = clue->row ? doc_.model().rowLines : doc_.model().colLines;
   Clue *c = lines[static_cast<size_t>(clue->line)].At(clue->slot);
   if (button == MouseButton::Right || doc_.appOptions().autoMarkNumbers) {
     toolHost_->SelectColour(c->colour);
@@ -771,7 +771,7 @@ void CPuzzleView::ScrollTowards(QPoint device) {
 
 void CPuzzleView::ScrollToLine(bool row, int line) {
   if (state_.paneKind != pane::Whole && state_.paneKind != pane::Grid) return;
-  if (line < 0 || line >= (row ? doc_.height : doc_.width)) return;
+  if (line < 0 || line >= (row ? doc_.model().height : doc_.model().width)) return;
   const QPoint centre = CellCenter(row ? line : 0, row ? 0 : line);
   const int margin = 2 * layout_.ToPixels(layout_.cellSize);
   const QSize client = viewport()->size();

@@ -114,13 +114,13 @@ const QCursor &ToolQCursor(ToolCursor cursor) {
 }  // namespace
 
 PuzzleModel &ViewToolHost::Model() {
-  return view_.document();
+  return view_.document().model();
 }
 
 ToolOptions ViewToolHost::Options() const {
   const CPuzzleDoc &doc = view_.document();
   ToolOptions o;
-  o.solveMode = doc.solvingMode;
+  o.solveMode = doc.model().solvingMode;
   o.solverRunning = doc.solverRunning();
   o.guessMode = doc.guessMode;
   o.autoMarking = doc.appOptions().autoMarkNumbers;
@@ -217,7 +217,7 @@ void ViewToolHost::MarkModified() {
 void ViewToolHost::ResumeTimerIfPaused() {
   CPuzzleDoc &doc = view_.document();
   // A puzzle opened in game mode waits with its clock paused until the first move.
-  if (doc.solvingMode && doc.timerPaused) doc.toggleTimerPause();
+  if (doc.model().solvingMode && doc.timerPaused) doc.toggleTimerPause();
 }
 
 bool ViewToolHost::CheckCompletion() {

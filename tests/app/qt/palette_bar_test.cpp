@@ -65,7 +65,7 @@ class PaletteBarTest : public ::testing::Test, private WithApp {
     bar.show();
   }
   void Solving(bool on) {
-    doc.solvingMode = on;
+    doc.model().solvingMode = on;
     bar.Refresh();
   }
 
@@ -108,7 +108,7 @@ TEST_F(PaletteBarTest, SolvingABlackAndWhitePuzzleOffersItsOneColour) {
 }
 
 TEST_F(PaletteBarTest, EditingOffersAllFifteenInTheDocumentsPalette) {
-  doc.palette[7] = Rgb(10, 200, 30);
+  doc.model().palette[7] = Rgb(10, 200, 30);
   bar.Attach(&doc);
   EXPECT_EQ(bar.ShownColours(), AllColours());
   EXPECT_EQ(VisibleSwatches(bar), AllColours());
@@ -119,7 +119,7 @@ TEST_F(PaletteBarTest, EditingOffersAllFifteenInTheDocumentsPalette) {
   EXPECT_EQ(bar.CurrentSwatch()->toolTip(), "Зелёный");
 
   // A palette change reaches the bar on Refresh.
-  doc.palette[7] = Rgb(1, 2, 250);
+  doc.model().palette[7] = Rgb(1, 2, 250);
   bar.Refresh();
   EXPECT_EQ(CentreOf(bar.CurrentSwatch()), QColor(1, 2, 250));
 }
@@ -258,7 +258,7 @@ TEST(PaletteBarShots, BarAndMessageBox) {
   window.show();
   QApplication::processEvents();
   EXPECT_TRUE(bar->grab().save(folder + "/palette-edit.png"));
-  doc.solvingMode = true;
+  doc.model().solvingMode = true;
   bar->Refresh();
   QApplication::processEvents();
   EXPECT_TRUE(bar->grab().save(folder + "/palette-solve.png"));

@@ -59,23 +59,23 @@ TEST_F(PlayScreens, PuzzleInProgress) {
   app_->options().warnBeforeHint = false;
   for (int i = 0; i < 4; ++i) app_->frame()->OnCommand(40084);
   // Some painting, some crosses, then a few guesses.
-  for (int c = 0; c < 6; ++c) Cell(Qt::RightButton, doc_->height - 1, c);
-  MoveTo(view_->CellCenter(doc_->height - 3, 2));
-  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->height - 3, 2));
-  MoveTo(view_->CellCenter(doc_->height - 3, 7), Qt::LeftButton);
-  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->height - 3, 7));
+  for (int c = 0; c < 6; ++c) Cell(Qt::RightButton, doc_->model().height - 1, c);
+  MoveTo(view_->CellCenter(doc_->model().height - 3, 2));
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->model().height - 3, 2));
+  MoveTo(view_->CellCenter(doc_->model().height - 3, 7), Qt::LeftButton);
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->model().height - 3, 7));
   app_->frame()->OnCommand(40069);
-  Cell(Qt::LeftButton, doc_->height - 5, 4);
-  Cell(Qt::LeftButton, doc_->height - 5, 5);
-  Cell(Qt::RightButton, doc_->height - 5, 6);
+  Cell(Qt::LeftButton, doc_->model().height - 5, 4);
+  Cell(Qt::LeftButton, doc_->model().height - 5, 5);
+  Cell(Qt::RightButton, doc_->model().height - 5, 6);
   // The cross-hair over a cell, then the value of a clue under the middle button.
   // A hint on a row, whose new cells keep their mark.
   app_->frame()->OnCommand(40067);
   Cell(Qt::LeftButton, 11, 0);
-  MoveTo(view_->CellCenter(doc_->height - 5, 8));
+  MoveTo(view_->CellCenter(doc_->model().height - 5, 8));
   Shot("play-progress.png");
-  const int row = doc_->height - 4;
-  const ClueRef clue{true, row, doc_->rowLines[static_cast<size_t>(row)].Count() - 1};
+  const int row = doc_->model().height - 4;
+  const ClueRef clue{true, row, doc_->model().rowLines[static_cast<size_t>(row)].Count() - 1};
   MoveTo(view_->ClueCenter(clue));
   QTest::mousePress(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(clue));
   MoveTo(view_->ClueCenter({true, row, 0}), Qt::MiddleButton);
@@ -90,7 +90,7 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   ShowNormal();
   app_->options().warnBeforeHint = false;
   for (int i = 0; i < 3; ++i) app_->frame()->OnCommand(40084);
-  doc_->searchEnabled = true;
+  doc_->model().searchEnabled = true;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }});
     app_->frame()->OnCommand(32800);
@@ -107,7 +107,7 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   app_.reset();
 
   Open(WritePuzzle("six.jcd", {"#...", ".#..", "..#.", "...#"}).toStdString());
-  doc_->searchEnabled = true;
+  doc_->model().searchEnabled = true;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },
                         [this](QDialog &) {
@@ -162,7 +162,7 @@ TEST_F(QuadrillAppTest, DialogScreens) {
   QuadrillApp second(Args({WritePuzzle("partial.jcd", {"#.", ".#"})}));
   ASSERT_FALSE(second.Start().has_value());
   CPuzzleDoc &two = second.frame()->ChildFrames().front()->document();
-  ASSERT_TRUE(two.solvingMode);
+  ASSERT_TRUE(two.model().solvingMode);
   {
     ModalScript answer({grab("hint-warning.png")});
     second.frame()->OnCommand(40084);
@@ -171,7 +171,7 @@ TEST_F(QuadrillAppTest, DialogScreens) {
     ModalScript answer({grab("auto-solve-warning.png")});
     second.frame()->OnCommand(32800);
   }
-  two.searchEnabled = false;
+  two.model().searchEnabled = false;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }, grab("partially-solved.png")});
     second.frame()->OnCommand(32784);

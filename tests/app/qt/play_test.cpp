@@ -27,7 +27,7 @@ class PlayTest : public testing::PuzzleWindowTest {
   // The puzzle starts in solving mode with its clock paused.
   void Open(const QString &path) {
     OpenPuzzle(path);
-    ASSERT_TRUE(doc_->solvingMode);
+    ASSERT_TRUE(doc_->model().solvingMode);
     view_->grab();
   }
 };
@@ -51,12 +51,12 @@ TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
   EXPECT_EQ(view_->TipText(), "");
 
   // Shift over a clue shows its value until it is released; the grid is left alone.
-  const Grid before = doc_->grid;
+  const Grid before = doc_->model().grid;
   QTest::keyPress(view_, Qt::Key_Shift);
   EXPECT_EQ(view_->TipText(), "Значение=2");
   QTest::keyRelease(view_, Qt::Key_Shift);
   EXPECT_EQ(view_->TipText(), "");
-  EXPECT_EQ(doc_->grid, before);
+  EXPECT_EQ(doc_->model().grid, before);
   // Over the grid the value pane empties.
   MoveTo(view_->CellCenter(1, 3));
   EXPECT_EQ(app_->frame()->PaneText(59149), "");
@@ -67,27 +67,27 @@ TEST_F(PlayTest, ClueClicksPickTheColourOrCrossTheNumberOut) {
   Open(WritePuzzle("colour.jcd", {"##.", "44.", "..#"}));
   app_->options().autoMarkNumbers = false;
   const ClueRef red{true, 1, 0};
-  ASSERT_EQ(doc_->rowLines[1].At(0)->colour, 4);
+  ASSERT_EQ(doc_->model().rowLines[1].At(0)->colour, 4);
 
   // A right click on a number takes its colour; the next stroke paints with it.
   Click(Qt::RightButton, view_->ClueCenter(red));
   EXPECT_EQ(app_->frame()->CurrentColour(), 4);
   Cell(Qt::LeftButton, 1, 0);
-  EXPECT_EQ(doc_->Cell(1, 0), 4);
+  EXPECT_EQ(doc_->model().Cell(1, 0), 4);
 
   // Under manual marking a left click crosses the number out, as one undoable move.
   const size_t undo = doc_->undoCount();
   Click(Qt::LeftButton, view_->ClueCenter(red));
-  EXPECT_TRUE(doc_->rowLines[1].At(0)->done);
+  EXPECT_TRUE(doc_->model().rowLines[1].At(0)->done);
   EXPECT_EQ(doc_->undoCount(), undo + 1);
   Click(Qt::LeftButton, view_->ClueCenter(red));
-  EXPECT_FALSE(doc_->rowLines[1].At(0)->done);
+  EXPECT_FALSE(doc_->model().rowLines[1].At(0)->done);
 
   // Under automatic marking the left button picks the colour too.
   app_->options().autoMarkNumbers = true;
   Click(Qt::LeftButton, view_->ClueCenter({true, 0, 0}));
   EXPECT_EQ(app_->frame()->CurrentColour(), 0);
-  EXPECT_FALSE(doc_->rowLines[0].At(0)->done);
+  EXPECT_FALSE(doc_->model().rowLines[0].At(0)->done);
 }
 
 TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
@@ -102,9 +102,9 @@ TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
     Cell(Qt::LeftButton, 0, 3);
     EXPECT_EQ(answer.titles(), QStringList{"Подсказка"});
   }
-  EXPECT_EQ(doc_->Cell(0, 1), 0 | cell::HintFlag);
-  EXPECT_EQ(doc_->Cell(0, 2), 0 | cell::HintFlag);
-  EXPECT_EQ(doc_->Cell(0, 0), cell::Unknown);
+  EXPECT_EQ(doc_->model().Cell(0, 1), 0 | cell::HintFlag);
+  EXPECT_EQ(doc_->model().Cell(0, 2), 0 | cell::HintFlag);
+  EXPECT_EQ(doc_->model().Cell(0, 0), cell::Unknown);
   EXPECT_GE(doc_->elapsedSeconds(), 600);
   EXPECT_FALSE(doc_->timerPaused);
 
@@ -130,7 +130,7 @@ TEST_F(PlayTest, StepHintScrollsItsLineIntoView) {
   ASSERT_GT(view_->verticalScrollBar()->maximum(), 0);
   view_->verticalScrollBar()->setValue(0);
   app_->frame()->OnCommand(40084);
-  EXPECT_EQ(doc_->Cell(45, 0), 0 | cell::HintFlag);
+  EXPECT_EQ(doc_->model().Cell(45, 0), 0 | cell::HintFlag);
   const QPoint centre = view_->CellCenter(45, 0);
   EXPECT_GT(view_->verticalScrollBar()->value(), 0);
   EXPECT_NEAR(centre.y(), view_->viewport()->height() / 2, view_->viewport()->height() / 4)
@@ -168,7 +168,7 @@ TEST_F(PlayTest, SolvingByHandAddsTheTimeToTheTableSavesAndCountsForThePlayer) {
     EXPECT_TRUE(answer.done());
     EXPECT_EQ(answer.titles(), QStringList{"Достижения игроков"});
   }
-  EXPECT_FALSE(doc_->solvingMode);
+  EXPECT_FALSE(doc_->model().solvingMode);
   ASSERT_EQ(doc_->achievements.size(), 1u);
   EXPECT_EQ(doc_->achievements[0].name, "Игрок 1");
   EXPECT_FALSE(doc_->isModified()) << "the solved puzzle was saved";
@@ -188,7 +188,7 @@ TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
   // Two solutions: the logic decides nothing and hands the puzzle back.
   const QString path = WritePuzzle("helped.jcd", {"#.", ".#"});
   Open(path);
-  doc_->searchEnabled = false;
+  doc_->model().searchEnabled = false;
   const PlayerRecord before = *app_->players().current();
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
@@ -201,7 +201,7 @@ TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
     app_->frame()->OnCommand(32800);
     ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
   }
-  ASSERT_TRUE(doc_->solvingMode);
+  ASSERT_TRUE(doc_->model().solvingMode);
   ASSERT_TRUE(doc_->solverUsed());
   {
     ModalScript answer({[](QDialog &) { return false; }});
@@ -211,14 +211,14 @@ TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
     ASSERT_EQ(answer.titles().size(), 1);
     EXPECT_EQ(answer.titles()[0], "helped.jcd") << "only the time message, captioned with the puzzle";
   }
-  EXPECT_FALSE(doc_->solvingMode);
+  EXPECT_FALSE(doc_->model().solvingMode);
   EXPECT_TRUE(doc_->achievements.empty());
   EXPECT_EQ(*app_->players().current(), before);
 }
 
 TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
   Open(WritePuzzle("two.jcd", {"#.", ".#"}));
-  doc_->searchEnabled = true;
+  doc_->model().searchEnabled = true;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
                         [](QDialog &d) {
@@ -229,8 +229,8 @@ TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
     app_->frame()->OnCommand(32784);
     ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
   }
-  EXPECT_FALSE(doc_->solvingMode);
-  ASSERT_EQ(doc_->variants.size(), 2u);
+  EXPECT_FALSE(doc_->model().solvingMode);
+  ASSERT_EQ(doc_->model().variants.size(), 2u);
   EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
   EXPECT_EQ(app_->frame()->PaneText(59147), "Вариант 1 из 2  ");
   EXPECT_FALSE(app_->frame()->StateOf(40036).enabled);

@@ -107,14 +107,14 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
   const auto frames = app.frame()->ChildFrames();
   ASSERT_EQ(frames.size(), 1u);
   CPuzzleDoc &doc = frames.front()->document();
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.model().solvingMode);
   EXPECT_TRUE(doc.timerPaused);
   EXPECT_EQ(doc.elapsedSeconds(), 0);
   EXPECT_FALSE(doc.isModified());
   CPuzzleView *view = app.frame()->ActiveView();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->paneKind(), pane::Whole);
-  EXPECT_EQ(view->layout().totalSize.cx, view->layout().cellSize * (doc.rowClueSlots + doc.width + 2));
+  EXPECT_EQ(view->layout().totalSize.cx, view->layout().cellSize * (doc.model().rowClueSlots + doc.model().width + 2));
   // Commands follow the document: solving mode is checked, pause is enabled.
   EXPECT_TRUE(app.frame()->Action(40018)->isChecked());
   EXPECT_TRUE(app.frame()->Action(40044)->isEnabled());
@@ -154,9 +154,9 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   ASSERT_FALSE(app.Start().has_value());
   ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
   CPuzzleDoc &doc = app.frame()->ChildFrames().front()->document();
-  ASSERT_TRUE(doc.solvingMode);
-  ASSERT_EQ(doc.width, 2);
-  ASSERT_EQ(doc.height, 2);
+  ASSERT_TRUE(doc.model().solvingMode);
+  ASSERT_EQ(doc.model().width, 2);
+  ASSERT_EQ(doc.model().height, 2);
   CPuzzleView *view = app.frame()->ActiveView();
   ASSERT_NE(view, nullptr);
   view->grab();  // the picture the clicks redraw in part
@@ -167,8 +167,8 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
 
   // A left click paints the cell in the current colour (black), as one undoable move.
   click(Qt::LeftButton, 1, 0);
-  EXPECT_EQ(doc.Cell(1, 0), 0);
-  EXPECT_EQ(doc.Cell(0, 0), cell::Unknown);
+  EXPECT_EQ(doc.model().Cell(1, 0), 0);
+  EXPECT_EQ(doc.model().Cell(0, 0), cell::Unknown);
   EXPECT_EQ(doc.undoCount(), undoBefore + 1);
   EXPECT_TRUE(doc.canUndo());
   EXPECT_TRUE(doc.isModified());
@@ -179,10 +179,10 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
 
   // A right click crosses a cell out.
   click(Qt::RightButton, 0, 1);
-  EXPECT_EQ(doc.Cell(0, 1), cell::Cross);
+  EXPECT_EQ(doc.model().Cell(0, 1), cell::Cross);
   EXPECT_EQ(doc.undoCount(), undoBefore + 2);
   click(Qt::LeftButton, 0, 0);
-  EXPECT_TRUE(doc.solvingMode);
+  EXPECT_TRUE(doc.model().solvingMode);
 
   // The picture shows the clicked cells: the painted cell is dark, the unknown one is not.
   const QImage picture = view->grab().toImage();
@@ -196,8 +196,8 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   ModalHandler solved([](QDialog &) {});
   click(Qt::LeftButton, 1, 1);
   EXPECT_TRUE(solved.seen());
-  EXPECT_FALSE(doc.solvingMode);
-  EXPECT_EQ(doc.Cell(1, 1), 0);
+  EXPECT_FALSE(doc.model().solvingMode);
+  EXPECT_EQ(doc.model().Cell(1, 1), 0);
   if (shot) view->grab().save(QString::fromUtf8(shot).replace(".png", "-solved.png"));
   app.Exit();
 }
