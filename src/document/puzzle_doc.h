@@ -14,6 +14,7 @@
 #include "document/frame_sink.h"
 #include "document/puzzle_doc_style.h"
 #include "document/puzzle_file.h"
+#include "document/undo_history.h"
 #include "model/puzzle_model.h"
 #include "model/solver_engine.h"
 
@@ -82,7 +83,7 @@ inline constexpr int kSolvingMenu = 404;
 // the solver runs, its worker owns the model and the rules keep the main thread off it.
 class CPuzzleDoc : private ProgressListener {
  public:
-  static constexpr size_t kMaxUndoStates = 100;
+  static constexpr size_t kMaxUndoStates = UndoHistory::kMaxStates;
   static constexpr const char *kUntitled = "Безымянный";
 
   explicit CPuzzleDoc(const DocServices &services, FileKind kind = FileKind::Native);
@@ -176,9 +177,9 @@ class CPuzzleDoc : private ProgressListener {
   void clearUndo();
   bool canUndo() const;
   bool canRedo() const;
-  size_t undoCount() const { return undo_.size(); }
+  size_t undoCount() const { return undo_.Size(); }
   // Index of the undo position in the history, -1 for none.
-  int undoPosition() const { return undoPos_; }
+  int undoPosition() const { return undo_.Position(); }
 
   // Removes the "{...}" suffix and, while solving or running, appends the progress or
   // the variant count.
@@ -283,8 +284,7 @@ class CPuzzleDoc : private ProgressListener {
   bool modified_ = false;
   std::vector<DocView *> views_;
 
-  std::deque<std::vector<uint8_t>> undo_;
-  int undoPos_ = -1;
+  UndoHistory undo_;
 
   bool hasResources_ = false;
   DrawingResources resources_;

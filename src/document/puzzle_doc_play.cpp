@@ -32,9 +32,8 @@ void CPuzzleDoc::addHintPenalty() {
 }
 
 void CPuzzleDoc::dropLastUndoState() {
-  if (undoPos_ < 0 || undoPos_ != static_cast<int>(undo_.size()) - 1) return;
-  undo_.pop_back();
-  --undoPos_;
+  if (undo_.Position() < 0 || !undo_.AtLast()) return;
+  undo_.DropLast();
 }
 
 bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {

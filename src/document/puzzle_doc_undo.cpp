@@ -1,75 +1,39 @@
-// CPuzzleDoc's undo history: whole-model states in the native serialization, at most 100.
-#include "document/native_format.h"
+// CPuzzleDoc's undo history: states of the whole model in its own serialised form, at most 100.
 #include "document/puzzle_doc.h"
+#include "model/model_state.h"
 
 namespace quadrill {
 
-// The native file of the model alone (style, summary and achievements are not undone),
-// followed by one byte for hintRowsNext. A model the writer refuses leaves only that byte.
+// The model's own state (style, summary and achievements are not undone), followed by
+// one byte for hintRowsNext.
 std::vector<uint8_t> CPuzzleDoc::undoState() const {
-  PuzzleFileData d;
-  d.model = model_;
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!WriteNativePuzzle(d, bytes, error)) bytes.clear();
+  std::vector<uint8_t> bytes = SerializeModelState(model_);
   bytes.push_back(hintRowsNext ? 1 : 0);
   return bytes;
 }
 
 void CPuzzleDoc::restoreUndoState(const std::vector<uint8_t> &state) {
   if (state.empty()) return;
-  hintRowsNext = state.back() != 0;
-  PuzzleFileData d;
-  std::string error;
-  if (state.size() == 1 || !ReadNativePuzzle(std::vector<uint8_t>(state.begin(), state.end() - 1), d, error)) return;
-  PuzzleModel &m = d.model;
-  model_.rowLines = std::move(m.rowLines);
-  model_.colLines = std::move(m.colLines);
-  model_.rowClueSlots = m.rowClueSlots;
-  model_.colClueSlots = m.colClueSlots;
-  model_.grid = std::move(m.grid);
-  model_.width = m.width;
-  model_.height = m.height;
-  model_.knownCells = m.knownCells;
-  model_.solvingMode = m.solvingMode;
-  model_.variants = std::move(m.variants);
-  model_.snapshot = std::move(m.snapshot);
-  model_.rowErrors = m.rowErrors;
-  model_.colErrors = m.colErrors;
-  model_.solvedPercent = m.solvedPercent;
-  model_.progressPercent = m.Progress();
+  if (RestoreModelState(std::span(state).first(state.size() - 1), model_)) hintRowsNext = state.back() != 0;
 }
 
-void CPuzzleDoc::pushUndoState() {
-  undo_.erase(undo_.begin() + (undoPos_ + 1), undo_.end());
-  if (undo_.size() >= kMaxUndoStates) {
-    undo_.pop_front();
-    --undoPos_;
-  }
-  fileKind = FileKind::Native;
-  undo_.push_back(undoState());
-  undoPos_ = static_cast<int>(undo_.size()) - 1;
-}
+// The file kind stays: an edit does not decide the format the puzzle is saved in.
+void CPuzzleDoc::pushUndoState() { undo_.Push(undoState()); }
 
-bool CPuzzleDoc::canUndo() const {
-  return !undo_.empty() && undoPos_ >= 0 && !solverRunning_ && !timerPaused;
-}
+bool CPuzzleDoc::canUndo() const { return undo_.CanUndo() && !solverRunning_ && !timerPaused; }
 
-bool CPuzzleDoc::canRedo() const {
-  const int last = static_cast<int>(undo_.size()) - 1;
-  return undo_.size() >= 2 && !solverRunning_ && !timerPaused && undoPos_ != last && undoPos_ + 1 != last;
-}
+bool CPuzzleDoc::canRedo() const { return undo_.CanRedo() && !solverRunning_ && !timerPaused; }
 
 bool CPuzzleDoc::undo() {
   if (!canUndo()) return false;
   for (DocView *v : views_) v->CancelToolOperation();
-  if (undoPos_ == static_cast<int>(undo_.size()) - 1) {
+  if (undo_.AtLast()) {
     // The state being left goes into the history too, so that redo can come back to it.
     pushUndoState();
-    --undoPos_;
+    undo_.Back();
   }
-  restoreUndoState(undo_[static_cast<size_t>(undoPos_)]);
-  --undoPos_;
+  restoreUndoState(undo_.AtPosition());
+  undo_.Back();
   setModified();
   updateAllViews();
   updateTitle();
@@ -79,17 +43,14 @@ bool CPuzzleDoc::undo() {
 bool CPuzzleDoc::redo() {
   if (!canRedo()) return false;
   for (DocView *v : views_) v->CancelToolOperation();
-  ++undoPos_;
-  restoreUndoState(undo_[static_cast<size_t>(undoPos_) + 1]);
+  undo_.Forward();
+  restoreUndoState(undo_.AfterPosition());
   setModified();
   updateAllViews();
   updateTitle();
   return true;
 }
 
-void CPuzzleDoc::clearUndo() {
-  undo_.clear();
-  undoPos_ = -1;
-}
+void CPuzzleDoc::clearUndo() { undo_.Clear(); }
 
 }  // namespace quadrill

@@ -141,13 +141,13 @@ TEST_F(DocSave, TheKindFollowsTheExtensionOnlyWhenItMatchesExactly) {
   }
 }
 
-TEST_F(DocSave, AfterAnEditTheKindIsNativeYetSaveKeepsThePathsFormat) {
+TEST_F(DocSave, AnEditKeepsTheKindAndSaveKeepsThePathsFormat) {
   doc.fileKind = FileKind::Jc;
   ASSERT_TRUE(SaveAsName("x.jc"));
   doc.pushUndoState();
   doc.model().Cell(1, 1) = 0;
   doc.model().ComputeCluesFromPicture();
-  EXPECT_EQ(doc.fileKind, FileKind::Native);
+  EXPECT_EQ(doc.fileKind, FileKind::Jc) << "an undo state does not decide the format";
   ASSERT_TRUE(doc.save());
   EXPECT_TRUE(HoldsKind("x.jc", FileKind::Jc));
   EXPECT_EQ(doc.fileKind, FileKind::Jc);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "document/puzzle_doc_fakes.h"
+#include "model/model_state.h"
 
 using namespace quadrill;
 using namespace quadrill::testing;
@@ -115,14 +116,14 @@ TEST_F(DocUndo, UndoAndRedoWaitWhileTheClockIsPaused) {
   EXPECT_TRUE(doc.commandState(57644).enabled);
 }
 
-TEST_F(DocUndo, AnUndoStateRestoresTheWholeModelAndResetsTheKind) {
+TEST_F(DocUndo, AnUndoStateRestoresTheWholeModelAndKeepsTheKind) {
   doc.fileKind = FileKind::Jc;
   doc.model().SaveSnapshot();
   doc.model().variants.push_back(Grid(16, 3));
   doc.model().rowLines[1].clues.push_back({2, 0, true});
   const PuzzleModel before = doc.model();
   doc.pushUndoState();
-  EXPECT_EQ(doc.fileKind, FileKind::Native);
+  EXPECT_EQ(doc.fileKind, FileKind::Jc);
   SetPicture(doc, {"###", "###"});
   doc.undo();
   EXPECT_EQ(doc.model().width, before.width);
@@ -130,6 +131,112 @@ TEST_F(DocUndo, AnUndoStateRestoresTheWholeModelAndResetsTheKind) {
   EXPECT_EQ(doc.model().variants, before.variants);
   EXPECT_EQ(doc.model().snapshot, before.snapshot);
   EXPECT_EQ(doc.model().rowLines[1].clues, before.rowLines[1].clues);
+}
+
+// No field is listed by hand: whatever a random sequence of operations does to the model,
+// undoing all of it and redoing all of it again passes through the very same states.
+TEST_F(DocUndo, RandomEditsUndoAndRedoByteForByte) {
+  std::mt19937 rng(20261218);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 40; ++round) {
+    doc.clearUndo();
+    SetPicture(doc, {"#..#.", ".##..", "..#.#", "#...#"});
+    doc.model().ComputeCluesFromPicture();
+    std::vector<std::vector<uint8_t>> states{SerializeModelState(doc.model())};
+    const int steps = 1 + pick(12);
+    for (int i = 0; i < steps; ++i) {
+      doc.pushUndoState();
+      PuzzleModel &m = doc.model();
+      switch (pick(9)) {
+        case 0:
+          m.GetGrid(true)[static_cast<size_t>(pick(m.width * m.height))] = static_cast<uint8_t>(pick(16));
+          break;
+        case 1:
+          m.ComputeCluesFromPicture();
+          break;
+        case 2:
+          m.Resize(2 + pick(7), 2 + pick(7));
+          break;
+        case 3:
+          m.SetClueAreaSizes(1 + pick(6), 1 + pick(6));
+          break;
+        case 4:
+          m.InsertClue(pick(2) == 0, 0, 0, 1 + pick(3), static_cast<uint8_t>(pick(3)), pick(2) == 0);
+          break;
+        case 5:
+          m.SaveSnapshot();
+          m.solvingMode = true;
+          m.variants.push_front(Grid(static_cast<size_t>(m.width * m.height), static_cast<uint8_t>(pick(15))));
+          break;
+        case 6:
+          m.CrossOutUnknown();
+          m.ComputeFillPercent(false);
+          break;
+        case 7:
+          m.rowErrors = pick(5);
+          m.colErrors = pick(5);
+          m.solvedPercent = pick(101);
+          if (m.Line(true, 0)) m.Line(true, 0)->error = pick(2) == 0;
+          break;
+        default:
+          m.ClearVariants();
+          m.FreeGrid();
+          break;
+      }
+      states.push_back(SerializeModelState(m));
+    }
+    for (int i = steps - 1; i >= 0; --i) {
+      ASSERT_TRUE(doc.undo()) << "round " << round << ", undo to state " << i;
+      ASSERT_EQ(SerializeModelState(doc.model()), states[static_cast<size_t>(i)]) << "round " << round;
+    }
+    EXPECT_FALSE(doc.canUndo());
+    for (int i = 1; i <= steps; ++i) {
+      ASSERT_TRUE(doc.redo()) << "round " << round << ", redo to state " << i;
+      ASSERT_EQ(SerializeModelState(doc.model()), states[static_cast<size_t>(i)]) << "round " << round;
+    }
+    EXPECT_FALSE(doc.canRedo());
+  }
+}
+
+// The state holds every part of the puzzle: a change of any one of them shows in the bytes,
+// and bytes that were cut short are refused without touching the model.
+TEST(ModelState, EveryFieldCountsAndShortStatesAreRefused) {
+  PuzzleModel base;
+  base.Resize(3, 2);
+  base.GetGrid(true);
+  const std::vector<uint8_t> bytes = SerializeModelState(base);
+  const std::vector<std::function<void(PuzzleModel &)>> changes = {
+      [](PuzzleModel &m) { m.rowLines[0].clues.push_back({1, 0, false}); },
+      [](PuzzleModel &m) { m.colLines[1].error = true; },
+      [](PuzzleModel &m) { m.rowClueSlots = 7; },
+      [](PuzzleModel &m) { m.colClueSlots = 7; },
+      [](PuzzleModel &m) { m.grid[2] = 0; },
+      [](PuzzleModel &m) { m.width = 9; },
+      [](PuzzleModel &m) { m.height = 9; },
+      [](PuzzleModel &m) { m.knownCells = 4; },
+      [](PuzzleModel &m) { m.solvingMode = true; },
+      [](PuzzleModel &m) { m.progressPercent = 40; },
+      [](PuzzleModel &m) { m.variants.push_back(Grid(6, 1)); },
+      [](PuzzleModel &m) { m.snapshot.push_back(Grid(6, 1)); },
+      [](PuzzleModel &m) { m.rowErrors = 1; },
+      [](PuzzleModel &m) { m.colErrors = 1; },
+      [](PuzzleModel &m) { m.solvedPercent = 3; },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    PuzzleModel m = base;
+    changes[i](m);
+    const std::vector<uint8_t> changed = SerializeModelState(m);
+    EXPECT_NE(changed, bytes) << "change " << i;
+    PuzzleModel back = base;
+    ASSERT_TRUE(RestoreModelState(changed, back)) << "change " << i;
+    EXPECT_EQ(SerializeModelState(back), changed) << "change " << i;
+  }
+  PuzzleModel target;
+  const std::vector<uint8_t> before = SerializeModelState(target);
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    ASSERT_FALSE(RestoreModelState(std::span(bytes).first(cut), target)) << cut;
+    ASSERT_EQ(SerializeModelState(target), before);
+  }
 }
 
 }  // namespace
