@@ -277,11 +277,20 @@ TEST_F(SolverRuns, StoppingAtRandomMomentsNeverDeadlocks) {
     for (int round = 0; round < 300; ++round) {
       SetPermutationPuzzle(*doc, 8);
       if (!doc->StartSolve(&view1)) return round;
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-      if (random() % 2) f.queue.RunPending();
+      // While the worker searches, this thread reads the document's puzzle freely, as
+      // the views do: the worker has a copy of its own.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 3000);
+      size_t seen = 0;
+      do {
+        seen += doc->model().backupGrid.size() + doc->model().variants.size() + doc->title().size();
+        if (random() % 8 == 0) f.queue.RunPending();
+      } while (std::chrono::steady_clock::now() < until);
+      if (seen == 0) return round;  // the backup grid is drawn during the run
       doc->StopSolve(random() % 2 == 0);
       if (doc->solverRunning() || f.solvers.Count() != 0) return round;
-      if (random() % 4 == 0) f.queue.RunPending();
+      const size_t reports = frame.progress.size();
+      f.queue.RunPending();
+      if (frame.progress.size() != reports) return round;  // nothing is reported once stopped
     }
     f.queue.RunPending();
     return 300;
