@@ -167,6 +167,12 @@ class CPuzzleDoc : private ProgressListener {
   void acceptGuessesCommand(DocView *view);
   void cancelGuessesCommand();
   void toggleGuessMode();  // 40069
+  // A click on the clue at `slot` (0 next to the grid) of a line while solving. The right
+  // button, or any button under automatic marking, picks the clue's colour (PickColour,
+  // with `colour` set); a left click under manual marking crosses the number out or back
+  // in, a move of its own with an undo state (Toggled). None when there is no such clue.
+  enum class ClueClick { None, PickColour, Toggled };
+  ClueClick clueClicked(bool row, int line, int slot, bool rightButton, uint8_t &colour);
   // Removes the undo state just pushed, for a move that ended up changing nothing.
   void dropLastUndoState();
 

@@ -31,6 +31,20 @@ void CPuzzleDoc::addHintPenalty() {
   timerPaused = false;
 }
 
+CPuzzleDoc::ClueClick CPuzzleDoc::clueClicked(bool row, int line, int slot, bool rightButton, uint8_t &colour) {
+  ClueLine *l = model_.Line(row, line);
+  Clue *c = l ? l->At(slot) : nullptr;
+  if (!c) return ClueClick::None;
+  if (rightButton || options().autoMarkNumbers) {
+    colour = c->colour;
+    return ClueClick::PickColour;
+  }
+  pushUndoState();
+  setModified();
+  c->done = !c->done;
+  return ClueClick::Toggled;
+}
+
 void CPuzzleDoc::dropLastUndoState() {
   if (undo_.Position() < 0 || !undo_.AtLast()) return;
   undo_.DropLast();

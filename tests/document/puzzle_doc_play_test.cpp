@@ -150,3 +150,32 @@ TEST_F(DocPlay, WholeGridCommandsAreRefusedOutsideSolving) {
   EXPECT_FALSE(doc.guessMode);
   for (int id : {40073, 40070, 40071, 40069, 40084}) EXPECT_FALSE(doc.commandState(id).enabled) << id;
 }
+
+namespace {
+
+// A click on a number: the colour is picked, or under manual marking the left button
+// crosses the number out and back as undoable moves.
+TEST_F(DocPlay, ClueClicksPickTheColourOrCrossTheNumberOut) {
+  Start({"#.#", "###"});
+  uint8_t colour = 9;
+  EXPECT_EQ(doc.clueClicked(true, 0, 5, false, colour), CPuzzleDoc::ClueClick::None);
+  EXPECT_EQ(doc.clueClicked(true, 7, 0, false, colour), CPuzzleDoc::ClueClick::None);
+  EXPECT_EQ(doc.clueClicked(true, 0, 0, true, colour), CPuzzleDoc::ClueClick::PickColour);
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(doc.undoCount(), baseUndo) << "picking a colour is no move";
+
+  f.env.options.autoMarkNumbers = false;
+  ASSERT_EQ(doc.clueClicked(true, 0, 1, false, colour), CPuzzleDoc::ClueClick::Toggled);
+  EXPECT_TRUE(doc.model().rowLines[0].At(1)->done);
+  EXPECT_FALSE(doc.model().rowLines[0].At(0)->done);
+  EXPECT_TRUE(doc.isModified());
+  EXPECT_EQ(doc.undoCount(), baseUndo + 1);
+  ASSERT_TRUE(doc.undo());
+  EXPECT_FALSE(doc.model().rowLines[0].At(1)->done) << "the cross on the number is undone";
+
+  f.env.options.autoMarkNumbers = true;
+  EXPECT_EQ(doc.clueClicked(false, 1, 0, false, colour), CPuzzleDoc::ClueClick::PickColour)
+      << "automatic marking leaves the numbers to the program";
+}
+
+}  // namespace

@@ -742,16 +742,16 @@ void CPuzzleView::TrackClues(QPoint device) {
 bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
   const auto clue = ClueAt(device);
   if (!clue) return false;
-  auto &lines = clue->row ? doc_.model().rowLines : doc_.model().colLines;
-  Clue *c = lines[static_cast<size_t>(clue->line)].At(clue->slot);
-  if (button == MouseButton::Right || doc_.appOptions().autoMarkNumbers) {
-    toolHost_->SelectColour(c->colour);
-    return true;
+  uint8_t colour = 0;
+  switch (doc_.clueClicked(clue->row, clue->line, clue->slot, button == MouseButton::Right, colour)) {
+    case CPuzzleDoc::ClueClick::None:
+      return false;
+    case CPuzzleDoc::ClueClick::PickColour:
+      toolHost_->SelectColour(colour);
+      return true;
+    case CPuzzleDoc::ClueClick::Toggled:
+      break;
   }
-  // Crossing out a number by hand is a move of its own, undone like any other.
-  doc_.pushUndoState();
-  doc_.setModified();
-  c->done = !c->done;
   RedrawWholePicture();
   viewport()->update();
   return true;
