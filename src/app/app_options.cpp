@@ -19,7 +19,8 @@ bool Flag(ArchiveReader &in) {
 }  // namespace
 
 std::string DefaultWorkspacePicturePath(const std::string &dataFolder) {
-  return dataFolder + "/" + std::string(Str(32975)) + "/" + std::string(Str(32976));
+  return dataFolder + "/" + std::string(Str(StrId::BackgroundsFolder)) + "/" +
+         std::string(Str(StrId::DefaultBackgroundFile));
 }
 
 std::vector<uint8_t> EncodeOptions(const AppOptions &o, const PlayerList &players) {

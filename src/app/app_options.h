@@ -76,7 +76,7 @@ inline constexpr std::string_view kSaveOptSection = "SaveOpt";
 inline constexpr std::string_view kSaveOptionsEntry = "SaveOptions";
 inline constexpr int32_t kMaxVariantLimit = 32767;
 
-// "<data folder>/Backgrounds/Default.jpg" (strings 32975 and 32976).
+// "<data folder>/Backgrounds/Default.jpg" (the texts BackgroundsFolder and DefaultBackgroundFile).
 std::string DefaultWorkspacePicturePath(const std::string &dataFolder);
 
 // All 42 fields, the player list as its section.

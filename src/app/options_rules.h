@@ -4,11 +4,13 @@
 #include <array>
 
 #include "app/app_options.h"
+#include "common/strings.h"
 
 namespace quadrill {
 
-// Tab captions by string id, in the order the dialog shows them: "Игра", "Решение", "Фон", "Файлы".
-inline constexpr std::array<int, 4> kOptionsPageStrings{32950, 32821, 32822, 32820};
+// Tab captions, in the order the dialog shows them: "Игра", "Решение", "Фон", "Файлы".
+inline constexpr std::array<StrId, 4> kOptionsPageStrings{StrId::OptionsPageGame, StrId::OptionsPageSolving,
+                                                          StrId::OptionsPageBackground, StrId::OptionsPageFiles};
 
 // A check box of the "Файлы" page: the template's formatIndex it sets. Index 0 (.jcd) is
 // always associated and has no box; indexes 5 and 7 are unused.

@@ -13,11 +13,6 @@
 
 namespace quadrill {
 
-// Messages of a failed read or write that have no string id.
-inline constexpr std::string_view kErrUnknownFormat = "Неизвестный формат файла.";
-inline constexpr std::string_view kErrCannotOpen = "Невозможно открыть документ.";
-inline constexpr std::string_view kErrCannotSave = "Невозможно сохранить документ.";
-
 // Sizes of the fixed records.
 inline constexpr size_t kLineStyleBytes = 12;
 inline constexpr size_t kFontRecordBytes = 60;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/strings.h"
 #include "document/doc_safe_write.h"
 
 namespace quadrill {
@@ -15,7 +16,7 @@ std::string SafeFileName(const std::string &title) {
   std::string name;
   for (char c : title) name += (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
   while (!name.empty() && (name.front() == '.' || name.front() == ' ')) name.erase(name.begin());
-  return name.empty() ? std::string(CPuzzleDoc::kUntitled) : name;
+  return name.empty() ? std::string(Str(StrId::Untitled)) : name;
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
+
+#include "common/format_text.h"
+#include "common/strings.h"
 
 namespace quadrill {
 
@@ -42,7 +47,7 @@ class SystemOps : public FileWriteOps {
   void Remove(const std::string &path) override { ::unlink(path.c_str()); }
 };
 
-std::string Reason(const char *what, int code) {
+std::string Reason(std::string_view what, int code) {
   return code != 0 ? std::string(what) + ": " + std::strerror(code) : std::string(what);
 }
 
@@ -62,7 +67,7 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
     if (!ec) target = real;
   }
   if (fs::is_directory(target, ec)) {
-    error = "это папка: " + path;
+    error = FormatText(Str(StrId::FileIsFolder), {path});
     return false;
   }
   // A new file gets the usual permissions (less the umask); a replaced one keeps its own.
@@ -83,14 +88,14 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    error = Reason(("не удалось создать временный файл в " + folder.string()).c_str(), errno);
+    error = Reason(FormatText(Str(StrId::FileCannotCreateTempIn), {folder.string()}), errno);
     return false;
   }
   if (exists) static_cast<void>(::fchmod(fd, static_cast<mode_t>(mode)));  // the umask may have narrowed it
 
-  const char *failed = nullptr;
+  std::optional<StrId> failed;
   int why = 0;
-  auto fail = [&](const char *what) {
+  auto fail = [&](StrId what) {
     if (!failed) {
       failed = what;
       why = errno;
@@ -98,14 +103,14 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
   };
   errno = 0;
   if (!ops.Write(fd, bytes.data(), bytes.size()))
-    fail("ошибка записи");
+    fail(StrId::WriteFailed);
   else if (!ops.Sync(fd))
-    fail("ошибка записи на диск");
-  if (!ops.Close(fd)) fail("ошибка закрытия файла");
-  if (!failed && !ops.Rename(temporary, target.string())) fail("не удалось заменить файл");
+    fail(StrId::DiskWriteFailed);
+  if (!ops.Close(fd)) fail(StrId::CloseFailed);
+  if (!failed && !ops.Rename(temporary, target.string())) fail(StrId::ReplaceFailed);
   if (failed) {
     ops.Remove(temporary);
-    error = Reason(failed, why);
+    error = Reason(Str(*failed), why);
     return false;
   }
   // The rename itself reaches the disk with the folder's entry.

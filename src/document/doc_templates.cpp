@@ -64,7 +64,7 @@ std::string BuildFilterString(const std::vector<CPuzzleDocTemplate> &templates, 
   std::string filter;
   defaultExtension.clear();
   if (open) {
-    filter += std::string(Str(33021)) + "|";
+    filter += std::string(Str(StrId::AllPuzzleFormats)) + "|";
     bool first = true;
     for (const auto &t : templates) {
       if (t.filterExtension.empty()) continue;
@@ -79,7 +79,7 @@ std::string BuildFilterString(const std::vector<CPuzzleDocTemplate> &templates, 
     if (defaultExtension.empty() && t.filterExtension.size() > 1) defaultExtension = t.filterExtension.substr(1);
     filter += Entry(t);
   }
-  filter += std::string(Str(61442)) + "|" + ".*" + "||";
+  filter += std::string(Str(StrId::AllFilesFilter)) + "|" + ".*" + "||";
   return filter;
 }
 
@@ -98,7 +98,7 @@ std::string InitialFolder(std::string &name, const std::string &remembered, cons
     return folder;
   }
   if (!remembered.empty()) return remembered;
-  return dataFolder + "/" + std::string(Str(32811));
+  return dataFolder + "/" + std::string(Str(StrId::PuzzlesFolder));
 }
 
 // --- CPuzzleDocManager ---------------------------------------------------------------------
@@ -111,11 +111,11 @@ const CPuzzleDocTemplate *CPuzzleDocManager::templateForKind(FileKind kind) cons
   return nullptr;
 }
 
-bool CPuzzleDocManager::promptFileName(DocumentUi &ui, DocEnvironment &env, std::string &name, int titleId, bool open,
-                                       const CPuzzleDocTemplate *tmpl) {
+bool CPuzzleDocManager::promptFileName(DocumentUi &ui, DocEnvironment &env, std::string &name,
+                                       std::optional<StrId> title, bool open, const CPuzzleDocTemplate *tmpl) {
   DocOptions options = env.Options();
   FilePromptDialog dialog;
-  dialog.caption = std::string(Str(titleId));
+  if (title) dialog.caption = std::string(Str(*title));
   dialog.fileName = name;
   dialog.initialFolder = InitialFolder(dialog.fileName, env.InitialDir(), env.DataFolder());
   dialog.filter = BuildFilterString(templates_, open, tmpl, dialog.defaultExtension);

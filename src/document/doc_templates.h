@@ -59,11 +59,11 @@ class CPuzzleDocManager {
 
   // Runs the puzzle browser as the open or save prompt; on OK `name` is the chosen path
   // and its folder and the filter index are remembered. The browser's sort order is
-  // taken back whether or not it was confirmed.
-  bool promptFileName(DocumentUi &ui, DocEnvironment &env, std::string &name, int titleId, bool open,
+  // taken back whether or not it was confirmed. Without `title` the prompt has no caption of its own.
+  bool promptFileName(DocumentUi &ui, DocEnvironment &env, std::string &name, std::optional<StrId> title, bool open,
                       const CPuzzleDocTemplate *tmpl);
 
-  // A new puzzle from the first template: 61700 without templates. With the option, the
+  // A new puzzle from the first template: CannotCreateDocument without templates. With the option, the
   // "Новый кроссворд" dialog chooses how it starts; the document is put in picture or
   // clue editing accordingly, and `start` tells the caller (who runs the picture import
   // for ImportPicture).

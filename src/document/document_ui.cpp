@@ -7,61 +7,66 @@ namespace quadrill {
 
 namespace {
 
-MessageRequest Message(int id, const std::string &caption, MessageIcon icon, MessageButtons buttons) {
+MessageRequest Message(StrId id, const std::string &caption, MessageIcon icon, MessageButtons buttons) {
   return {id, std::string(Str(id)), caption, icon, buttons, buttons == MessageButtons::Ok ? Answer::Ok : Answer::Yes};
 }
 
 }  // namespace
 
 bool DocumentUi::AskRunIgnoringErrors(const std::string &caption) {
-  return ShowMessage(Message(32969, caption, MessageIcon::Question, MessageButtons::YesNo)) == Answer::Yes;
+  return ShowMessage(Message(StrId::AskRunIgnoringErrors, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
+         Answer::Yes;
 }
 
-void DocumentUi::ShowSolveResult(int id, const std::string &text, const std::string &caption) {
+void DocumentUi::ShowSolveResult(StrId id, const std::string &text, const std::string &caption) {
   ShowMessage({id, text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
 }
 
 void DocumentUi::NoStepHint(const std::string &caption) {
-  ShowMessage(Message(32977, caption, MessageIcon::Information, MessageButtons::Ok));
+  ShowMessage(Message(StrId::NoFurtherStep, caption, MessageIcon::Information, MessageButtons::Ok));
 }
 
 bool DocumentUi::AskFixClues(const std::string &caption) {
-  return ShowMessage(Message(33020, caption, MessageIcon::Question, MessageButtons::YesNo)) == Answer::Yes;
+  return ShowMessage(Message(StrId::AskFixErrors, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
+         Answer::Yes;
 }
 
 void DocumentUi::RefuseCloseWhileSolving(const std::string &mainCaption) {
-  ShowMessage(Message(32951, mainCaption, MessageIcon::None, MessageButtons::Ok));
+  ShowMessage(Message(StrId::StopSolverBeforeClose, mainCaption, MessageIcon::None, MessageButtons::Ok));
 }
 
-void DocumentUi::RefuseFormat(int id, const std::string &caption) {
+void DocumentUi::RefuseFormat(StrId id, const std::string &caption) {
   if (HasActiveView()) ShowMessage(Message(id, caption, MessageIcon::None, MessageButtons::Ok));
 }
 
 Answer DocumentUi::AskSaveChanges(const std::string &title) {
-  const std::string_view format = kAskSaveChanges;
+  const std::string_view format = Str(StrId::AskSaveChanges);
   const size_t at = format.find("%1");
   std::string text = std::string(format.substr(0, at)) + title + std::string(format.substr(at + 2));
-  return ShowMessage({0, text, "", MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Yes});
+  return ShowMessage({std::nullopt, text, "", MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Yes});
 }
 
 void DocumentUi::ShowFileError(const std::string &text, const std::string &caption) {
-  ShowMessage({0, text, caption, MessageIcon::Error, MessageButtons::Ok, Answer::Ok});
+  ShowMessage({std::nullopt, text, caption, MessageIcon::Error, MessageButtons::Ok, Answer::Ok});
 }
 
 void DocumentUi::CannotCreateDocument() {
-  ShowMessage(Message(61700, "", MessageIcon::Error, MessageButtons::Ok));
+  ShowMessage(Message(StrId::CannotCreateDocument, "", MessageIcon::Error, MessageButtons::Ok));
 }
 
 bool DocumentUi::AskConfigureDefaultStyle(const std::string &caption) {
-  return ShowMessage(Message(32957, caption, MessageIcon::Question, MessageButtons::YesNo)) == Answer::Yes;
+  return ShowMessage(Message(StrId::OpenDefaultStyleInstead, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
+         Answer::Yes;
 }
 
 bool DocumentUi::AskCopyStyleToDefault(const std::string &caption) {
-  return ShowMessage(Message(32973, caption, MessageIcon::Question, MessageButtons::YesNo)) != Answer::No;
+  return ShowMessage(Message(StrId::AskCopyStyleToDefault, caption, MessageIcon::Question, MessageButtons::YesNo)) !=
+         Answer::No;
 }
 
 bool DocumentUi::AskOpenDefaultStyle(const std::string &caption) {
-  return ShowMessage(Message(32974, caption, MessageIcon::Question, MessageButtons::YesNo)) == Answer::Yes;
+  return ShowMessage(Message(StrId::StyleCopiedOpenDefault, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
+         Answer::Yes;
 }
 
 }  // namespace quadrill

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "document/puzzle_file.h"
 
 namespace quadrill {
@@ -14,10 +15,10 @@ enum class MessageIcon { None, Information, Question, Warning, Error };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
-// One message box: the text (from the string table when id is not 0), the caption
+// One message box: the text (the string table's text `id` when there is one), the caption
 // (empty: the application's title), the icon and the buttons.
 struct MessageRequest {
-  int id = 0;
+  std::optional<StrId> id;
   std::string text;
   std::string caption;
   MessageIcon icon = MessageIcon::None;
@@ -28,22 +29,22 @@ struct MessageRequest {
 
 // "Внимание!" before the automatic solver takes over a game in progress.
 struct AutoSolveWarningDialog {
-  std::string caption = "Автоматическое решение";
-  std::string header = "Внимание!";
-  std::string text = "Если Вы воспользуетесь авторешением, Ваш результат не будет занесен в таблицу рекордов.";
-  std::string checkBox = "Больше не показывать это окно";
-  std::string proceedButton = "Продолжить";
-  std::string cancelButton = "Отмена";
+  std::string caption = std::string(Str(StrId::AutoSolveCaption));
+  std::string header = std::string(Str(StrId::AutoSolveHeader));
+  std::string text = std::string(Str(StrId::AutoSolveText));
+  std::string checkBox = std::string(Str(StrId::DontShowWindowAgain));
+  std::string proceedButton = std::string(Str(StrId::ButtonContinue));
+  std::string cancelButton = std::string(Str(StrId::ButtonCancel));
   bool dontShowAgain = false;  // the check box, read back when the dialog closes
 };
 
 // "Подсказка" before a hint that costs ten minutes of the clock.
 struct HintWarningDialog {
-  std::string caption = "Подсказка";
-  std::string text = "После использования подсказки значение таймера будет увеличено на 10 минут. Продолжить?";
-  std::string checkBox = "Больше не показывать это окно";
-  std::string proceedButton = "Продолжить";
-  std::string cancelButton = "Отмена";
+  std::string caption = std::string(Str(StrId::HintCaption));
+  std::string text = std::string(Str(StrId::HintText));
+  std::string checkBox = std::string(Str(StrId::DontShowWindowAgain));
+  std::string proceedButton = std::string(Str(StrId::ButtonContinue));
+  std::string cancelButton = std::string(Str(StrId::ButtonCancel));
   bool dontShowAgain = false;  // the check box, read back when the dialog closes
 };
 
@@ -52,29 +53,29 @@ struct ColourSumDialog {
   struct Row {
     uint8_t colour;
     uint32_t swatch;   // the palette colour
-    std::string name;  // strings 32980 + colour
+    std::string name;  // ColourName(colour)
     std::string left;  // row total, "%ld"
     std::string top;   // column total, "%ld"
     bool operator==(const Row &) const = default;
   };
-  std::string caption = "Ошибка в кроссворде";
-  std::string header = "Ошибка при вводе чисел";
-  std::string text = "Различные суммы чисел слева и сверху для следующих цветов:";
-  std::string columnColour = "Цвет";         // half the list's width
-  std::string columnLeft = "Слева";          // a quarter
-  std::string columnTop = "Сверху";          // a quarter
-  std::string settingsButton = "Настройки";  // opens the options dialog
+  std::string caption = std::string(Str(StrId::ColourSumCaption));
+  std::string header = std::string(Str(StrId::ColourSumHeader));
+  std::string text = std::string(Str(StrId::ColourSumText));
+  std::string columnColour = std::string(Str(StrId::ColourSumColumnColour));  // half the list's width
+  std::string columnLeft = std::string(Str(StrId::ColourSumColumnLeft));      // a quarter
+  std::string columnTop = std::string(Str(StrId::ColourSumColumnTop));        // a quarter
+  std::string settingsButton = std::string(Str(StrId::ButtonSettings));       // opens the options dialog
   std::vector<Row> rows;
 };
 
 // "Решено не полностью" after a run that left cells undecided.
 struct PartiallySolvedDialog {
   std::string caption;  // the document's title
-  std::string text1 = "Кроссворд решен не полностью.";
-  std::string text2 = "Возможно, он имеет несколько вариантов решения.";
-  std::string searchChoice = "Переключить в режим поиска всех решений";
-  std::string manualChoice = "Продолжить решение вручную";
-  std::string proceedButton = "Продолжить";
+  std::string text1 = std::string(Str(StrId::PartiallySolvedText1));
+  std::string text2 = std::string(Str(StrId::PartiallySolvedText2));
+  std::string searchChoice = std::string(Str(StrId::PartiallySolvedSearch));
+  std::string manualChoice = std::string(Str(StrId::PartiallySolvedManual));
+  std::string proceedButton = std::string(Str(StrId::ButtonContinue));
   bool searchSelected = true;  // the radio buttons, read back when the dialog closes
 };
 
@@ -87,7 +88,7 @@ struct PropertiesDialog {
 
 // The puzzle browser as the open or save prompt.
 struct FilePromptDialog {
-  std::string caption;        // 61441, 61444, or the open prompt's
+  std::string caption;        // SaveAsCaption, SaveCopyAsCaption, or the open prompt's
   std::string initialFolder;  // where the browser starts
   std::string fileName;       // in: proposed name; out: the chosen path
   std::string filter;         // "name|ext|name|ext|...||"
@@ -104,13 +105,13 @@ struct FilePromptDialog {
 // "Новый кроссворд": how a new puzzle starts.
 enum class NewPuzzleStart { DrawPicture, ImportPicture, EnterClues };
 struct NewPuzzleDialog {
-  std::string caption = "Новый кроссворд";
-  std::string prompt = "Выберите режим";
-  std::string drawChoice = "Рисовать картинку";
-  std::string importChoice = "Импортировать картинку из файла";
-  std::string cluesChoice = "Вводить числа";
-  std::string checkBox = "Показывать при создании кроссворда";
-  std::string proceedButton = "Продолжить";
+  std::string caption = std::string(Str(StrId::NewPuzzleCaption));
+  std::string prompt = std::string(Str(StrId::NewPuzzlePrompt));
+  std::string drawChoice = std::string(Str(StrId::NewPuzzleDraw));
+  std::string importChoice = std::string(Str(StrId::NewPuzzleImport));
+  std::string cluesChoice = std::string(Str(StrId::NewPuzzleClues));
+  std::string checkBox = std::string(Str(StrId::NewPuzzleShowAgain));
+  std::string proceedButton = std::string(Str(StrId::ButtonContinue));
   bool showAgain = true;  // the check box, in and out
 };
 
@@ -120,9 +121,6 @@ struct SolvedPuzzleFlow {
   int64_t seconds = 0;  // the solving time
   int64_t date = 0;     // seconds since 1970, taken when the dialog is made
 };
-
-// Texts of messages that have no string id.
-inline constexpr const char *kAskSaveChanges = "Сохранить изменения в  %1?";
 
 class DocumentUi {
  public:
@@ -134,29 +132,30 @@ class DocumentUi {
   virtual bool HasActiveView() const { return true; }
 
   // --- Messages -----------------------------------------------------------------
-  // 32969, before a run while erroneous lines are ignored; true to go on.
+  // AskRunIgnoringErrors, before a run while erroneous lines are ignored; true to go on.
   virtual bool AskRunIgnoringErrors(const std::string &caption);
-  // 32948, 32961, 32968 or 32947 after a run, and 32948 after a game the solver helped with.
-  virtual void ShowSolveResult(int id, const std::string &text, const std::string &caption);
-  // 32977: no line yields a step hint.
+  // SolvedInTime, SolvedWithVariants, SolvedLimitReached or NoSolution after a run, and
+  // SolvedInTime after a game the solver helped with.
+  virtual void ShowSolveResult(StrId id, const std::string &text, const std::string &caption);
+  // NoFurtherStep: no line yields a step hint.
   virtual void NoStepHint(const std::string &caption);
-  // 33020 after a run with ignored lines whose picture breaks some clues; true for Yes.
+  // AskFixErrors after a run with ignored lines whose picture breaks some clues; true for Yes.
   virtual bool AskFixClues(const std::string &caption);
-  // 32951, closing the main window while a solver runs.
+  // StopSolverBeforeClose, closing the main window while a solver runs.
   virtual void RefuseCloseWhileSolving(const std::string &mainCaption);
-  // 32962, 32963 or 32964: the puzzle cannot be saved in the chosen format.
-  virtual void RefuseFormat(int id, const std::string &caption);
-  // "Сохранить изменения в  %1?" with the plain title.
+  // RefuseColour, RefuseNoPicture or RefuseSolvingMode: the puzzle cannot be saved in the chosen format.
+  virtual void RefuseFormat(StrId id, const std::string &caption);
+  // AskSaveChanges with the plain title.
   virtual Answer AskSaveChanges(const std::string &title);
   // A file that could not be read or written.
   virtual void ShowFileError(const std::string &text, const std::string &caption);
-  // 61700, no template for a new puzzle.
+  // CannotCreateDocument, no template for a new puzzle.
   virtual void CannotCreateDocument();
-  // 32957 (style dialog, "Настроить"): true to close it and open the default style dialog.
+  // OpenDefaultStyleInstead (style dialog, "Настроить"): true to close it and open the default style dialog.
   virtual bool AskConfigureDefaultStyle(const std::string &caption);
-  // 32973 ("На основе текущего"): true unless the answer is No.
+  // AskCopyStyleToDefault ("На основе текущего"): true unless the answer is No.
   virtual bool AskCopyStyleToDefault(const std::string &caption);
-  // 32974 after copying: true to go on to the default style dialog.
+  // StyleCopiedOpenDefault after copying: true to go on to the default style dialog.
   virtual bool AskOpenDefaultStyle(const std::string &caption);
 
   // --- Dialogs ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The black-and-white clue formats .jcr (binary) and .cwd (text).
 #include <string>
 
+#include "common/strings.h"
 #include "document/foreign_common.h"
 #include "document/foreign_formats.h"
 
@@ -33,7 +34,7 @@ bool ReadJcr(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &er
   ByteReader in(bytes);
   uint8_t width, height, rowSlots, colSlots;
   if (!in.U8(width) || !in.U8(height) || !in.U8(rowSlots) || !in.U8(colSlots))
-    return Fail(error, Failure::EndOfFile, "файл обрывается");
+    return Fail(error, Failure::EndOfFile, Str(StrId::FmtTruncated));
   if (!CheckSize(width, height, error) || !CheckClueAreas(rowSlots, colSlots, error)) return false;
   PuzzleModel m = FreshModel(model, width, height, rowSlots, colSlots);
   // Each line is stored from the grid outwards, so every value read goes to the head.
@@ -46,11 +47,11 @@ bool ReadJcr(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &er
     return true;
   };
   for (int c = 0; c < width; ++c)
-    if (!readLine(m.colLines[c], height, colSlots)) return Fail(error, Failure::EndOfFile, "файл обрывается");
+    if (!readLine(m.colLines[c], height, colSlots)) return Fail(error, Failure::EndOfFile, Str(StrId::FmtTruncated));
   // Rows are stored bottom row first.
   for (int i = 0; i < height; ++i)
     if (!readLine(m.rowLines[height - 1 - i], width, rowSlots))
-      return Fail(error, Failure::EndOfFile, "файл обрывается");
+      return Fail(error, Failure::EndOfFile, Str(StrId::FmtTruncated));
   model = std::move(m);
   return true;
 }
@@ -102,9 +103,9 @@ void ReadCwdLine(std::string_view text, ClueLine &line, int length, int32_t &slo
 bool ReadCwd(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &error) {
   LineReader in(bytes);
   std::string_view line;
-  if (!in.Next(line)) return Fail(error, Failure::Generic, "нет высоты");
+  if (!in.Next(line)) return Fail(error, Failure::Generic, Str(StrId::FmtNoHeight));
   const long long height = LeadingDigits(line);
-  if (!in.Next(line)) return Fail(error, Failure::Generic, "нет ширины");
+  if (!in.Next(line)) return Fail(error, Failure::Generic, Str(StrId::FmtNoWidth));
   const long long width = LeadingDigits(line);
   if (!CheckSize(width, height, error)) return false;
   PuzzleModel m = FreshModel(model, static_cast<int>(width), static_cast<int>(height), 1, 1);

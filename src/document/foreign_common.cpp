@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "document/archive.h"
 #include "document/foreign_formats.h"
 
@@ -12,7 +14,7 @@ namespace quadrill {
 namespace foreign {
 
 bool Fail(std::string &error, Failure failure, std::string_view reason) {
-  error = failure == Failure::Generic ? kErrCannotOpen : kErrUnknownFormat;
+  error = Str(failure == Failure::Generic ? StrId::ErrCannotOpen : StrId::ErrUnknownFormat);
   if (!reason.empty()) {
     error += " (";
     error += reason;
@@ -22,7 +24,7 @@ bool Fail(std::string &error, Failure failure, std::string_view reason) {
 }
 
 bool FailSave(std::string &error, std::string_view reason) {
-  error = kErrCannotSave;
+  error = Str(StrId::ErrCannotSave);
   error += " (";
   error += reason;
   error += ")";
@@ -134,37 +136,37 @@ PuzzleModel FreshModel(const PuzzleModel &like, int width, int height, int rowSl
 bool CheckSize(long long width, long long height, std::string &error) {
   // A side of 0 would leave nothing to draw and divide the fill percentage by zero.
   if (width < 1 || width > kMaxSide)
-    return Fail(error, Failure::Generic, "ширина " + std::to_string(width) + " вне 1..80");
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FmtWidthRange), {width}));
   if (height < 1 || height > kMaxSide)
-    return Fail(error, Failure::Generic, "высота " + std::to_string(height) + " вне 1..80");
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FmtHeightRange), {height}));
   return true;
 }
 
 bool CheckClueAreas(long long rowSlots, long long colSlots, std::string &error) {
   if (rowSlots < 0 || rowSlots > kMaxClueSlots)
-    return Fail(error, Failure::Generic, "ширина области чисел слева " + std::to_string(rowSlots) + " вне 0..80");
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FmtRowSlotsRange), {rowSlots}));
   if (colSlots < 0 || colSlots > kMaxClueSlots)
-    return Fail(error, Failure::Generic, "высота области чисел сверху " + std::to_string(colSlots) + " вне 0..80");
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FmtColSlotsRange), {colSlots}));
   return true;
 }
 
 bool CheckWritable(const PuzzleModel &model, std::string &error) {
   if (model.width < 1 || model.width > kMaxSide || model.height < 1 || model.height > kMaxSide)
-    return FailSave(error, "размер вне 1..80");
+    return FailSave(error, Str(StrId::FmtSizeRange));
   if (model.rowLines.size() != static_cast<size_t>(model.height) ||
       model.colLines.size() != static_cast<size_t>(model.width))
-    return FailSave(error, "число строк чисел не совпадает с размером");
+    return FailSave(error, Str(StrId::FmtLineCountMismatch));
   if (model.HasGrid() && model.grid.size() != static_cast<size_t>(model.width) * model.height)
-    return FailSave(error, "размер сетки не совпадает с размером кроссворда");
+    return FailSave(error, Str(StrId::FmtGridSizeMismatch));
   if (model.rowClueSlots < 0 || model.rowClueSlots > kMaxClueSlots || model.colClueSlots < 0 ||
       model.colClueSlots > kMaxClueSlots)
-    return FailSave(error, "область чисел вне 0..80");
+    return FailSave(error, Str(StrId::FmtClueAreaRange));
   for (int isRow = 0; isRow < 2; ++isRow) {
     for (const ClueLine &line : isRow ? model.rowLines : model.colLines) {
-      if (line.Count() > kMaxCluesPerLine) return FailSave(error, "больше 80 чисел в строке");
+      if (line.Count() > kMaxCluesPerLine) return FailSave(error, Str(StrId::FmtTooManyCluesInLine));
       for (const Clue &c : line.clues) {
-        if (c.number < 1 || c.number > kMaxSide) return FailSave(error, "число вне 1..80");
-        if (c.colour > 14) return FailSave(error, "цвет числа вне 0..14");
+        if (c.number < 1 || c.number > kMaxSide) return FailSave(error, Str(StrId::FmtClueNumberRange));
+        if (c.colour > 14) return FailSave(error, Str(StrId::FmtClueColourRange));
       }
     }
   }
@@ -174,11 +176,11 @@ bool CheckWritable(const PuzzleModel &model, std::string &error) {
 bool TakeFirstVariant(PuzzleModel &model, std::string &error) {
   if (!model.variants.empty()) {
     if (model.variants.front().size() != static_cast<size_t>(model.width) * model.height)
-      return FailSave(error, "размер варианта не совпадает с размером кроссворда");
+      return FailSave(error, Str(StrId::FmtVariantSizeMismatch));
     model.grid = model.variants.front();
     model.ClearVariants();
   }
-  if (!model.HasGrid()) return FailSave(error, "нет картинки");
+  if (!model.HasGrid()) return FailSave(error, Str(StrId::FmtNoPicture));
   return true;
 }
 

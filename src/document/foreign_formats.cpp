@@ -1,6 +1,7 @@
 // Dispatch of the foreign formats by file kind.
 #include "document/foreign_formats.h"
 
+#include "common/strings.h"
 #include "document/foreign_common.h"
 
 namespace quadrill {
@@ -22,7 +23,7 @@ bool ReadForeign(FileKind kind, std::span<const uint8_t> bytes, PuzzleModel &mod
     case FileKind::Jcross:
       return ReadJcross(bytes, model, error);
     default:
-      return foreign::Fail(error, foreign::Failure::UnknownFormat, "не внешний формат");
+      return foreign::Fail(error, foreign::Failure::UnknownFormat, Str(StrId::FmtNotForeign));
   }
 }
 
@@ -43,7 +44,7 @@ bool WriteForeign(FileKind kind, PuzzleModel &model, std::vector<uint8_t> &bytes
     case FileKind::Jcross:
       return WriteJcross(model, bytes, error);
     default:
-      return foreign::FailSave(error, "не внешний формат");
+      return foreign::FailSave(error, Str(StrId::FmtNotForeign));
   }
 }
 

@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "document/foreign_common.h"
 #include "document/foreign_formats.h"
 
@@ -29,7 +31,7 @@ struct Matrix {
 };
 
 std::string AtLine(int number, std::string_view what) {
-  return "строка " + std::to_string(number) + ": " + std::string(what);
+  return FormatText(Str(StrId::FmtAtLine), {number, what});
 }
 
 // Name[i,j]=v into the matrix; v must be below `valueLimit`.
@@ -38,14 +40,14 @@ bool ReadEntry(std::string_view line, int number, Matrix &matrix, long long valu
   const size_t comma = open == npos ? npos : line.find(',', open + 1);
   const size_t close = comma == npos ? npos : line.find(']', comma + 1);
   const size_t equals = close == npos ? npos : line.find('=', close + 1);
-  if (equals == npos) return Fail(error, Failure::Generic, AtLine(number, "ожидалось Имя[i,j]=v"));
+  if (equals == npos) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtExpectedCellValue)));
   long long i, j, v;
   if (!StrictInteger(line.substr(open + 1, comma - open - 1), i) ||
       !StrictInteger(line.substr(comma + 1, close - comma - 1), j) || !StrictInteger(line.substr(equals + 1), v))
-    return Fail(error, Failure::Generic, AtLine(number, "ожидались целые числа"));
+    return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtExpectedIntegers)));
   if (i < 0 || i >= matrix.rows || j < 0 || j >= matrix.cols)
-    return Fail(error, Failure::Generic, AtLine(number, "индекс вне области"));
-  if (v < 0 || v >= valueLimit) return Fail(error, Failure::Generic, AtLine(number, "значение вне диапазона"));
+    return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtIndexOutOfArea)));
+  if (v < 0 || v >= valueLimit) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtValueOutOfRange)));
   matrix.cells[static_cast<size_t>(i) * matrix.cols + j] = static_cast<uint8_t>(v);
   return true;
 }
@@ -54,15 +56,16 @@ bool ReadEntry(std::string_view line, int number, Matrix &matrix, long long valu
 bool ReadPaletteEntry(std::string_view line, int number, NearestColourMapper &mapper,
                       std::array<uint8_t, kColourNumbers> &map, std::string &error) {
   const size_t open = line.find('[');
-  if (open == npos) return Fail(error, Failure::Generic, AtLine(number, "нет «[» в [Palitra]"));
+  if (open == npos) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtNoBracketInPalette)));
   if (line.substr(0, open) != "PColor") return true;  // FontColor and anything else
   const size_t close = line.find(']', open + 1);
   const size_t equals = close == npos ? npos : line.find('=', close + 1);
-  if (equals == npos) return Fail(error, Failure::Generic, AtLine(number, "ожидалось PColor[k]=c"));
+  if (equals == npos) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtExpectedPaletteColour)));
   long long k;
   if (!StrictInteger(line.substr(open + 1, close - open - 1), k))
-    return Fail(error, Failure::Generic, AtLine(number, "номер цвета не число"));
-  if (k < 0 || k >= kColourNumbers) return Fail(error, Failure::Generic, AtLine(number, "номер цвета вне 0..79"));
+    return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtColourNumberNotNumber)));
+  if (k < 0 || k >= kColourNumbers)
+    return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtColourNumberRange)));
   const auto colour = static_cast<uint32_t>(static_cast<uint64_t>(LeadingInteger(line.substr(equals + 1))));
   map[static_cast<size_t>(k)] = mapper.Map(colour);
   return true;
@@ -73,7 +76,7 @@ bool ReadPaletteEntry(std::string_view line, int number, NearestColourMapper &ma
 bool ReadJcross(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &error) {
   LineReader in(bytes);
   std::string_view line;
-  if (!in.Next(line) || line != "[main]") return Fail(error, Failure::UnknownFormat, "первая строка не [main]");
+  if (!in.Next(line) || line != "[main]") return Fail(error, Failure::UnknownFormat, Str(StrId::FmtFirstLineNotMain));
 
   // Header: key=value lines up to the first line holding "[".
   enum Key { kCol, kRow, kFixCol, kFixRow, kColor, kKeys };
@@ -93,7 +96,7 @@ bool ReadJcross(std::span<const uint8_t> bytes, PuzzleModel &model, std::string 
     }
   }
   for (int k = 0; k < kKeys; ++k)
-    if (!seen[k]) return Fail(error, Failure::Generic, "нет ключа " + std::string(kNames[k]));
+    if (!seen[k]) return Fail(error, Failure::Generic, FormatText(Str(StrId::FmtMissingKey), {kNames[k]}));
   if (!CheckSize(values[kCol], values[kRow], error) || !CheckClueAreas(values[kFixCol], values[kFixRow], error))
     return false;
   const int width = static_cast<int>(values[kCol]), height = static_cast<int>(values[kRow]);

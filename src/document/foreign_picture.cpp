@@ -1,6 +1,7 @@
 // The black-and-white picture formats .jc, .jcw, .jce and .de.
 #include <cstring>
 
+#include "common/strings.h"
 #include "document/foreign_common.h"
 #include "document/foreign_formats.h"
 
@@ -14,7 +15,7 @@ constexpr uint8_t kJcSignature[4] = {0x03, 'J', 'C', 'S'};
 constexpr uint8_t kJceSignature[2] = {'j', 'e'};
 
 bool Truncated(std::string &error) {
-  return Fail(error, Failure::EndOfFile, "файл обрывается");
+  return Fail(error, Failure::EndOfFile, Str(StrId::FmtTruncated));
 }
 
 // Builds the picture from `black(row, col)` and the clues from the picture. The clue
@@ -47,7 +48,7 @@ bool ReadJc(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &err
   ByteReader in(bytes);
   std::span<const uint8_t> signature;
   if (!in.Take(4, signature) || std::memcmp(signature.data(), kJcSignature, 4) != 0)
-    return Fail(error, Failure::UnknownFormat, "нет подписи .jc");
+    return Fail(error, Failure::UnknownFormat, Str(StrId::FmtNoJcSignature));
   uint16_t width, height;
   if (!in.U16(width) || !in.U16(height)) return Truncated(error);
   if (!CheckSize(width, height, error)) return false;
@@ -94,7 +95,7 @@ bool ReadJce(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &er
   ByteReader in(bytes);
   std::span<const uint8_t> signature;
   if (!in.Take(2, signature) || std::memcmp(signature.data(), kJceSignature, 2) != 0)
-    return Fail(error, Failure::UnknownFormat, "нет подписи .jce");
+    return Fail(error, Failure::UnknownFormat, Str(StrId::FmtNoJceSignature));
   uint8_t width, height;
   if (!in.U8(width) || !in.U8(height)) return Truncated(error);
   if (!CheckSize(width, height, error)) return false;
@@ -128,7 +129,7 @@ bool ReadDe(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &err
   ByteReader in(bytes);
   uint16_t reserved;
   if (!in.U16(reserved)) return Truncated(error);
-  if (reserved != 0) return Fail(error, Failure::UnknownFormat, "первое слово .de не 0");
+  if (reserved != 0) return Fail(error, Failure::UnknownFormat, Str(StrId::FmtDeFirstWordNotZero));
   uint8_t shortLength;
   if (!in.U8(shortLength)) return Truncated(error);
   size_t length = shortLength;

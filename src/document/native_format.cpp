@@ -296,7 +296,7 @@ bool ReadNativePuzzle(const std::vector<uint8_t> &bytes, PuzzleFileData &out, st
     CompoundFileReader file;
     std::string why;
     if (!file.Open(bytes, why) || !file.Read(kContentsName, storedContents, why)) {
-      error = kErrCannotOpen;
+      error = Str(StrId::ErrCannotOpen);
       return false;
     }
     contents = storedContents;
@@ -307,7 +307,7 @@ bool ReadNativePuzzle(const std::vector<uint8_t> &bytes, PuzzleFileData &out, st
   const Fault fault = ContentsReader(contents, d).Read(notice);
   if (versionNotice) *versionNotice = notice;
   if (fault != Fault::None) {
-    error = fault == Fault::Range ? kErrCannotOpen : kErrUnknownFormat;
+    error = Str(fault == Fault::Range ? StrId::ErrCannotOpen : StrId::ErrUnknownFormat);
     return false;
   }
   d.hasSummary = hasSummaryStream && ReadSummaryInformation(summary, d.summary);
@@ -321,7 +321,7 @@ bool WriteNativePuzzle(PuzzleFileData &data, std::vector<uint8_t> &bytes, std::s
       !WriteCompoundFile({{std::u16string(kContentsName), std::move(contents)},
                           {std::u16string(kSummaryStreamName), WriteSummaryInformation(data.summary)}},
                          file)) {
-    error = kErrCannotSave;
+    error = Str(StrId::ErrCannotSave);
     return false;
   }
   bytes = std::move(file);

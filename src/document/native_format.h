@@ -9,12 +9,9 @@
 
 namespace quadrill {
 
-// The notice to show before the error when a file's version is one this program does not know.
-inline constexpr const char *kNewerVersionNotice = "Чтобы открыть этот файл, необходимо обновить версию программы.";
-
 // Reads a .jcd file (or a plain "Contents" stream). On failure returns false with
 // the user-facing message in `error` and leaves `out` untouched. `versionNotice`, when
-// given, tells whether the failure calls for kNewerVersionNotice first.
+// given, tells whether the failure calls for the notice NewerVersionNotice first.
 bool ReadNativePuzzle(const std::vector<uint8_t> &bytes, PuzzleFileData &out, std::string &error,
                       bool *versionNotice = nullptr);
 // Writes a compound file holding "Contents" (version 5) and the summary stream.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "document/foreign_common.h"
 #include "document/foreign_formats.h"
 
@@ -19,7 +21,7 @@ namespace {
 constexpr size_t npos = std::string_view::npos;
 
 std::string AtLine(int number, std::string_view what) {
-  return "строка " + std::to_string(number) + ": " + std::string(what);
+  return FormatText(Str(StrId::FmtAtLine), {number, what});
 }
 
 // --- Text values ----------------------------------------------------------------------
@@ -185,21 +187,22 @@ bool ParseRule(std::string_view text, int number, Colours &colours, std::vector<
     const std::string_view token = text.substr(pos, end - pos);
     pos = end;
     // Zeros aside, a line holds at most 80 numbers; this bounds the work on any line.
-    if (++tokens > 2 * kMaxCluesPerLine) return Fail(error, Failure::Generic, AtLine(number, "слишком много чисел"));
+    if (++tokens > 2 * kMaxCluesPerLine)
+      return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonTooManyNumbers)));
     size_t digits = 0;
     while (digits < token.size() && IsDigit(token[digits])) ++digits;
-    if (digits == 0) return Fail(error, Failure::Generic, AtLine(number, "ожидались числа"));
+    if (digits == 0) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonExpectedNumbers)));
     const long long value = LeadingDigits(token.substr(0, digits));
     const std::string_view name = token.substr(digits);
     int colour = -1;
     if (!name.empty()) {
       colour = colours.Find(name);
-      if (colour < 0) return Fail(error, Failure::Generic, AtLine(number, "неизвестный цвет"));
+      if (colour < 0) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonUnknownColour)));
     }
     if (value == 0) continue;
-    if (value > kMaxSide) return Fail(error, Failure::Generic, AtLine(number, "число больше 80"));
+    if (value > kMaxSide) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonNumberAbove80)));
     if (out.size() >= static_cast<size_t>(kMaxCluesPerLine))
-      return Fail(error, Failure::Generic, AtLine(number, "больше 80 чисел"));
+      return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonMoreThan80Numbers)));
     if (colour >= 0) colours.list[static_cast<size_t>(colour)].used = true;
     out.push_back(RawClue{static_cast<int32_t>(value), colour});
   }
@@ -268,17 +271,19 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
     const bool isHeight = keyword == "height" || (keyword == "rows" && !value.empty());
     if (isWidth || isHeight) {
       long long v;
-      if (!StrictInteger(value, v)) return Fail(error, Failure::Generic, AtLine(number, "размер не число"));
+      if (!StrictInteger(value, v)) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonSizeNotNumber)));
       (isWidth ? width : height) = v;
       if (!CheckSize(width.value_or(1), height.value_or(1), error)) return false;
     } else if (keyword == "rows" || keyword == "columns") {
       const bool isRows = keyword == "rows";
       const std::optional<long long> &count = isRows ? height : width;
-      if (!count) return Fail(error, Failure::Generic, AtLine(number, isRows ? "rows до height" : "columns до width"));
+      if (!count)
+        return Fail(error, Failure::Generic,
+                    AtLine(number, Str(isRows ? StrId::NonRowsBeforeHeight : StrId::NonColumnsBeforeWidth)));
       Section &section = isRows ? rows : columns;
       section = Section{true, number + 1, {}};
       for (long long k = 0; k < *count; ++k) {
-        if (!in.Next(line)) return Fail(error, Failure::Generic, "файл обрывается в списке чисел");
+        if (!in.Next(line)) return Fail(error, Failure::Generic, Str(StrId::NonTruncatedInList));
         section.lines.push_back(Trim(line));
       }
     } else if (keyword == "goal") {
@@ -291,14 +296,14 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
       rest = rest.substr(0, std::min(rest.size(), rest.find_first_of(" \t")));
       uint32_t colour;
       if (name.empty() || !ParseHexColour(rest, colour))
-        return Fail(error, Failure::Generic, AtLine(number, "неверный цвет"));
+        return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonBadColour)));
       if (const int known = colours.Find(name); known >= 0) {
         colours.list[static_cast<size_t>(known)].colour = colour;  // a later definition wins
       } else if (colours.list.size() < 256) {
         colours.index.emplace(std::string(name), colours.list.size());
         colours.list.push_back(Colour{std::string(name), colour});
       } else {
-        return Fail(error, Failure::Generic, AtLine(number, "слишком много цветов"));
+        return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonTooManyColours)));
       }
     } else {
       std::string *field = keyword == "title"       ? &summary.title
@@ -313,7 +318,7 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
       }
     }
   }
-  if (!width || !height) return Fail(error, Failure::Generic, "нет width или height");
+  if (!width || !height) return Fail(error, Failure::Generic, Str(StrId::NonNoSize));
 
   // Parse every rule line now that all colours are known.
   const int w = static_cast<int>(*width), h = static_cast<int>(*height);
@@ -323,7 +328,8 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
     if (!section.present) continue;
     auto &raw = isRow ? rowRaw : colRaw;
     if (section.lines.size() != raw.size())
-      return Fail(error, Failure::Generic, isRow ? "height изменена после rows" : "width изменена после columns");
+      return Fail(error, Failure::Generic,
+                  Str(isRow ? StrId::NonHeightChangedAfterRows : StrId::NonWidthChangedAfterColumns));
     for (size_t i = 0; i < section.lines.size(); ++i)
       if (!ParseRule(section.lines[i], section.firstLine + static_cast<int>(i), colours, raw[i], error)) return false;
   }
@@ -341,7 +347,7 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
             Clue{c.number, c.colour < 0 ? uint8_t{0} : colours.list[static_cast<size_t>(c.colour)].entry, false});
       if (!l.Fits(m.LineLength(isRow)))
         return Fail(error, Failure::Generic,
-                    std::string(isRow ? "строка " : "столбец ") + std::to_string(i + 1) + ": числа не помещаются");
+                    FormatText(Str(isRow ? StrId::NonRowCluesDoNotFit : StrId::NonColumnCluesDoNotFit), {i + 1}));
     }
   }
 
@@ -361,12 +367,12 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
         if ((isRow ? rows : columns).present)
           for (int i = 0; i < m.LineCount(isRow); ++i)
             if (!LineMatchesPicture(pictured, isRow, i))
-              return Fail(error, Failure::Generic, "числа не совпадают с goal");
+              return Fail(error, Failure::Generic, Str(StrId::NonCluesDoNotMatchGoal));
       m = std::move(pictured);
       m.ComputeCluesFromPicture();
     }
   } else if (!rows.present || !columns.present) {
-    return Fail(error, Failure::Generic, rows.present ? "нет списка columns" : "нет списка rows");
+    return Fail(error, Failure::Generic, Str(rows.present ? StrId::NonNoColumns : StrId::NonNoRows));
   }
   int rowSlots = 1, colSlots = 1;
   for (const ClueLine &l : m.rowLines) rowSlots = std::max(rowSlots, l.Count());

@@ -22,7 +22,7 @@ std::string FileNamePart(const std::string &path) {
 CPuzzleDoc::CPuzzleDoc(const DocServices &services, FileKind kind)
     : fileKind(kind), s_(services), model_(services.env.Options().fullAnalysisDefault) {
   model_.SetProgressListener(this);
-  title_ = kUntitled;
+  title_ = Str(StrId::Untitled);
   // A clock that starts now keeps the elapsed time of a puzzle never played near zero.
   timerStart = s_.env.Now();
   setDefaultStyle();
@@ -76,9 +76,9 @@ void CPuzzleDoc::updateTitle() {
     const int percent = solverRunning_ ? shownProgress_ : model_.Progress();
     t += "{";
     if (count > 0)
-      t += std::string(Str(32960)) + FormatText(":%ld", {count});
+      t += std::string(Str(StrId::TitleVariant)) + FormatText(":%ld", {count});
     else
-      t += std::string(Str(32949)) + ":" + std::to_string(percent) + "%";
+      t += std::string(Str(StrId::TitleProgress)) + ":" + std::to_string(percent) + "%";
     t += "}";
   }
   title_ = std::move(t);
@@ -184,7 +184,8 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
   model_.LeaveSolvingMode(true);
   updateTitle();
   if (solverUsed_) {
-    s_.ui.ShowSolveResult(32948, FormatStr(32948, {t / 3600, (t / 60) % 60, t % 60}), plainTitle());
+    s_.ui.ShowSolveResult(StrId::SolvedInTime, FormatStr(StrId::SolvedInTime, {t / 3600, (t / 60) % 60, t % 60}),
+                          plainTitle());
   } else {
     const SolvedPuzzleFlow flow{plainTitle(), t, s_.env.Now()};
     const bool added = s_.ui.RunSolvedPuzzleFlow(flow, achievements);

@@ -72,9 +72,6 @@ struct CommandState {
   bool operator==(const CommandState &) const = default;
 };
 
-// The comments of a new puzzle's summary.
-inline constexpr const char *kNewPuzzleComments = "Создано в программе Quadrill: https://kelvarin.example.org/quadrill";
-
 // Menu resources the document offers.
 inline constexpr int kEditingMenu = 129;
 inline constexpr int kSolvingMenu = 404;
@@ -84,7 +81,6 @@ inline constexpr int kSolvingMenu = 404;
 class CPuzzleDoc : private ProgressListener {
  public:
   static constexpr size_t kMaxUndoStates = UndoHistory::kMaxStates;
-  static constexpr const char *kUntitled = "Безымянный";
 
   explicit CPuzzleDoc(const DocServices &services, FileKind kind = FileKind::Native);
   // Stops a running solver first (closeDocument).

@@ -35,7 +35,7 @@ void CPuzzleDoc::newDocument() {
   clearUndo();
   summary = SummaryInfo{};
   summary.author = s_.env.UserName();
-  summary.comments = kNewPuzzleComments;
+  summary.comments = Str(StrId::NewPuzzleComments);
   summary.created = ToFileTime(s_.env.Now());
   const auto keptPalette = model_.palette;
   model_ = PuzzleModel(options().fullAnalysisDefault);
@@ -47,7 +47,7 @@ void CPuzzleDoc::newDocument() {
   timerStart = s_.env.Now();
   fileKind = FileKind::Native;
   path_.clear();
-  title_ = kUntitled;
+  title_ = Str(StrId::Untitled);
   modified_ = false;
   updateTitle();
   ResetVariantSelection();
@@ -134,7 +134,7 @@ bool CPuzzleDoc::writeFile(const std::string &path, FileKind kind) {
   std::string error;
   if (!SavePuzzleBytes(d, kind, bytes, error) ||
       !WriteFileSafely(path, bytes, error, s_.fileOps ? *s_.fileOps : SystemFileWriteOps())) {
-    s_.ui.ShowFileError(std::string(kErrCannotSave) + "\n" + error, "");
+    s_.ui.ShowFileError(std::string(Str(StrId::ErrCannotSave)) + "\n" + error, "");
     return false;
   }
   return true;
@@ -152,9 +152,9 @@ bool CPuzzleDoc::saveDocument(const std::string &path) {
 }
 
 bool CPuzzleDoc::canSaveAs(FileKind kind) {
-  const int refusal = SaveRefusal(model_, kind);
-  if (refusal > 0) s_.ui.RefuseFormat(refusal, plainTitle());  // a kind that is no format is refused silently
-  return refusal == 0;
+  const SaveRefusalReason refusal = SaveRefusal(model_, kind);
+  if (refusal.text) s_.ui.RefuseFormat(*refusal.text, plainTitle());  // a kind that is no format is refused silently
+  return !refusal.refused;
 }
 
 bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
@@ -166,7 +166,9 @@ bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
     if (name.empty() && replace) name = ProposedFileName(plainTitle());
     if (!s_.manager) return false;
     const CPuzzleDocTemplate *tmpl = s_.manager->templateForKind(fileKind);
-    if (!s_.manager->promptFileName(s_.ui, s_.env, name, replace ? 61441 : 61444, false, tmpl)) return false;
+    if (!s_.manager->promptFileName(s_.ui, s_.env, name, replace ? StrId::SaveAsCaption : StrId::SaveCopyAsCaption,
+                                    false, tmpl))
+      return false;
     chosen = name;
   }
   const std::string extension = ExtensionOfName(chosen);

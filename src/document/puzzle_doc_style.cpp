@@ -41,7 +41,7 @@ std::string StyleTreeItemName(const std::array<uint32_t, kPaletteSize> &palette,
   const int entry = kStyleTreeOrder[static_cast<size_t>(treePosition)];
   if (palette[static_cast<size_t>(entry)] == kDefaultPalette[static_cast<size_t>(entry)])
     return std::string(ColourName(entry));
-  return FormatText("%s %ld", {Str(32996), treePosition + 1});
+  return FormatText("%s %ld", {Str(StrId::ColourItem), treePosition + 1});
 }
 
 bool CanResetPaletteEntry(const std::array<uint32_t, kPaletteSize> &palette, int entry) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "common/format_text.h"
 #include "common/strings.h"
 #include "document/archive.h"
 #include "document/foreign_common.h"
@@ -96,25 +97,26 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) {
-    error = "Невозможно найти файл. (" + shown + ")";
+    error = FormatText(Str(StrId::FileNotFound), {shown});
     return false;
   }
-  if (fs::is_directory(status)) return Fail(error, Failure::Generic, "это папка: " + shown);
+  if (fs::is_directory(status)) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileIsFolder), {shown}));
   // Devices and pipes could block or never end.
-  if (!fs::is_regular_file(status)) return Fail(error, Failure::Generic, "не обычный файл: " + shown);
+  if (!fs::is_regular_file(status))
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FileNotRegular), {shown}));
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec) return Fail(error, Failure::Generic, "ошибка чтения: " + ec.message());
-  if (size > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+  if (ec) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {ec.message()}));
+  if (size > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail(error, Failure::Generic, "файл не открывается: " + shown);
+  if (!file) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileCannotOpen), {shown}));
   // Read in pieces: the file may have grown since its size was taken.
   bytes.clear();
   char chunk[1 << 16];
   while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
     bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-    if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+    if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   }
-  if (file.bad()) return Fail(error, Failure::Generic, "ошибка чтения: " + shown);
+  if (file.bad()) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {shown}));
   return true;
 }
 
@@ -128,12 +130,12 @@ bool ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes, std
     const fs::path real = fs::canonical(target, ec);
     if (!ec) target = real;
   }
-  if (fs::is_directory(target, ec)) return FailSave(error, "это папка: " + shown);
+  if (fs::is_directory(target, ec)) return FailSave(error, FormatText(Str(StrId::FileIsFolder), {shown}));
   // Renaming would replace even a read-only file; such a file is meant to stay.
   const fs::file_status old = fs::status(target, ec);
   if (fs::exists(old) && (old.permissions() & (fs::perms::owner_write | fs::perms::group_write |
                                                fs::perms::others_write)) == fs::perms::none)
-    return FailSave(error, "файл только для чтения: " + shown);
+    return FailSave(error, FormatText(Str(StrId::FileReadOnly), {shown}));
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::path temporary;
@@ -146,20 +148,21 @@ bool ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes, std
     if (!file && errno != EEXIST) break;
   }
   if (!file)
-    return FailSave(error,
-                    "не удалось создать временный файл в " + Printable(folder.string()) + ": " + std::strerror(errno));
+    return FailSave(error, FormatText(Str(StrId::FileCannotCreateTempIn), {Printable(folder.string())}) + ": " +
+                               std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
   const int writeErrno = errno;
   if (std::fclose(file) != 0 || !written) {
     fs::remove(temporary, ec);
-    return FailSave(error, std::string("ошибка записи: ") + std::strerror(written ? errno : writeErrno));
+    return FailSave(error,
+                    FormatText(Str(StrId::FileWriteFailedBecause), {std::strerror(written ? errno : writeErrno)}));
   }
   if (fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
   fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return FailSave(error, "не удалось заменить файл: " + ec.message());
+    return FailSave(error, FormatText(Str(StrId::FileReplaceFailedBecause), {ec.message()}));
   }
   return true;
 }
@@ -185,14 +188,14 @@ const char *ExtensionOf(FileKind kind) {
 
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
                      std::string &error) {
-  if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+  if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   // A compound file is always the native format, whatever its name; a .jcd name that is
   // not one goes to the native reader too, which also reads a bare "Contents" stream.
   FileKind found;
   if (IsCompoundFile(bytes)) {
     found = FileKind::Native;
   } else if (!KindFromExtension(name, found) && !KindFromContent(bytes, found)) {
-    return Fail(error, Failure::UnknownFormat, "тип файла не распознан");
+    return Fail(error, Failure::UnknownFormat, Str(StrId::FileKindNotRecognised));
   }
   // Files carry no search option or variant limit, and the foreign ones no style: those
   // stay the document's (the native reader also keeps the style fields an old file lacks).
@@ -214,7 +217,7 @@ bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name,
       break;
   }
   if (!ok) {
-    error = why.empty() ? std::string(kErrCannotOpen) : why;
+    error = why.empty() ? std::string(Str(StrId::ErrCannotOpen)) : why;
     return false;
   }
   out = std::move(data);
@@ -227,35 +230,42 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
   return ReadFileBytes(path, bytes, error) && LoadPuzzleBytes(bytes, path, out, kind, error);
 }
 
-int SaveRefusal(const PuzzleModel &m, FileKind kind) {
+SaveRefusalReason SaveRefusal(const PuzzleModel &m, FileKind kind) {
+  const auto refuse = [](StrId text) { return SaveRefusalReason{true, text}; };
   switch (kind) {
     case FileKind::Native:
-      return 0;
+      return {};
     case FileKind::Jc:
     case FileKind::Jcw:
     case FileKind::Jce:
     case FileKind::De:
-      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : !m.HasGrid() ? 32963 : 0;
+      if (m.IsMultiColour()) return refuse(StrId::RefuseColour);
+      if (m.solvingMode) return refuse(StrId::RefuseSolvingMode);
+      if (!m.HasGrid()) return refuse(StrId::RefuseNoPicture);
+      return {};
     case FileKind::Cwd:
     case FileKind::Jcr:
-      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : 0;
+      if (m.IsMultiColour()) return refuse(StrId::RefuseColour);
+      if (m.solvingMode) return refuse(StrId::RefuseSolvingMode);
+      return {};
     case FileKind::Jcross:
     case FileKind::Non:
-      return m.solvingMode ? 32964 : 0;
+      if (m.solvingMode) return refuse(StrId::RefuseSolvingMode);
+      return {};
   }
-  return -1;
+  return {true, std::nullopt};
 }
 
 bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error) {
-  const int refusal = SaveRefusal(data.model, kind);
+  const SaveRefusalReason refusal = SaveRefusal(data.model, kind);
   // Kinds that are no file format are refused without a text.
-  error = refusal > 0 ? std::string(Str(refusal)) : std::string();
-  return refusal == 0;
+  error = refusal.text ? std::string(Str(*refusal.text)) : std::string();
+  return !refusal.refused;
 }
 
 bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &bytes, std::string &error) {
   if (!CanSaveAs(data, kind, error)) {
-    if (error.empty()) FailSave(error, "неизвестный тип файла");
+    if (error.empty()) FailSave(error, Str(StrId::FileKindUnknown));
     return false;
   }
   std::vector<uint8_t> out;
@@ -272,11 +282,11 @@ bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &
       break;
   }
   if (!ok) {
-    if (error.empty()) error = kErrCannotSave;
+    if (error.empty()) error = Str(StrId::ErrCannotSave);
     return false;
   }
   // What the program writes it must be able to open again.
-  if (out.size() > kMaxFileBytes) return FailSave(error, "файл больше 16 МБ");
+  if (out.size() > kMaxFileBytes) return FailSave(error, Str(StrId::FileTooLarge));
   bytes = std::move(out);
   return true;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "document/puzzle_style.h"
 #include "model/puzzle_model.h"
 
@@ -68,9 +70,14 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
                      std::string &error);
 
-// Why `model` may not be saved as `kind`: 0 when it may, the id of the refusal text
-// (32962 colour, 32963 no picture, 32964 solving mode), or -1 for a kind that is no format.
-int SaveRefusal(const PuzzleModel &model, FileKind kind);
+// Why `model` may not be saved as `kind`: not refused when it may; refused with the text
+// RefuseColour, RefuseNoPicture or RefuseSolvingMode; refused without a text for a kind
+// that is no format.
+struct SaveRefusalReason {
+  bool refused = false;
+  std::optional<StrId> text;
+};
+SaveRefusalReason SaveRefusal(const PuzzleModel &model, FileKind kind);
 // Whether `data` may be saved as `kind`; when not, `error` receives the refusal text.
 bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error);
 // Serialises `data` as `kind` (after CanSaveAs). Writers may change the model the way

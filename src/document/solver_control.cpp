@@ -248,16 +248,18 @@ void CPuzzleDoc::finishRun(RunOutcome code) {
   const int64_t h = total / 3600, m = (total / 60) % 60, sec = total % 60;
   switch (code) {
     case RunOutcome::Solved:
-      s_.ui.ShowSolveResult(32948, FormatStr(32948, {h, m, sec}), plainTitle());
+      s_.ui.ShowSolveResult(StrId::SolvedInTime, FormatStr(StrId::SolvedInTime, {h, m, sec}), plainTitle());
       break;
     case RunOutcome::SolvedWithVariants:
-      s_.ui.ShowSolveResult(32961, FormatStr(32961, {h, m, sec, count}), plainTitle());
+      s_.ui.ShowSolveResult(StrId::SolvedWithVariants, FormatStr(StrId::SolvedWithVariants, {h, m, sec, count}),
+                            plainTitle());
       break;
     case RunOutcome::LimitReached:
-      s_.ui.ShowSolveResult(32968, FormatStr(32968, {h, m, sec, count}), plainTitle());
+      s_.ui.ShowSolveResult(StrId::SolvedLimitReached, FormatStr(StrId::SolvedLimitReached, {h, m, sec, count}),
+                            plainTitle());
       break;
     case RunOutcome::NoSolution:
-      s_.ui.ShowSolveResult(32947, std::string(Str(32947)), plainTitle());
+      s_.ui.ShowSolveResult(StrId::NoSolution, std::string(Str(StrId::NoSolution)), plainTitle());
       break;
     case RunOutcome::PartlySolved: {
       PartiallySolvedDialog dialog;
@@ -345,7 +347,7 @@ bool CPuzzleDoc::previousVariant(DocView *view) {
 
 std::string CPuzzleDoc::variantStatusText(const DocView *view) const {
   if (solverRunning_ || !view || view->variantIndex <= 0 || model_.variants.empty()) return {};
-  return FormatStr(59147, {view->variantIndex, static_cast<int64_t>(model_.variants.size())});
+  return FormatStr(StrId::VariantOfCount, {view->variantIndex, static_cast<int64_t>(model_.variants.size())});
 }
 
 }  // namespace quadrill

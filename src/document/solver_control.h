@@ -71,7 +71,7 @@ class SolverWorker {
   std::atomic<bool> finished_{false};
 };
 
-// The main window closes only while no solver runs; otherwise message 32951.
+// The main window closes only while no solver runs; otherwise the message StopSolverBeforeClose.
 bool ConfirmMainWindowClose(const SolverCounter &solvers, DocumentUi &ui, const std::string &mainCaption);
 
 }  // namespace quadrill

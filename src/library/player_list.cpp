@@ -56,7 +56,7 @@ PlayerList &PlayerList::operator=(PlayerList &&other) noexcept {
 
 std::string PlayerList::makeDefaultName() const {
   for (long n = 1;; ++n) {
-    std::string name = FormatStr(33023, {n});
+    std::string name = FormatStr(StrId::DefaultPlayerName, {n});
     if (std::none_of(players_.begin(), players_.end(), [&](const PlayerRecord &p) { return p.name == name; }))
       return name;
   }

@@ -48,7 +48,7 @@ class PlayerList {
   PlayerList(PlayerList &&other) noexcept;
   PlayerList &operator=(PlayerList &&other) noexcept;
 
-  // 33023 "Игрок %ld" with the first n = 1, 2, ... that no player bears.
+  // DefaultPlayerName ("Игрок %ld") with the first n = 1, 2, ... that no player bears.
   std::string makeDefaultName() const;
   // The new player, or nullptr when the name is taken. Becomes current when none is.
   PlayerRecord *addPlayer(const std::string &name);

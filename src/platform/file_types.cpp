@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/strings.h"
+
 extern char **environ;
 
 namespace quadrill {
@@ -189,8 +191,12 @@ std::string DesktopEntry(const std::vector<FileTypeEntry> &types, std::string_vi
          "Type=Application\n"
          "Version=1.5\n"
          "Name=Quadrill\n"
-         "GenericName=Японские кроссворды\n"
-         "Comment=Решение и составление японских кроссвордов\n"
+         "GenericName=" +
+         std::string(Str(StrId::AppTitle)) +
+         "\n"
+         "Comment=" +
+         std::string(Str(StrId::DesktopComment)) +
+         "\n"
          "Exec=" +
          program +
          " %F\n"

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "platform/file_types.h"
 
 namespace quadrill {
@@ -12,11 +14,11 @@ bool SendFileByMail(const std::string &path, std::string &error) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   if (ec || !std::filesystem::is_regular_file(absolute, ec)) {
-    error = "Файл для отправки не найден: " + path;
+    error = FormatText(Str(StrId::MailFileNotFound), {path});
     return false;
   }
   if (!RunFromPath("xdg-email", {"--attach", absolute.string()})) {
-    error = "Не удалось запустить почтовую программу (xdg-email).";
+    error = Str(StrId::MailCannotStart);
     return false;
   }
   return true;

@@ -23,7 +23,7 @@ TEST(DocMail, AttachesTheSavedFileOrAFreshCopy) {
   ASSERT_TRUE(PrepareMailAttachment(doc, temp.Path().string(), attachment, temporary, error)) << error;
   EXPECT_TRUE(temporary);
   EXPECT_EQ(std::filesystem::path(attachment).parent_path(), temp.Path());
-  EXPECT_EQ(std::filesystem::path(attachment).filename().string(), std::string(CPuzzleDoc::kUntitled) + ".jcd");
+  EXPECT_EQ(std::filesystem::path(attachment).filename().string(), std::string("Безымянный.jcd"));
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(doc.serialize(bytes, error));
   EXPECT_EQ(ReadBytes(attachment), bytes);

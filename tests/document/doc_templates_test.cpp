@@ -102,7 +102,7 @@ TEST(DocTemplates, ThePromptRemembersFolderAndFilterAndAlwaysTheSortOrder) {
   CPuzzleDocManager manager;
   std::string name = "x";
   ui.paths.push_back("");
-  ASSERT_FALSE(manager.promptFileName(ui, env, name, 61441, false, nullptr));
+  ASSERT_FALSE(manager.promptFileName(ui, env, name, StrId::SaveAsCaption, false, nullptr));
   EXPECT_EQ(ui.prompts[0].caption, "Сохранить как");
   EXPECT_EQ(ui.prompts[0].initialFolder, "/usr/share/quadrill/Puzzles");
   EXPECT_TRUE(ui.prompts[0].pathMustExist);
@@ -121,11 +121,11 @@ TEST(DocTemplates, ThePromptRemembersFolderAndFilterAndAlwaysTheSortOrder) {
     }
   } sorting;
   sorting.paths = {"", "/home/u/b.jcd"};
-  EXPECT_FALSE(manager.promptFileName(sorting, env, name, 61441, false, nullptr));
+  EXPECT_FALSE(manager.promptFileName(sorting, env, name, StrId::SaveAsCaption, false, nullptr));
   EXPECT_EQ(env.options.browserSortColumn, 4) << "taken back though cancelled";
   EXPECT_FALSE(env.options.browserSortAscending);
   EXPECT_EQ(manager.saveFilterIndex, 0);
-  ASSERT_TRUE(manager.promptFileName(sorting, env, name, 61441, false, nullptr));
+  ASSERT_TRUE(manager.promptFileName(sorting, env, name, StrId::SaveAsCaption, false, nullptr));
   EXPECT_EQ(name, "/home/u/b.jcd");
   EXPECT_EQ(env.initialDir, "/home/u");
   EXPECT_EQ(manager.saveFilterIndex, 3);
@@ -167,7 +167,7 @@ TEST(DocTemplates, NewPuzzlesStartAsTheDialogChooses) {
   std::optional<NewPuzzleStart> start;
   EXPECT_EQ(none.newFile(f.Services(), start), nullptr);
   ASSERT_EQ(f.ui.messages.size(), 1u);
-  EXPECT_EQ(f.ui.messages[0].id, 61700);
+  EXPECT_EQ(f.ui.messages[0].id, StrId::CannotCreateDocument);
   EXPECT_EQ(f.ui.messages[0].text, "Невозможно создать пустой документ.");
 }
 

@@ -20,6 +20,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The messages of a failed read or write, as the user reads them.
+const std::string kErrUnknownFormat = "Неизвестный формат файла.";
+const std::string kErrCannotOpen = "Невозможно открыть документ.";
+const std::string kErrCannotSave = "Невозможно сохранить документ.";
+
 Bytes Write(PuzzleFileData d) {
   Bytes out;
   std::string error;

@@ -83,7 +83,7 @@ class ScriptedUi : public DocumentUi {
 
   Answer ShowMessage(const MessageRequest &m) override {
     messages.push_back(m);
-    log.push_back("message " + std::to_string(m.id));
+    log.push_back("message " + std::to_string(m.id ? static_cast<int>(*m.id) : 0));
     if (answers.empty()) return m.defaultAnswer;
     const Answer a = answers.front();
     answers.pop_front();

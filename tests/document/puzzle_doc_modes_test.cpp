@@ -129,7 +129,7 @@ TEST_F(DocModes, ASolutionTheSolverHelpedWithOnlyShowsTheTime) {
   ASSERT_TRUE(doc.checkCompletion(&view));
   ASSERT_EQ(f.ui.messages.size(), 1u);
   const MessageRequest &m = f.ui.messages.back();
-  EXPECT_EQ(m.id, 32948);
+  EXPECT_EQ(m.id, StrId::SolvedInTime);
   EXPECT_EQ(m.text, "Кроссворд успешно решён за время:\n\t1 ч. 2 мин. 5 сек.");
   EXPECT_EQ(m.icon, MessageIcon::Information);
   EXPECT_EQ(m.caption, "x.jcd");
@@ -218,7 +218,7 @@ TEST_F(DocModes, ANewDocumentStartsFresh) {
   EXPECT_FALSE(doc.model().HasGrid());
   EXPECT_EQ(doc.undoCount(), 0u);
   EXPECT_EQ(doc.summary.author, "Тестер");
-  EXPECT_EQ(doc.summary.comments, kNewPuzzleComments);
+  EXPECT_EQ(doc.summary.comments, "Создано в программе Quadrill: https://kelvarin.example.org/quadrill");
   EXPECT_EQ(doc.summary.created, (static_cast<uint64_t>(f.env.now) + 11644473600u) * 10000000u);
   EXPECT_FALSE(doc.isModified());
 }

@@ -87,7 +87,7 @@ TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
   SetPicture(doc, {"#4..", "#...", "..44"});
   EXPECT_FALSE(SaveAsName("a.jce"));
   ASSERT_EQ(f.ui.messages.size(), 1u);
-  EXPECT_EQ(f.ui.messages[0].id, 32962);
+  EXPECT_EQ(f.ui.messages[0].id, StrId::RefuseColour);
   EXPECT_EQ(f.ui.messages[0].caption, "x.jcd");
   EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::None);
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
@@ -109,7 +109,7 @@ TEST_F(DocSave, SolvingModeIsRefusedAsCwdAndKeptAsJcd) {
   doc.model().Cell(0, 3) = cell::Cross | cell::GuessFlag;
   const Grid played = doc.model().grid;
   EXPECT_FALSE(SaveAsName("a.cwd"));
-  EXPECT_EQ(f.ui.messages.at(0).id, 32964);
+  EXPECT_EQ(f.ui.messages.at(0).id, StrId::RefuseSolvingMode);
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
   ASSERT_TRUE(SaveAsName("a.jcd"));
   EXPECT_TRUE(doc.model().solvingMode);

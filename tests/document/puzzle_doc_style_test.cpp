@@ -164,7 +164,8 @@ TEST(DocStyle, TheStyleDialogFlow) {
   doc.model().palette[7] = 0x000007;
   f.ui.answers = {Answer::Yes, Answer::No};
   EXPECT_FALSE(doc.copyStyleToDefaultItem());
-  EXPECT_EQ((std::vector<int>{f.ui.messages[0].id, f.ui.messages[1].id}), (std::vector<int>{32973, 32974}));
+  EXPECT_EQ(f.ui.messages[0].id, StrId::AskCopyStyleToDefault);
+  EXPECT_EQ(f.ui.messages[1].id, StrId::StyleCopiedOpenDefault);
   ASSERT_TRUE(f.env.styleBlob);
   EXPECT_EQ((*f.env.styleBlob)[129 + 7 * 4], 0x07);
   EXPECT_TRUE(doc.styleIsDefault);
@@ -180,7 +181,7 @@ TEST(DocStyle, TheStyleDialogFlow) {
 
   f.ui.answers = {Answer::No};
   EXPECT_FALSE(doc.configureDefaultStyleItem());
-  EXPECT_EQ(f.ui.messages.back().id, 32957);
+  EXPECT_EQ(f.ui.messages.back().id, StrId::OpenDefaultStyleInstead);
 }
 
 TEST(DocStyle, ClosingTheDefaultStyleDialogSavesItsCellColour) {

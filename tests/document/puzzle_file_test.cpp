@@ -115,32 +115,34 @@ TEST(PuzzleFile, CanSaveAsRefusesWhatAFormatCannotHold) {
   colourSolving.model.solvingMode = true;
   PuzzleFileData redOnly = Puzzle({"4.4", "44."});  // one colour: not a colour puzzle
 
-  // Expected message id per kind column: 0 = accepted.
+  // Expected refusal per kind column: none = accepted.
+  constexpr std::optional<StrId> ok, inColour = StrId::RefuseColour, noPicture = StrId::RefuseNoPicture,
+                                     solving = StrId::RefuseSolvingMode;
   struct Case {
     const char *what;
     const PuzzleFileData *data;
-    int native, picture, clues, jcross, non;
+    std::optional<StrId> native, picture, clues, jcross, non;
   };
   const Case cases[] = {
-      {"black and white picture", &mono, 0, 0, 0, 0, 0},
-      {"clues only", &monoClues, 0, 32963, 0, 0, 0},
-      {"colour picture", &colour, 0, 32962, 32962, 0, 0},
-      {"one colour that is not black", &redOnly, 0, 0, 0, 0, 0},
-      {"solving", &monoSolving, 0, 32964, 32964, 32964, 32964},
-      {"solving without a grid", &monoSolvingNoGrid, 0, 32964, 32964, 32964, 32964},
-      {"colour, solving", &colourSolving, 0, 32962, 32962, 32964, 32964},
+      {"black and white picture", &mono, ok, ok, ok, ok, ok},
+      {"clues only", &monoClues, ok, noPicture, ok, ok, ok},
+      {"colour picture", &colour, ok, inColour, inColour, ok, ok},
+      {"one colour that is not black", &redOnly, ok, ok, ok, ok, ok},
+      {"solving", &monoSolving, ok, solving, solving, solving, solving},
+      {"solving without a grid", &monoSolvingNoGrid, ok, solving, solving, solving, solving},
+      {"colour, solving", &colourSolving, ok, inColour, inColour, solving, solving},
   };
   for (const Case &c : cases) {
-    const std::pair<FileKind, int> expected[] = {
+    const std::pair<FileKind, std::optional<StrId>> expected[] = {
         {FileKind::Native, c.native}, {FileKind::Jc, c.picture},    {FileKind::Jcw, c.picture},
         {FileKind::Jce, c.picture},   {FileKind::De, c.picture},    {FileKind::Cwd, c.clues},
         {FileKind::Jcr, c.clues},     {FileKind::Jcross, c.jcross}, {FileKind::Non, c.non},
     };
     for (auto [kind, id] : expected) {
       std::string error = "untouched";
-      EXPECT_EQ(CanSaveAs(*c.data, kind, error), id == 0) << c.what << " as " << ExtensionOf(kind);
+      EXPECT_EQ(CanSaveAs(*c.data, kind, error), !id) << c.what << " as " << ExtensionOf(kind);
       if (id) {
-        EXPECT_EQ(error, Str(id)) << c.what << " as " << ExtensionOf(kind);
+        EXPECT_EQ(error, Str(*id)) << c.what << " as " << ExtensionOf(kind);
       }
     }
   }
@@ -243,7 +245,7 @@ TEST_F(PuzzleFileOnDisk, ARefusedOrFailedSaveLeavesTheOldFile) {
   PuzzleFileData colour = Puzzle({"4.0", "06."});
   std::string error;
   EXPECT_FALSE(SavePuzzleFile(path.string(), colour, FileKind::Jce, error));
-  EXPECT_EQ(error, Str(32962));
+  EXPECT_EQ(error, "Невозможно сохранить цветной кроссворд в этом формате.");
   EXPECT_EQ(ReadAll(path), old);
 
   PuzzleFileData mono = Puzzle({"0."});

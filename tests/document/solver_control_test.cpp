@@ -57,7 +57,7 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
     std::function<void(CPuzzleDoc &)> setup;
     bool search;
     int limit;
-    int id;  // 0: the "Решено не полностью" dialog
+    std::optional<StrId> id;  // none: the "Решено не полностью" dialog
     const char *text;
   };
   const Case cases[] = {
@@ -65,22 +65,22 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
        [](CPuzzleDoc &d) {
          SetPicture(d, {"#.", ".#"});
        },
-       false, 1000, 0, ""},
+       false, 1000, std::nullopt, ""},
       {"solved",
        [](CPuzzleDoc &d) {
          SetPicture(d, {"##", "#."});
        },
-       false, 1000, 32948, "Кроссворд успешно решён за время:\n\t1 ч. 2 мин. 5 сек."},
-      {"variants", [](CPuzzleDoc &d) { SetPermutationPuzzle(d, 3); }, true, 1000, 32961,
+       false, 1000, StrId::SolvedInTime, "Кроссворд успешно решён за время:\n\t1 ч. 2 мин. 5 сек."},
+      {"variants", [](CPuzzleDoc &d) { SetPermutationPuzzle(d, 3); }, true, 1000, StrId::SolvedWithVariants,
        "Кроссворд успешно решён за время:\n\t1 ч. 2 мин. 5 сек.\nНайдено вариантов решения:6."},
-      {"limit", [](CPuzzleDoc &d) { SetPermutationPuzzle(d, 4); }, true, 5, 32968,
+      {"limit", [](CPuzzleDoc &d) { SetPermutationPuzzle(d, 4); }, true, 5, StrId::SolvedLimitReached,
        "\tКроссворд успешно решён за время:\n\t\t1 ч. 2 мин. 5 сек.\n"
        "Достигнут верхний предел числа вариантов решения:5."},
       {"no solution",
        [](CPuzzleDoc &d) {
          SetClues(d, {{1, 1}, {}, {}}, {{}, {2}, {}});
        },
-       true, 1000, 32947, "Кроссворд не имеет решения."},
+       true, 1000, StrId::NoSolution, "Кроссворд не имеет решения."},
   };
   for (const Case &c : cases) {
     f.ui.messages.clear();
@@ -93,7 +93,7 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
     f.env.now += 3725;
     Finish();
     EXPECT_EQ(f.solvers.Count(), 0) << c.name;
-    if (c.id == 0) {
+    if (!c.id) {
       EXPECT_EQ(f.ui.log, std::vector<std::string>{"dialog partially solved"}) << c.name;
       EXPECT_EQ(f.ui.partials.back().caption, "p.jcd");
       EXPECT_TRUE(doc->model().solvingMode);
@@ -105,7 +105,7 @@ TEST_F(SolverRuns, EachResultCodeShowsItsMessage) {
     EXPECT_EQ(f.ui.messages[0].text, c.text) << c.name;
     EXPECT_EQ(f.ui.messages[0].caption, "p.jcd");
     EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Information);
-    if (c.id == 32947)
+    if (c.id == StrId::NoSolution)
       EXPECT_EQ(doc->title().rfind("p.jcd{Прогресс:", 0), 0u) << "no solution leaves it in solving mode";
     else
       EXPECT_EQ(doc->title(), "p.jcd") << c.name;
@@ -237,7 +237,7 @@ TEST_F(SolverRuns, ClosingADocumentStopsItsRunSilently) {
   ASSERT_TRUE(f.queue.RunUntil([&] { return SawVariant(); }));
   EXPECT_FALSE(ConfirmMainWindowClose(f.solvers, f.ui, "Японские кроссворды"));
   ASSERT_EQ(f.ui.messages.size(), 1u);
-  EXPECT_EQ(f.ui.messages[0].id, 32951);
+  EXPECT_EQ(f.ui.messages[0].id, StrId::StopSolverBeforeClose);
   EXPECT_EQ(f.ui.messages[0].caption, "Японские кроссворды");
   doc.reset();
   EXPECT_EQ(f.solvers.Count(), 0);

@@ -17,13 +17,13 @@
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
 #include "common/strings.h"
+#include "document/doc_format.h"
 #include "library/qt/players_dialog.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
 namespace {
-
-constexpr const char *kAppTitle = "Японские кроссворды";
 
 // Commands whose enabling is the document's own rule.
 const std::set<int> kDocumentRuleCommands = {
@@ -70,7 +70,7 @@ void WorkspaceArea::paintEvent(QPaintEvent *) {
 }
 
 CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
-  setWindowTitle(QString::fromUtf8(kAppTitle));
+  setWindowTitle(ToQString(Str(StrId::AppTitle)));
   mdi_ = new WorkspaceArea(this);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -442,9 +442,9 @@ void CMainFrame::OnCommand(int id) {
         if (child) app_.styleDialog(child->document());
         break;
       case cmd::About:
-        QMessageBox::about(this, QStringLiteral("О программе"),
+        QMessageBox::about(this, ToQString(Str(StrId::AboutCaption)),
                            QStringLiteral("<b>%1</b><br>Quadrill %2")
-                               .arg(QString::fromUtf8(kAppTitle), QStringLiteral(QUADRILL_VERSION)));
+                               .arg(ToQString(Str(StrId::AppTitle)), QStringLiteral(QUADRILL_VERSION)));
         break;
       case cmd::SeveralPuzzles:
         app_.toggleSeveralPuzzles();
@@ -491,16 +491,16 @@ void CMainFrame::OnCommand(int id) {
 }
 
 void CMainFrame::BuildVariantsBar() {
-  variantsBar_ = new QToolBar(QStringLiteral("Варианты решения"), this);
+  variantsBar_ = new QToolBar(ToQString(Str(StrId::VariantsBarCaption)), this);
   variantsBar_->setObjectName(QStringLiteral("VarsToolBar"));
   variantsBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto add = [this](int id, QStyle::StandardPixmap icon, const char *text) {
-    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), QString::fromUtf8(text));
+  const auto add = [this](int id, QStyle::StandardPixmap icon, StrId text) {
+    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), ToQString(Str(text)));
     a->setData(id);
     connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
   };
-  add(cmd::PrevVariant, QStyle::SP_ArrowBack, "Предыдущий");
-  add(cmd::NextVariant, QStyle::SP_ArrowForward, "Следующий");
+  add(cmd::PrevVariant, QStyle::SP_ArrowBack, StrId::VariantPrevious);
+  add(cmd::NextVariant, QStyle::SP_ArrowForward, StrId::VariantNext);
   addToolBar(Qt::TopToolBarArea, variantsBar_);
   variantsBar_->hide();
 }
@@ -514,9 +514,9 @@ bool CMainFrame::VariantsBarWanted() const {
 
 void CMainFrame::AchievementsWithoutPuzzle() {
   MessageRequest ask;
-  ask.id = 33025;
-  ask.text = std::string(Str(33025));
-  ask.caption = kAppTitle;
+  ask.id = StrId::AchievementsNeedPuzzle;
+  ask.text = Str(StrId::AchievementsNeedPuzzle);
+  ask.caption = Str(StrId::AppTitle);
   ask.icon = MessageIcon::Information;
   ask.buttons = MessageButtons::YesNo;
   ask.defaultAnswer = Answer::No;
@@ -550,7 +550,7 @@ void CMainFrame::UpdateStatusPanes() {
       if (id != 59150) label->clear();
   } else {
     const CPuzzleDoc &doc = child->document();
-    panes_[59148]->setText(QString::asprintf("Размер:%dx%d", doc.model().width, doc.model().height));
+    panes_[59148]->setText(ToQString(FormatStr(StrId::PaneSize, {doc.model().width, doc.model().height})));
     panes_[59147]->setText(QString::fromStdString(doc.variantStatusText(view)));
   }
   const PlayerRecord *player = app_.players().current();
@@ -559,7 +559,7 @@ void CMainFrame::UpdateStatusPanes() {
 
 void CMainFrame::UpdateCaption() {
   CChildFrame *child = ActiveChildFrame();
-  const QString app = QString::fromUtf8(kAppTitle);
+  const QString app = ToQString(Str(StrId::AppTitle));
   setWindowTitle(child ? QStringLiteral("%1 - [%2]").arg(app, child->windowTitle()) : app);
 }
 
@@ -619,7 +619,7 @@ void CMainFrame::PathChanged(CPuzzleDoc &, const std::string &path) {
 
 void CMainFrame::closeEvent(QCloseEvent *event) {
   if (app_.solvers().Count() > 0) {
-    app_.ui().RefuseCloseWhileSolving(kAppTitle);
+    app_.ui().RefuseCloseWhileSolving(std::string(Str(StrId::AppTitle)));
     event->ignore();
     return;
   }

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "common/strings.h"
+#include "platform/qt/qt_text.h"
+
 namespace quadrill {
 
 namespace {
@@ -51,7 +54,7 @@ CMessageBoxDlg::CMessageBoxDlg(const QString &caption, const QString &header, co
   grid->addWidget(body, row++, 1);
 
   if (flag_) {
-    check_ = new QCheckBox(QStringLiteral("Больше не показывать это сообщение"), this);
+    check_ = new QCheckBox(ToQString(Str(StrId::DontShowMessageAgain)), this);
     check_->setObjectName("dontShowAgain");
     check_->setChecked(*flag_);
     grid->addWidget(check_, row++, 1);  // under the text, not under the icon

@@ -32,7 +32,7 @@ int g_lastTab = 0;
 
 COptionsDlg::COptionsDlg(AppOptions &options, bool gradientAvailable, QWidget *parent)
     : QDialog(parent), options_(options), gradientAvailable_(gradientAvailable) {
-  setWindowTitle(QStringLiteral("Параметры"));
+  setWindowTitle(ToQString(Str(StrId::OptionsCaption)));
   setModal(true);
   tabs_ = new QTabWidget(this);
   tabs_->addTab(buildGamePage(), ToQString(Str(kOptionsPageStrings[0])));
@@ -41,10 +41,10 @@ COptionsDlg::COptionsDlg(AppOptions &options, bool gradientAvailable, QWidget *p
   tabs_->addTab(buildFilesPage(), ToQString(Str(kOptionsPageStrings[3])));
 
   auto *buttons = new QDialogButtonBox(this);
-  QPushButton *close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::AcceptRole);
+  QPushButton *close = buttons->addButton(ToQString(Str(StrId::ButtonClose)), QDialogButtonBox::AcceptRole);
   close->setObjectName("close");
   close->setDefault(true);
-  QPushButton *help = buttons->addButton(QStringLiteral("Справка"), QDialogButtonBox::HelpRole);
+  QPushButton *help = buttons->addButton(ToQString(Str(StrId::ButtonHelp)), QDialogButtonBox::HelpRole);
   help->setObjectName("help");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(help, &QPushButton::clicked, this, &COptionsDlg::helpRequested);
@@ -57,8 +57,8 @@ COptionsDlg::COptionsDlg(AppOptions &options, bool gradientAvailable, QWidget *p
   tabs_->setCurrentIndex(g_lastTab);
 }
 
-QCheckBox *COptionsDlg::addCheck(const char *name, const char *caption, bool AppOptions::*field) {
-  auto *box = new QCheckBox(QString::fromUtf8(caption));
+QCheckBox *COptionsDlg::addCheck(const char *name, StrId caption, bool AppOptions::*field) {
+  auto *box = new QCheckBox(ToQString(Str(caption)));
   box->setObjectName(name);
   checks_.emplace_back(box, field);
   return box;
@@ -68,11 +68,11 @@ QWidget *COptionsDlg::buildGamePage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
 
-  auto *marks = new QGroupBox(QStringLiteral("Метки на числах"));
+  auto *marks = new QGroupBox(ToQString(Str(StrId::NumberMarks)));
   auto *marksLayout = new QHBoxLayout(marks);
-  marksManual_ = new QRadioButton(QStringLiteral("Вручную"));
+  marksManual_ = new QRadioButton(ToQString(Str(StrId::NumberMarksManual)));
   marksManual_->setObjectName("autoMarkNumbers0");
-  marksAuto_ = new QRadioButton(QStringLiteral("Автоматически"));
+  marksAuto_ = new QRadioButton(ToQString(Str(StrId::NumberMarksAuto)));
   marksAuto_->setObjectName("autoMarkNumbers1");
   marksLayout->addWidget(marksManual_);
   marksLayout->addWidget(marksAuto_);
@@ -80,25 +80,24 @@ QWidget *COptionsDlg::buildGamePage() {
   layout->addWidget(marks);
 
   layout->addWidget(
-      addCheck("underlineFocusedNumbers", "Подчеркивать числа при фокусе", &AppOptions::underlineFocusedNumbers));
-  layout->addWidget(
-      addCheck("showNumbersAtEdges", "Отображать числа по краям кроссворда", &AppOptions::showNumbersAtEdges));
-  layout->addWidget(addCheck("pauseOnFocusLoss", "Включать паузу при потере фокуса", &AppOptions::pauseOnFocusLoss));
-  crosshair_ = addCheck("showCrosshair", "Показывать курсор-прицел", &AppOptions::showCrosshair);
+      addCheck("underlineFocusedNumbers", StrId::OptUnderlineFocusedNumbers, &AppOptions::underlineFocusedNumbers));
+  layout->addWidget(addCheck("showNumbersAtEdges", StrId::OptShowNumbersAtEdges, &AppOptions::showNumbersAtEdges));
+  layout->addWidget(addCheck("pauseOnFocusLoss", StrId::OptPauseOnFocusLoss, &AppOptions::pauseOnFocusLoss));
+  crosshair_ = addCheck("showCrosshair", StrId::OptShowCrosshair, &AppOptions::showCrosshair);
   layout->addWidget(crosshair_);
   crosshairNumbersOnly_ =
-      addCheck("crosshairOnNumbersOnly", "Только на полях с числами", &AppOptions::crosshairOnNumbersOnly);
+      addCheck("crosshairOnNumbersOnly", StrId::OptCrosshairOnNumbersOnly, &AppOptions::crosshairOnNumbersOnly);
   auto *indent = new QHBoxLayout;
   indent->addSpacing(20);
   indent->addWidget(crosshairNumbersOnly_);
   layout->addLayout(indent);
-  layout->addWidget(addCheck("alwaysShowSketch", "Всегда показывать эскиз", &AppOptions::alwaysShowSketch));
+  layout->addWidget(addCheck("alwaysShowSketch", StrId::OptAlwaysShowSketch, &AppOptions::alwaysShowSketch));
   layout->addWidget(
-      addCheck("pencilDrawsRectangles", "Рисовать карандашом прямоугольники", &AppOptions::pencilDrawsRectangles));
-  layout->addWidget(addCheck("hideSolutionErrors", "Не показывать ошибки в решении", &AppOptions::hideSolutionErrors));
-  useGradients_ = addCheck("useGradients", "Градиент", &AppOptions::useGradients);
+      addCheck("pencilDrawsRectangles", StrId::OptPencilDrawsRectangles, &AppOptions::pencilDrawsRectangles));
+  layout->addWidget(addCheck("hideSolutionErrors", StrId::OptHideSolutionErrors, &AppOptions::hideSolutionErrors));
+  useGradients_ = addCheck("useGradients", StrId::Gradient, &AppOptions::useGradients);
   layout->addWidget(useGradients_);
-  layout->addWidget(addCheck("warnBeforeHint", "Предупреждение перед подсказкой", &AppOptions::warnBeforeHint));
+  layout->addWidget(addCheck("warnBeforeHint", StrId::OptWarnBeforeHint, &AppOptions::warnBeforeHint));
   layout->addStretch();
   connect(crosshair_, &QCheckBox::toggled, this, &COptionsDlg::updateEnabling);
   return page;
@@ -108,29 +107,27 @@ QWidget *COptionsDlg::buildSolvingPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
 
-  auto *variants = new QGroupBox(QStringLiteral("Варианты решений"));
+  auto *variants = new QGroupBox(ToQString(Str(StrId::SolutionVariants)));
   auto *variantsLayout = new QHBoxLayout(variants);
   variantLimit_ = new QSpinBox;
   variantLimit_->setObjectName("variantLimit");
   variantLimit_->setRange(kMinVariantLimit, kMaxVariantLimit);
-  auto *limitLabel = new QLabel(QStringLiteral("Максимальное число:"));
+  auto *limitLabel = new QLabel(ToQString(Str(StrId::MaximumNumber)));
   limitLabel->setBuddy(variantLimit_);
   variantsLayout->addWidget(limitLabel);
   variantsLayout->addWidget(variantLimit_);
   variantsLayout->addStretch();
   layout->addWidget(variants);
 
-  layout->addWidget(
-      addCheck("fullAnalysisDefault", "Режим полного анализа по умолчанию", &AppOptions::fullAnalysisDefault));
-  layout->addWidget(addCheck("warnBeforeAutoSolve", "Показывать предупреждение перед автоматическим решением",
-                             &AppOptions::warnBeforeAutoSolve));
+  layout->addWidget(addCheck("fullAnalysisDefault", StrId::OptFullAnalysisDefault, &AppOptions::fullAnalysisDefault));
+  layout->addWidget(addCheck("warnBeforeAutoSolve", StrId::OptWarnBeforeAutoSolve, &AppOptions::warnBeforeAutoSolve));
 
-  auto *expert = new QGroupBox(QStringLiteral("Для опытных пользователей"));
+  auto *expert = new QGroupBox(ToQString(Str(StrId::ExpertGroup)));
   auto *expertLayout = new QVBoxLayout(expert);
-  startWithRows_ = addCheck("startWithRows", "Начинать авторешение со строк", &AppOptions::startWithRows);
-  ignoreErroneous_ = addCheck("ignoreErroneousLines", "Игнорировать ошибочные строки (столбцы) при авторешении",
-                              &AppOptions::ignoreErroneousLines);
-  restore_ = new QPushButton(QStringLiteral("Восстановить"));
+  startWithRows_ = addCheck("startWithRows", StrId::OptStartWithRows, &AppOptions::startWithRows);
+  ignoreErroneous_ =
+      addCheck("ignoreErroneousLines", StrId::OptIgnoreErroneousLines, &AppOptions::ignoreErroneousLines);
+  restore_ = new QPushButton(ToQString(Str(StrId::ButtonRestore)));
   restore_->setObjectName("restore");
   expertLayout->addWidget(startWithRows_);
   expertLayout->addWidget(ignoreErroneous_);
@@ -158,19 +155,19 @@ QWidget *COptionsDlg::buildBackgroundPage() {
 
   auto *pictureBox = new QGroupBox;
   auto *pictureLayout = new QGridLayout(pictureBox);
-  picture_ = new QRadioButton(QStringLiteral("Фоновый рисунок"));
+  picture_ = new QRadioButton(ToQString(Str(StrId::WorkspacePicture)));
   picture_->setObjectName("workspacePicture1");
   choice->addButton(picture_);
   picturePath_ = new QLineEdit;
   picturePath_->setObjectName("workspacePicturePath");
   picturePath_->setMinimumWidth(260);
-  browse_ = new QPushButton(QStringLiteral("Обзор..."));
+  browse_ = new QPushButton(ToQString(Str(StrId::ButtonBrowse)));
   browse_->setObjectName("browse");
   pictureMode_ = new QComboBox;
   pictureMode_->setObjectName("workspacePictureMode");
-  pictureMode_->addItem(QStringLiteral("Растянуть"));
-  pictureMode_->addItem(QStringLiteral("Мозаика"));
-  auto *modeLabel = new QLabel(QStringLiteral("Расположение:"));
+  pictureMode_->addItem(ToQString(Str(StrId::PictureStretch)));
+  pictureMode_->addItem(ToQString(Str(StrId::PictureTile)));
+  auto *modeLabel = new QLabel(ToQString(Str(StrId::PicturePlacement)));
   modeLabel->setBuddy(pictureMode_);
   pictureLayout->addWidget(picture_, 0, 0, 1, 3);
   pictureLayout->addWidget(picturePath_, 1, 0, 1, 2);
@@ -182,19 +179,19 @@ QWidget *COptionsDlg::buildBackgroundPage() {
 
   auto *fillBox = new QGroupBox;
   auto *fillLayout = new QGridLayout(fillBox);
-  fill_ = new QRadioButton(QStringLiteral("Заливка цветом"));
+  fill_ = new QRadioButton(ToQString(Str(StrId::WorkspaceFill)));
   fill_->setObjectName("workspacePicture0");
   choice->addButton(fill_);
   colour1_ = new ColourSwatch;
   colour1_->setObjectName("workspaceColor1");
-  colour1_->setToolTip(QStringLiteral("Цвет 1"));
+  colour1_->setToolTip(ToQString(Str(StrId::WorkspaceColour1)));
   colour2_ = new ColourSwatch;
   colour2_->setObjectName("workspaceColor2");
-  colour2_->setToolTip(QStringLiteral("Цвет 2"));
-  workspaceGradient_ = new QCheckBox(QStringLiteral("Градиент"));
+  colour2_->setToolTip(ToQString(Str(StrId::WorkspaceColour2)));
+  workspaceGradient_ = new QCheckBox(ToQString(Str(StrId::Gradient)));
   workspaceGradient_->setObjectName("workspaceGradient");
-  auto *label1 = new QLabel(QStringLiteral("Цвет 1"));
-  auto *label2 = new QLabel(QStringLiteral("Цвет 2"));
+  auto *label1 = new QLabel(ToQString(Str(StrId::WorkspaceColour1)));
+  auto *label2 = new QLabel(ToQString(Str(StrId::WorkspaceColour2)));
   fillLayout->addWidget(fill_, 0, 0, 1, 3);
   fillLayout->addWidget(label1, 1, 0);
   fillLayout->addWidget(colour1_, 1, 1);
@@ -215,7 +212,7 @@ QWidget *COptionsDlg::buildFilesPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
 
-  auto *types = new QGroupBox(QStringLiteral("Связать с программой файлы"));
+  auto *types = new QGroupBox(ToQString(Str(StrId::AssociateFiles)));
   auto *typesLayout = new QGridLayout(types);
   int i = 0;
   for (const FileTypeBox &box : kFileTypeBoxes) {
@@ -225,9 +222,9 @@ QWidget *COptionsDlg::buildFilesPage() {
     typesLayout->addWidget(check, i % 4, i / 4);
     ++i;
   }
-  auto *all = new QPushButton(QStringLiteral("Отметить все"));
+  auto *all = new QPushButton(ToQString(Str(StrId::CheckAll)));
   all->setObjectName("checkAll");
-  auto *none = new QPushButton(QStringLiteral("Сбросить все"));
+  auto *none = new QPushButton(ToQString(Str(StrId::ClearAll)));
   none->setObjectName("clearAll");
   typesLayout->addWidget(all, 0, 2);
   typesLayout->addWidget(none, 1, 2);
@@ -240,18 +237,18 @@ QWidget *COptionsDlg::buildFilesPage() {
     for (QCheckBox *c : fileTypes_) c->setChecked(false);
   });
 
-  auto *mode = new QGroupBox(QStringLiteral("Открывать файл в режиме"));
+  auto *mode = new QGroupBox(ToQString(Str(StrId::OpenFileInMode)));
   auto *modeLayout = new QHBoxLayout(mode);
-  openGame_ = new QRadioButton(QStringLiteral("Игры"));
+  openGame_ = new QRadioButton(ToQString(Str(StrId::OpenInGameMode)));
   openGame_->setObjectName("openInGameMode1");
-  openEditor_ = new QRadioButton(QStringLiteral("Редактора"));
+  openEditor_ = new QRadioButton(ToQString(Str(StrId::OpenInEditorMode)));
   openEditor_->setObjectName("openInGameMode0");
   modeLayout->addWidget(openGame_);
   modeLayout->addWidget(openEditor_);
   modeLayout->addStretch();
   layout->addWidget(mode);
   layout->addWidget(
-      addCheck("chooseModeForNewPuzzle", "Выбор режима редактирования", &AppOptions::chooseModeForNewPuzzle));
+      addCheck("chooseModeForNewPuzzle", StrId::OptChooseModeForNewPuzzle, &AppOptions::chooseModeForNewPuzzle));
   layout->addStretch();
   return page;
 }
@@ -304,8 +301,8 @@ void COptionsDlg::updateEnabling() {
 void COptionsDlg::browsePicture() {
   const QString current = picturePath_->text();
   const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Фоновый рисунок"), QFileInfo(current).absolutePath(),
-                                   QStringLiteral("Рисунки (*.jpg *.jpeg *.bmp *.png *.gif);;Все файлы (*)"));
+      QFileDialog::getOpenFileName(this, ToQString(Str(StrId::WorkspacePicture)), QFileInfo(current).absolutePath(),
+                                   ToQString(Str(StrId::PictureFileFilter)));
   if (!path.isEmpty()) picturePath_->setText(path);
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "app/app_options.h"
+#include "common/strings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -43,7 +44,7 @@ class COptionsDlg : public QDialog {
   QWidget *buildSolvingPage();
   QWidget *buildBackgroundPage();
   QWidget *buildFilesPage();
-  QCheckBox *addCheck(const char *name, const char *caption, bool AppOptions::*field);
+  QCheckBox *addCheck(const char *name, StrId caption, bool AppOptions::*field);
   void loadPages();
   void storePages(AppOptions &into) const;
   void updateEnabling();

@@ -89,8 +89,8 @@ class SwatchButton : public QAbstractButton {
 using palette_bar_detail::SwatchButton;
 
 namespace {
-constexpr int kHintText = 33036;
-constexpr int kHintCaption = 33037;
+constexpr StrId kHintText = StrId::PickColourHint;
+constexpr StrId kHintCaption = StrId::PickColourCaption;
 
 QString ColourTip(int c) {
   return ToQString(ColourName(c));
@@ -99,7 +99,7 @@ QString ColourTip(int c) {
 
 CPaletteBar::CPaletteBar(QWidget *parent) : QToolBar(parent) {
   setObjectName("PaletteBar");
-  setWindowTitle(QStringLiteral("Палитра"));
+  setWindowTitle(ToQString(Str(StrId::PaletteBarCaption)));
   palette_ = kDefaultPalette;
   for (int c = 0; c < kColours; ++c) {
     auto *swatch = new SwatchButton(this, true);
@@ -110,7 +110,7 @@ CPaletteBar::CPaletteBar(QWidget *parent) : QToolBar(parent) {
     swatchActions_[static_cast<size_t>(c)] = addWidget(swatch);
   }
   addSeparator();
-  currentLabel_ = new QLabel(QStringLiteral("Текущий цвет:"), this);
+  currentLabel_ = new QLabel(ToQString(Str(StrId::CurrentColour)), this);
   currentLabel_->setObjectName("currentLabel");
   currentLabel_->setContentsMargins(4, 0, 4, 0);
   addWidget(currentLabel_);
@@ -118,7 +118,7 @@ CPaletteBar::CPaletteBar(QWidget *parent) : QToolBar(parent) {
   currentSwatch_->setObjectName("currentColour");
   addWidget(currentSwatch_);
 
-  link_ = new QPushButton(QStringLiteral("Настроить палитру>>"), this);
+  link_ = new QPushButton(ToQString(Str(StrId::ConfigurePalette)), this);
   link_->setObjectName("styleLink");
   link_->setFlat(true);
   link_->setFocusPolicy(Qt::NoFocus);

@@ -32,10 +32,8 @@ namespace quadrill {
 
 namespace {
 
-constexpr const char *kAppTitle = "Японские кроссворды";
-
 QString Caption(const std::string &caption) {
-  return caption.empty() ? QString::fromUtf8(kAppTitle) : ToQString(caption);
+  return caption.empty() ? ToQString(Str(StrId::AppTitle)) : ToQString(caption);
 }
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
@@ -78,10 +76,10 @@ Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
   if (m.buttons == MessageButtons::Ok) {
     ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   } else {
-    yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    yes = box.addButton(ToQString(Str(StrId::ButtonYes)), QMessageBox::YesRole);
+    no = box.addButton(ToQString(Str(StrId::ButtonNo)), QMessageBox::NoRole);
     if (m.buttons == MessageButtons::YesNoCancel)
-      cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+      cancel = box.addButton(ToQString(Str(StrId::ButtonCancel)), QMessageBox::RejectRole);
   }
   QAbstractButton *def = m.defaultAnswer == Answer::No ? no : m.defaultAnswer == Answer::Cancel ? cancel : yes;
   if (!def) def = ok;
@@ -217,22 +215,22 @@ bool QtDocumentUi::PartiallySolved(PartiallySolvedDialog &d) {
 
 bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
   QDialog dialog(Owner());
-  dialog.setWindowTitle(QStringLiteral("Свойства"));
+  dialog.setWindowTitle(ToQString(Str(StrId::PropertiesCaption)));
   auto *form = new QFormLayout(&dialog);
   form->addRow(new QLabel(ToQString(d.documentTitle)));
   auto *title = new QLineEdit(ToQString(d.title));
   auto *author = new QLineEdit(ToQString(d.author));
   auto *subject = new QLineEdit(ToQString(d.subject));
   auto *comments = new QLineEdit(ToQString(d.comments));
-  form->addRow(QStringLiteral("Название:"), title);
-  form->addRow(QStringLiteral("Автор:"), author);
-  form->addRow(QStringLiteral("Тема:"), subject);
-  form->addRow(QStringLiteral("Комментарий:"), comments);
-  form->addRow(QStringLiteral("Создан:"), new QLabel(FileTimeText(d.created)));
-  form->addRow(QStringLiteral("Изменен:"), new QLabel(FileTimeText(d.lastSaved)));
+  form->addRow(ToQString(Str(StrId::PropertiesTitle)), title);
+  form->addRow(ToQString(Str(StrId::PropertiesAuthor)), author);
+  form->addRow(ToQString(Str(StrId::PropertiesSubject)), subject);
+  form->addRow(ToQString(Str(StrId::PropertiesComments)), comments);
+  form->addRow(ToQString(Str(StrId::PropertiesCreated)), new QLabel(FileTimeText(d.created)));
+  form->addRow(ToQString(Str(StrId::PropertiesModified)), new QLabel(FileTimeText(d.lastSaved)));
   auto *buttons = new QDialogButtonBox;
   buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  buttons->addButton(ToQString(Str(StrId::ButtonCancel)), QDialogButtonBox::RejectRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   form->addRow(buttons);
@@ -266,7 +264,7 @@ QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *se
 bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
   QString selected;
   const QString filter = QtFilter(d.filter, d.filterIndex, &selected);
-  QFileDialog dialog(Owner(), d.caption.empty() ? QStringLiteral("Открыть") : ToQString(d.caption),
+  QFileDialog dialog(Owner(), d.caption.empty() ? ToQString(Str(StrId::ButtonOpen)) : ToQString(d.caption),
                      ToQString(d.initialFolder), filter);
   dialog.setAcceptMode(d.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(d.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

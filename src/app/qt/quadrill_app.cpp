@@ -18,6 +18,7 @@
 #include "app/qt/options_dialog.h"
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
+#include "platform/qt/qt_text.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
@@ -147,7 +148,7 @@ std::optional<int> QuadrillApp::Start() {
   // 16. The command line's file, opened before the window shows.
   if (!cmd_.file.isEmpty()) {
     if (cmd_.print) {
-      QMessageBox::critical(nullptr, QStringLiteral("Японские кроссворды"), QStringLiteral("Печать ещё недоступна."));
+      QMessageBox::critical(nullptr, ToQString(Str(StrId::AppTitle)), ToQString(Str(StrId::PrintingUnavailable)));
       return 1;
     }
     if (!openFile(QFileInfo(cmd_.file).absoluteFilePath().toStdString())) return 1;
@@ -257,7 +258,7 @@ void QuadrillApp::newFile() {
 
 void QuadrillApp::openPrompt() {
   std::string name;
-  if (!manager_.promptFileName(*ui_, *env_, name, 0, true, nullptr)) return;
+  if (!manager_.promptFileName(*ui_, *env_, name, std::nullopt, true, nullptr)) return;
   openFile(name);
 }
 
@@ -286,9 +287,8 @@ void QuadrillApp::toggleSeveralPuzzles() {
   if (allClosed) {
     options_.severalPuzzles = false;
   } else {
-    QMessageBox::information(frame_.get(), QStringLiteral("Японские кроссворды"),
-                             QStringLiteral("Чтобы запретить открывать несколько кроссвордов одновременно\nВы "
-                                            "должны закрыть все кроссворды, кроме одного."));
+    QMessageBox::information(frame_.get(), ToQString(Str(StrId::AppTitle)),
+                             ToQString(Str(StrId::ForbidSeveralPuzzles)));
   }
 }
 
@@ -308,7 +308,7 @@ namespace {
 
 // The help system is not built; "Справка" says so rather than doing nothing.
 void ShowNoHelp(QWidget *parent) {
-  QMessageBox::information(parent, QStringLiteral("Справка"), QStringLiteral("Справка пока недоступна."));
+  QMessageBox::information(parent, ToQString(Str(StrId::ButtonHelp)), ToQString(Str(StrId::HelpUnavailable)));
 }
 
 }  // namespace

@@ -157,12 +157,12 @@ StyleNumbersPage::StyleNumbersPage(CPuzzleDoc &doc, bool gradientAvailable, std:
     : StylePage(doc, std::move(onEdited)), gradientAvailable_(gradientAvailable) {
   auto *layout = new QHBoxLayout(this);
 
-  auto *invert = new QGroupBox(QStringLiteral("Инвертировать числа цветов"));
+  auto *invert = new QGroupBox(ToQString(Str(StrId::InvertColourNumbers)));
   auto *invertLayout = new QVBoxLayout(invert);
   tree_ = MakeColourTree(true);
-  auto *all = new QPushButton(QStringLiteral("Отметить все"));
+  auto *all = new QPushButton(ToQString(Str(StrId::CheckAll)));
   all->setObjectName("checkAll");
-  auto *none = new QPushButton(QStringLiteral("Сбросить все"));
+  auto *none = new QPushButton(ToQString(Str(StrId::ClearAll)));
   none->setObjectName("clearAll");
   auto *treeButtons = new QHBoxLayout;
   treeButtons->addWidget(all);
@@ -172,34 +172,34 @@ StyleNumbersPage::StyleNumbersPage(CPuzzleDoc &doc, bool gradientAvailable, std:
   layout->addWidget(invert);
 
   auto *right = new QVBoxLayout;
-  auto *text = new QGroupBox(QStringLiteral("Цвет текста"));
+  auto *text = new QGroupBox(ToQString(Str(StrId::TextColour)));
   auto *textLayout = new QGridLayout(text);
-  text1_ = Swatch("textColour1", QStringLiteral("Цвет текста 1"));
-  text2_ = Swatch("textColour2", QStringLiteral("Цвет текста 2"));
-  textLayout->addWidget(new QLabel(QStringLiteral("Цвет текста 1")), 0, 0);
+  text1_ = Swatch("textColour1", ToQString(Str(StrId::TextColour1)));
+  text2_ = Swatch("textColour2", ToQString(Str(StrId::TextColour2)));
+  textLayout->addWidget(new QLabel(ToQString(Str(StrId::TextColour1))), 0, 0);
   textLayout->addWidget(text1_, 0, 1);
-  textLayout->addWidget(new QLabel(QStringLiteral("Цвет текста 2")), 1, 0);
+  textLayout->addWidget(new QLabel(ToQString(Str(StrId::TextColour2))), 1, 0);
   textLayout->addWidget(text2_, 1, 1);
   textLayout->setColumnStretch(2, 1);
   right->addWidget(text);
 
-  auto *fontBox = new QGroupBox(QStringLiteral("Шрифт"));
+  auto *fontBox = new QGroupBox(ToQString(Str(StrId::FontGroup)));
   auto *fontLayout = new QHBoxLayout(fontBox);
   sample_ = new QLabel(QStringLiteral("1234567890"));
   sample_->setObjectName("fontSample");
   sample_->setMinimumWidth(110);
-  auto *chooseFont = new QPushButton(QStringLiteral("Выбрать"));
+  auto *chooseFont = new QPushButton(ToQString(Str(StrId::ButtonChoose)));
   chooseFont->setObjectName("chooseFont");
   fontLayout->addWidget(sample_, 1);
   fontLayout->addWidget(chooseFont);
   right->addWidget(fontBox);
 
-  auto *back = new QGroupBox(QStringLiteral("Фон под числами"));
+  auto *back = new QGroupBox(ToQString(Str(StrId::NumbersBackground)));
   auto *backLayout = new QGridLayout(back);
-  back_ = Swatch("numbersBackColour", QStringLiteral("Фон под числами"));
-  gradient_ = new QCheckBox(QStringLiteral("Градиент"));
+  back_ = Swatch("numbersBackColour", ToQString(Str(StrId::NumbersBackground)));
+  gradient_ = new QCheckBox(ToQString(Str(StrId::Gradient)));
   gradient_->setObjectName("numbersGradient");
-  gradientColour_ = Swatch("numbersGradientColour", QStringLiteral("Градиент"));
+  gradientColour_ = Swatch("numbersGradientColour", ToQString(Str(StrId::Gradient)));
   backLayout->addWidget(back_, 0, 0);
   backLayout->addWidget(gradient_, 0, 1);
   backLayout->addWidget(gradientColour_, 0, 2);
@@ -267,8 +267,9 @@ void StyleNumbersPage::takeFont(const QFont &font) {
 
 void StyleNumbersPage::chooseFont() {
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, FontFromRecord(doc_.style.numbersFont), this, QStringLiteral("Шрифт"),
-                                          QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+  const QFont font =
+      QFontDialog::getFont(&ok, FontFromRecord(doc_.style.numbersFont), this, ToQString(Str(StrId::FontGroup)),
+                           QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
   if (ok) takeFont(font);
 }
 
@@ -276,12 +277,12 @@ StyleGridPage::StyleGridPage(CPuzzleDoc &doc, std::function<void(StylePage *)> o
     : StylePage(doc, std::move(onEdited)) {
   auto *layout = new QHBoxLayout(this);
 
-  auto *linesBox = new QGroupBox(QStringLiteral("Линии"));
+  auto *linesBox = new QGroupBox(ToQString(Str(StrId::LinesGroup)));
   auto *linesLayout = new QGridLayout(linesBox);
   lines_ = new QButtonGroup(this);
   const char *names[] = {"frameLine", "highlightLine", "pictureFrameLine"};
-  const QString captions[] = {QStringLiteral("Основная рамка"), QStringLiteral("Выделенные линии"),
-                              QStringLiteral("Рамка картинки")};
+  const QString captions[] = {ToQString(Str(StrId::MainFrameLine)), ToQString(Str(StrId::HighlightedLines)),
+                              ToQString(Str(StrId::PictureFrameLine))};
   for (int i = 0; i < 3; ++i) {
     auto *radio = new QRadioButton(captions[i]);
     radio->setObjectName(names[i]);
@@ -302,7 +303,7 @@ StyleGridPage::StyleGridPage(CPuzzleDoc &doc, std::function<void(StylePage *)> o
   period_->setEditable(true);
   for (int n = 2; n <= 15; ++n) period_->addItem(QString::number(n));
   period_->setInsertPolicy(QComboBox::NoInsert);
-  auto *periodLabel = new QLabel(QStringLiteral("Выделять линии с периодом:"));
+  auto *periodLabel = new QLabel(ToQString(Str(StrId::HighlightPeriod)));
   periodLabel->setBuddy(period_);
   periodRow->addWidget(periodLabel);
   periodRow->addWidget(period_);
@@ -310,16 +311,16 @@ StyleGridPage::StyleGridPage(CPuzzleDoc &doc, std::function<void(StylePage *)> o
   linesLayout->setRowStretch(5, 1);
   layout->addWidget(linesBox);
 
-  auto *colours = new QGroupBox(QStringLiteral("Цвета"));
+  auto *colours = new QGroupBox(ToQString(Str(StrId::ColoursGroup)));
   auto *coloursLayout = new QGridLayout(colours);
-  frame_ = Swatch("frameColour", QStringLiteral("Основная рамка"));
-  grid_ = Swatch("gridColour", QStringLiteral("Основная сетка"));
-  highlight_ = Swatch("highlightColour", QStringLiteral("Выделенные линии"));
-  pictureFrame_ = Swatch("pictureFrameColour", QStringLiteral("Рамка картинки"));
-  background_ = Swatch("backgroundColour", QStringLiteral("Фон"));
-  cursor_ = Swatch("cursorColour", QStringLiteral("Курсор-прицел"));
-  pictureBack_ = Swatch("pictureBackColour", QStringLiteral("Фон под картинкой"));
-  cross_ = Swatch("crossColour", QStringLiteral("Цвет крестиков"));
+  frame_ = Swatch("frameColour", ToQString(Str(StrId::MainFrameLine)));
+  grid_ = Swatch("gridColour", ToQString(Str(StrId::GridLine)));
+  highlight_ = Swatch("highlightColour", ToQString(Str(StrId::HighlightedLines)));
+  pictureFrame_ = Swatch("pictureFrameColour", ToQString(Str(StrId::PictureFrameLine)));
+  background_ = Swatch("backgroundColour", ToQString(Str(StrId::BackgroundColour)));
+  cursor_ = Swatch("cursorColour", ToQString(Str(StrId::CrosshairColour)));
+  pictureBack_ = Swatch("pictureBackColour", ToQString(Str(StrId::PictureBackground)));
+  cross_ = Swatch("crossColour", ToQString(Str(StrId::CrossColour)));
   int row = 0;
   for (ColourSwatch *s : {frame_, grid_, highlight_, pictureFrame_, background_, cursor_, pictureBack_, cross_}) {
     coloursLayout->addWidget(new QLabel(s->toolTip()), row, 0);
@@ -411,14 +412,14 @@ void StyleGridPage::refresh() {
 StylePalettePage::StylePalettePage(CPuzzleDoc &doc, std::function<void(StylePage *)> onEdited)
     : StylePage(doc, std::move(onEdited)) {
   auto *layout = new QHBoxLayout(this);
-  auto *colours = new QGroupBox(QStringLiteral("Цвета палитры"));
+  auto *colours = new QGroupBox(ToQString(Str(StrId::PaletteColours)));
   auto *coloursLayout = new QVBoxLayout(colours);
   tree_ = MakeColourTree(false);
   coloursLayout->addWidget(tree_);
   layout->addWidget(colours);
 
   auto *right = new QVBoxLayout;
-  auto *values = new QGroupBox(QStringLiteral("Составляющие цвета"));
+  auto *values = new QGroupBox(ToQString(Str(StrId::ColourComponents)));
   auto *valuesLayout = new QGridLayout(values);
   red_ = new QLabel;
   red_->setObjectName("red");
@@ -426,19 +427,19 @@ StylePalettePage::StylePalettePage(CPuzzleDoc &doc, std::function<void(StylePage
   green_->setObjectName("green");
   blue_ = new QLabel;
   blue_->setObjectName("blue");
-  valuesLayout->addWidget(new QLabel(QStringLiteral("Красный:")), 0, 0);
+  valuesLayout->addWidget(new QLabel(ToQString(Str(StrId::ComponentRed))), 0, 0);
   valuesLayout->addWidget(red_, 0, 1);
-  valuesLayout->addWidget(new QLabel(QStringLiteral("Зелёный:")), 1, 0);
+  valuesLayout->addWidget(new QLabel(ToQString(Str(StrId::ComponentGreen))), 1, 0);
   valuesLayout->addWidget(green_, 1, 1);
-  valuesLayout->addWidget(new QLabel(QStringLiteral("Синий:")), 2, 0);
+  valuesLayout->addWidget(new QLabel(ToQString(Str(StrId::ComponentBlue))), 2, 0);
   valuesLayout->addWidget(blue_, 2, 1);
   valuesLayout->setColumnStretch(1, 1);
   right->addWidget(values);
-  change_ = new QPushButton(QStringLiteral("Изменить"));
+  change_ = new QPushButton(ToQString(Str(StrId::ButtonChange)));
   change_->setObjectName("change");
-  standard_ = new QPushButton(QStringLiteral("Стандартный"));
+  standard_ = new QPushButton(ToQString(Str(StrId::StandardColour)));
   standard_->setObjectName("standard");
-  load_ = new QPushButton(QStringLiteral("Загрузить"));
+  load_ = new QPushButton(ToQString(Str(StrId::LoadStandardColours)));
   load_->setObjectName("load");
   right->addWidget(change_);
   right->addWidget(standard_);
@@ -450,7 +451,7 @@ StylePalettePage::StylePalettePage(CPuzzleDoc &doc, std::function<void(StylePage
   connect(change_, &QPushButton::clicked, this, [this] {
     const int entry = selectedEntry();
     if (entry < 0) return;
-    if (auto c = PickColour(doc_.model().palette[static_cast<size_t>(entry)], this, QStringLiteral("Цвет")))
+    if (auto c = PickColour(doc_.model().palette[static_cast<size_t>(entry)], this, ToQString(Str(StrId::ColourDialogTitle))))
       setSelectedColour(*c);
   });
   connect(standard_, &QPushButton::clicked, this, [this] {
@@ -499,18 +500,18 @@ void StylePalettePage::refresh() {
 DefaultPalettePage::DefaultPalettePage(CPuzzleDoc &doc, std::function<void(StylePage *)> onEdited)
     : StylePage(doc, std::move(onEdited)), cellColour_(doc.style.monoCellColor) {
   auto *layout = new QVBoxLayout(this);
-  auto *cells = new QGroupBox(QStringLiteral("Цвет клеток для одноцветных кроссвордов"));
+  auto *cells = new QGroupBox(ToQString(Str(StrId::MonoCellColourGroup)));
   auto *cellsLayout = new QGridLayout(cells);
-  auto *note = new QLabel(QStringLiteral("(для цветных головоломок он не используется)"));
-  cell_ = Swatch("monoCellColour", QStringLiteral("Цвет клеток"));
-  auto *standard = new QPushButton(QStringLiteral("Стандартный цвет клеток"));
+  auto *note = new QLabel(ToQString(Str(StrId::MonoCellColourNote)));
+  cell_ = Swatch("monoCellColour", ToQString(Str(StrId::MonoCellColour)));
+  auto *standard = new QPushButton(ToQString(Str(StrId::StandardCellColour)));
   standard->setObjectName("standardCellColour");
   cellsLayout->addWidget(note, 0, 0, 1, 3);
   cellsLayout->addWidget(cell_, 1, 0);
   cellsLayout->addWidget(standard, 1, 1);
   cellsLayout->setColumnStretch(2, 1);
   layout->addWidget(cells);
-  monoInvert_ = new QCheckBox(QStringLiteral("Изображать числа одноцветных кроссвордов инвертированными"));
+  monoInvert_ = new QCheckBox(ToQString(Str(StrId::InvertMonoNumbers)));
   monoInvert_->setObjectName("monoInvertNumbers");
   layout->addWidget(monoInvert_);
   layout->addStretch();
@@ -541,7 +542,7 @@ void DefaultPalettePage::refresh() {
 // --- "Стиль" -------------------------------------------------------------------------------
 
 CStyleDlg::CStyleDlg(CPuzzleDoc &doc, bool gradientAvailable, QWidget *parent) : QDialog(parent), doc_(doc) {
-  setWindowTitle(QStringLiteral("Стиль"));
+  setWindowTitle(ToQString(Str(StrId::StyleCaption)));
   setModal(true);
   doc_.beginStyleDialog();
 
@@ -549,24 +550,25 @@ CStyleDlg::CStyleDlg(CPuzzleDoc &doc, bool gradientAvailable, QWidget *parent) :
   tabs_ = new QTabWidget(this);
   pages_ = {new StyleNumbersPage(doc_, gradientAvailable, edited), new StyleGridPage(doc_, edited),
             new StylePalettePage(doc_, edited)};
-  const int captions[] = {32979, 32958, 32959};
+  const StrId captions[] = {StrId::StylePageNumbers, StrId::StylePageGrid, StrId::StylePagePalette};
   for (size_t i = 0; i < pages_.size(); ++i) tabs_->addTab(pages_[i], ToQString(Str(captions[i])));
 
-  auto *defaultStyle = new QPushButton(QStringLiteral("Стиль по умолчанию >>"));
+  auto *defaultStyle = new QPushButton(ToQString(Str(StrId::DefaultStyleButton)));
   defaultStyle->setObjectName("defaultStyle");
   defaultStyle->setAutoDefault(false);
-  apply_ = new QPushButton(QStringLiteral("Применить"));
+  apply_ = new QPushButton(ToQString(Str(StrId::ButtonApply)));
   apply_->setObjectName("apply");
   apply_->setEnabled(false);
   apply_->setAutoDefault(false);
-  auto *close = new QPushButton(QStringLiteral("Закрыть"));
+  auto *close = new QPushButton(ToQString(Str(StrId::ButtonClose)));
   close->setObjectName("close");
   close->setDefault(true);
 
   menu_ = new QMenu(QStringLiteral("Default Style"), this);
-  applyDefault_ = menu_->addAction(QStringLiteral("&Применить"), this, &CStyleDlg::applyDefaultStyle);
-  menu_->addAction(QStringLiteral("&Настроить"), this, [this] { goToDefaultStyle(doc_.configureDefaultStyleItem()); });
-  menu_->addAction(QStringLiteral("На основе &текущего"), this,
+  applyDefault_ = menu_->addAction(ToQString(Str(StrId::DefaultStyleMenuApply)), this, &CStyleDlg::applyDefaultStyle);
+  menu_->addAction(ToQString(Str(StrId::DefaultStyleMenuConfigure)), this,
+                   [this] { goToDefaultStyle(doc_.configureDefaultStyleItem()); });
+  menu_->addAction(ToQString(Str(StrId::DefaultStyleMenuFromCurrent)), this,
                    [this] { goToDefaultStyle(doc_.copyStyleToDefaultItem()); });
   connect(menu_, &QMenu::aboutToShow, this, [this] { applyDefault_->setEnabled(!doc_.styleIsDefault); });
   connect(defaultStyle, &QPushButton::clicked, this,
@@ -624,7 +626,7 @@ void CStyleDlg::done(int result) {
 CDefaultStyleDlg::CDefaultStyleDlg(CPuzzleDoc &scratch, bool &applyToMono, bool &applyToColour,
                                    std::function<void()> styleEdited, bool gradientAvailable, QWidget *parent)
     : QDialog(parent), scratch_(scratch), styleEdited_(std::move(styleEdited)) {
-  setWindowTitle(QStringLiteral("Стиль по умолчанию"));
+  setWindowTitle(ToQString(Str(StrId::DefaultStyleCaption)));
   setModal(true);
 
   auto edited = [this](StylePage *source) {
@@ -637,23 +639,23 @@ CDefaultStyleDlg::CDefaultStyleDlg(CPuzzleDoc &scratch, bool &applyToMono, bool 
   palettePage_ = new DefaultPalettePage(scratch_, edited);
   pages_ = {new StyleNumbersPage(scratch_, gradientAvailable, edited), new StyleGridPage(scratch_, edited),
             palettePage_};
-  tabs_->addTab(pages_[0], ToQString(Str(32979)));
-  tabs_->addTab(pages_[1], ToQString(Str(32958)));
-  tabs_->addTab(pages_[2], ToQString(Str(32959)));
+  tabs_->addTab(pages_[0], ToQString(Str(StrId::StylePageNumbers)));
+  tabs_->addTab(pages_[1], ToQString(Str(StrId::StylePageGrid)));
+  tabs_->addTab(pages_[2], ToQString(Str(StrId::StylePagePalette)));
 
-  auto *mono = new QCheckBox(QStringLiteral("Применять при загрузке одноцветных головоломок"));
+  auto *mono = new QCheckBox(ToQString(Str(StrId::ApplyToMonoPuzzles)));
   mono->setObjectName("applyDefaultStyleMono");
   mono->setChecked(applyToMono);
-  auto *colour = new QCheckBox(QStringLiteral("Применять при загрузке цветных головоломок"));
+  auto *colour = new QCheckBox(ToQString(Str(StrId::ApplyToColourPuzzles)));
   colour->setObjectName("applyDefaultStyleColour");
   colour->setChecked(applyToColour);
   connect(mono, &QCheckBox::toggled, this, [&applyToMono](bool on) { applyToMono = on; });
   connect(colour, &QCheckBox::toggled, this, [&applyToColour](bool on) { applyToColour = on; });
 
-  auto *help = new QPushButton(QStringLiteral("Справка"));
+  auto *help = new QPushButton(ToQString(Str(StrId::ButtonHelp)));
   help->setObjectName("help");
   help->setAutoDefault(false);
-  auto *close = new QPushButton(QStringLiteral("Закрыть"));
+  auto *close = new QPushButton(ToQString(Str(StrId::ButtonClose)));
   close->setObjectName("close");
   close->setDefault(true);
   connect(help, &QPushButton::clicked, this, &CDefaultStyleDlg::helpRequested);

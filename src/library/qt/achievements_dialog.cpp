@@ -20,6 +20,7 @@
 #include "common/strings.h"
 #include "document/doc_format.h"
 #include "library/player_stats.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
@@ -32,8 +33,8 @@ class AchievementsTable : public QTableWidget {
  public:
   AchievementsTable() {
     setColumnCount(4);
-    setHorizontalHeaderLabels(
-        {ToQString(Str(33029)), ToQString(Str(32965)), ToQString(Str(32966)), ToQString(Str(32967))});
+    setHorizontalHeaderLabels({ToQString(Str(StrId::ColumnNumber)), ToQString(Str(StrId::ColumnName)),
+                               ToQString(Str(StrId::ColumnDate)), ToQString(Str(StrId::ColumnTime))});
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -75,9 +76,9 @@ QStringList AchievementRowTexts(size_t index, const AchievementRecord &row) {
 AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
                                        PlayerList &players, int64_t seconds, int64_t now, QWidget *parent)
     : QDialog(parent), mode_(mode), records_(table), players_(players), seconds_(seconds), now_(now) {
-  setWindowTitle(QStringLiteral("Достижения игроков"));
+  setWindowTitle(ToQString(Str(StrId::AchievementsCaption)));
 
-  auto *titleCaption = new QLabel(QStringLiteral("Японский кроссворд:"));
+  auto *titleCaption = new QLabel(ToQString(Str(StrId::AchievementsPuzzle)));
   auto *title = new QLabel(ToQString(puzzleTitle));
   title->setObjectName("title");
   QFont bold = title->font();
@@ -89,7 +90,8 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   titleRow->addWidget(title, 1);
 
   const int64_t t = seconds;
-  congratulation_ = new QLabel(ToQString(FormatStr(1071, {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)})));
+  congratulation_ = new QLabel(
+      ToQString(FormatStr(StrId::SolvedCongratulation, {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)})));
   congratulation_->setObjectName("congratulation");
   congratulation_->setWordWrap(true);
 
@@ -99,7 +101,7 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   list_->setMinimumSize(fontMetrics().averageCharWidth() * 76, fontMetrics().height() * 10);
 
   // Add mode: whose name the time goes under.
-  nameLabel_ = new QLabel(QStringLiteral("Ваше имя:"));
+  nameLabel_ = new QLabel(ToQString(Str(StrId::YourName)));
   nameLabel_->setObjectName("nameLabel");
   name_ = new QLineEdit(players.current() ? ToQString(players.current()->name) : QString());
   name_->setObjectName("name");
@@ -109,7 +111,7 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   choose_->setObjectName("choosePlayer");
   choose_->setAutoDefault(false);
   choose_->setFixedWidth(choose_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-  add_ = new QPushButton(QStringLiteral("Добавить"));
+  add_ = new QPushButton(ToQString(Str(StrId::ButtonAdd)));
   add_->setObjectName("add");
   auto *nameRow = new QHBoxLayout;
   nameRow->addWidget(nameLabel_);
@@ -118,7 +120,7 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   nameRow->addWidget(add_);
 
   // View mode: where more puzzles come from, clearing and closing.
-  linkCaption_ = new QLabel(QStringLiteral("Всегда новые кроссворды на"));
+  linkCaption_ = new QLabel(ToQString(Str(StrId::AlwaysNewPuzzlesAt)));
   linkCaption_->setObjectName("linkCaption");
   const QString address = QString::fromLatin1(kPuzzlesAddress);
   const QUrl url(address);
@@ -131,7 +133,7 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   linkRow->addWidget(linkCaption_);
   linkRow->addWidget(link_);
   linkRow->addStretch();
-  clear_ = new QPushButton(QStringLiteral("Удалить все"));
+  clear_ = new QPushButton(ToQString(Str(StrId::DeleteAll)));
   clear_->setObjectName("clearAll");
   clear_->setAutoDefault(false);
   ok_ = new QPushButton(QStringLiteral("OK"));
@@ -194,8 +196,8 @@ void AchievementsDialog::addRow() {
   if (mode_ != Mode::Add) return;
   const QString name = name_->text();
   if (name.isEmpty()) {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), ToQString(Str(33014)),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    ToQString(Str(StrId::EnterYourName)), QMessageBox::Ok, this);
     runMessage_(box);
     return;
   }
@@ -215,8 +217,8 @@ void AchievementsDialog::choosePlayer() {
 }
 
 void AchievementsDialog::clearAll() {
-  QMessageBox box(QMessageBox::Question, windowTitle(), ToQString(Str(33022)), QMessageBox::Yes | QMessageBox::No,
-                  this);
+  QMessageBox box(QMessageBox::Question, windowTitle(), ToQString(Str(StrId::AskDeleteAllRecords)),
+                  QMessageBox::Yes | QMessageBox::No, this);
   if (runMessage_(box) != QMessageBox::Yes) return;
   records_.clear();
   fill();

@@ -47,7 +47,7 @@ class AchievementsDialog : public QDialog {
 
   QTableWidget *table() const { return list_; }
   QLineEdit *nameEdit() const { return name_; }
-  // Answers 33014 and 33022.
+  // Answers EnterYourName and AskDeleteAllRecords.
   void setMessageRunner(ModalRunner<QMessageBox> run) { runMessage_ = std::move(run); }
   // Runs the players dialog behind "...".
   void setPlayersDialogRunner(ModalRunner<PlayersDialog> run) { runPlayersDialog_ = std::move(run); }

@@ -8,12 +8,13 @@
 #include <QVBoxLayout>
 
 #include "common/strings.h"
+#include "platform/qt/qt_text.h"
 
 namespace quadrill {
 
 PlayerNameDialog::PlayerNameDialog(PlayerList &players, PlayerRecord &player, QWidget *parent)
     : QDialog(parent), players_(players), player_(player) {
-  setWindowTitle(QStringLiteral("Игрок"));
+  setWindowTitle(ToQString(Str(StrId::PlayerCaption)));
   name_ = new QLineEdit(ToQString(player.name));
   name_->setObjectName("name");
   name_->setMinimumWidth(fontMetrics().averageCharWidth() * 36);
@@ -22,12 +23,12 @@ PlayerNameDialog::PlayerNameDialog(PlayerList &players, PlayerRecord &player, QW
   ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok_->setObjectName("ok");
   ok_->setDefault(true);
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  buttons->addButton(ToQString(Str(StrId::ButtonCancel)), QDialogButtonBox::RejectRole)->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &PlayerNameDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto *form = new QFormLayout;
-  form->addRow(QStringLiteral("Имя:"), name_);
+  form->addRow(ToQString(Str(StrId::PlayerNameLabel)), name_);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addSpacing(fontMetrics().height() / 2);
@@ -51,7 +52,7 @@ void PlayerNameDialog::accept() {
     QDialog::accept();
     return;
   }
-  QMessageBox box(QMessageBox::Information, windowTitle(), ToQString(Str(33024)), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Information, windowTitle(), ToQString(Str(StrId::NameInUse)), QMessageBox::Ok, this);
   runMessage_(box);
   name_->setFocus();
   name_->selectAll();

@@ -14,7 +14,7 @@ namespace quadrill {
 
 // Shows the player's name for editing. OK is enabled exactly while the text, trimmed, is not
 // empty. OK trims the text and renames the player in the list; a name another player bears
-// shows 33024 and keeps the dialog open.
+// shows NameInUse and keeps the dialog open.
 class PlayerNameDialog : public QDialog {
   Q_OBJECT
 

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/strings.h"
+#include "platform/qt/qt_text.h"
+
 namespace quadrill {
 
 namespace {
@@ -20,16 +23,16 @@ PlayerRecord *PlayerOf(const QListWidgetItem *item) {
 }  // namespace
 
 PlayersDialog::PlayersDialog(PlayerList &players, QWidget *parent) : QDialog(parent), players_(players) {
-  setWindowTitle(QStringLiteral("Игроки"));
+  setWindowTitle(ToQString(Str(StrId::PlayersCaption)));
 
   list_ = new QListWidget;
   list_->setObjectName("players");
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  new_ = new QPushButton(QStringLiteral("Новый"));
+  new_ = new QPushButton(ToQString(Str(StrId::PlayerNew)));
   new_->setObjectName("new");
-  edit_ = new QPushButton(QStringLiteral("Изменить"));
+  edit_ = new QPushButton(ToQString(Str(StrId::ButtonChange)));
   edit_->setObjectName("edit");
-  remove_ = new QPushButton(QStringLiteral("Удалить"));
+  remove_ = new QPushButton(ToQString(Str(StrId::ButtonDelete)));
   remove_->setObjectName("remove");
   for (QPushButton *b : {new_, edit_, remove_}) b->setAutoDefault(false);
 
@@ -38,16 +41,16 @@ PlayersDialog::PlayersDialog(PlayerList &players, QWidget *parent) : QDialog(par
   side->addWidget(edit_);
   side->addWidget(remove_);
   side->addStretch();
-  auto *group = new QGroupBox(QStringLiteral("Выберите игрока"));
+  auto *group = new QGroupBox(ToQString(Str(StrId::ChoosePlayer)));
   auto *groupLayout = new QHBoxLayout(group);
   groupLayout->addWidget(list_, 1);
   groupLayout->addLayout(side);
 
   auto *buttons = new QDialogButtonBox;
-  QPushButton *choose = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
+  QPushButton *choose = buttons->addButton(ToQString(Str(StrId::ButtonChoose)), QDialogButtonBox::AcceptRole);
   choose->setObjectName("choose");
   choose->setDefault(true);
-  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  buttons->addButton(ToQString(Str(StrId::ButtonCancel)), QDialogButtonBox::RejectRole)->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &PlayersDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

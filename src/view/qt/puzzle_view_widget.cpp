@@ -49,9 +49,6 @@ ToolKey ToToolKey(int qtKey) {
   }
 }
 
-// The value tooltip of a clue.
-constexpr const char *kValueTipFormat = "Значение=%ld";
-
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
@@ -704,7 +701,7 @@ void CPuzzleView::StartValueTip(const ClueRef &clue) {
   sumAnchor_ = clue;
   hoverClue_ = clue;
   viewport()->grabMouse();
-  ShowTip(QString::fromStdString(FormatText(kValueTipFormat, {static_cast<long>(c->number)})));
+  ShowTip(QString::fromStdString(FormatStr(StrId::ClueValueTip, {static_cast<long>(c->number)})));
 }
 
 void CPuzzleView::EndValueTip() {
@@ -734,7 +731,7 @@ void CPuzzleView::TrackClues(QPoint device) {
     const auto &lines = clue->row ? doc_.model().rowLines : doc_.model().colLines;
     text = ClueSumText(lines[static_cast<size_t>(clue->line)], sumAnchor_->slot, clue->slot);
   } else {
-    text = FormatText(kValueTipFormat, {static_cast<long>(c->number)});
+    text = FormatStr(StrId::ClueValueTip, {static_cast<long>(c->number)});
   }
   ShowTip(QString::fromStdString(text));
 }

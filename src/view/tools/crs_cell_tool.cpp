@@ -320,7 +320,7 @@ void CrsCellTool::UpdateTooltip() {
 // --- CrsCellToolPixel ------------------------------------------------------------------
 
 std::string WrongPixelText(uint8_t solution, bool multiColour) {
-  const std::string_view format = Str(33030);
+  const std::string_view format = Str(StrId::PixelColour);
   const std::string name = LowerCase(ColourName(solution & 0x0F));
   std::string text;
   const size_t at = format.find("%s");
@@ -331,13 +331,13 @@ std::string WrongPixelText(uint8_t solution, bool multiColour) {
   }
   if (solution == cell::White) {
     text += "\n";
-    text += Str(33031);
+    text += Str(StrId::UseRightButton);
   } else if (multiColour) {
     text += " ";
-    text += Str(33033);
+    text += Str(StrId::PickColourThenLeftButton);
   } else {
     text += "\n";
-    text += Str(33032);
+    text += Str(StrId::UseLeftButton);
   }
   return text;
 }
@@ -350,7 +350,7 @@ bool CrsCellToolPixel::CheckPixel(int row, int col, uint8_t colour) {
   const uint8_t s = m.snapshot[0][static_cast<size_t>(row) * static_cast<size_t>(m.width) + col] & 0x1F;
   const bool wrong = s == cell::White ? colour != cell::Cross : colour != s;
   if (!wrong) return true;
-  Host().ShowMessage(Str(33035), WrongPixelText(s, m.IsMultiColour()));
+  Host().ShowMessage(Str(StrId::WrongPixelColour), WrongPixelText(s, m.IsMultiColour()));
   return false;
 }
 
