@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/commands.h"
 #include "document/doc_options.h"
 #include "document/doc_safe_write.h"
 #include "document/document_ui.h"
@@ -55,12 +56,6 @@ struct DocServices {
   SolverCounter &solvers;
   CPuzzleDocManager *manager = nullptr;  // the save prompt; without one only Save to a known path works
   FileWriteOps *fileOps = nullptr;       // the file system calls of a save; null for the real ones
-};
-
-struct CommandState {
-  bool enabled = false;
-  bool checked = false;
-  bool operator==(const CommandState &) const = default;
 };
 
 // The comments of a new puzzle's summary.
@@ -113,7 +108,7 @@ class CPuzzleDoc : public PuzzleModel {
   bool doSave(std::optional<std::string> path, bool replace);
   // Whether the puzzle can be written in `kind`; shows the refusal.
   bool canSaveAs(FileKind kind);
-  // Save (57603), Save As (57604), Save Copy As (57611), with the timer paused and the
+  // Save, Save As, Save Copy As, with the timer paused and the
   // title undecorated while they run.
   bool save();
   bool saveAs();
@@ -146,14 +141,14 @@ class CPuzzleDoc : public PuzzleModel {
   bool confirmHint();
   // Ten minutes more on the clock, which runs afterwards.
   void addHintPenalty();
-  // 40084: the first line, rows or columns as last time, that the line solver can advance.
+  // The step hint: the first line, rows or columns as last time, that the line solver can advance.
   // True when a hint was given.
   bool stepHint(DocView *view, bool askFirst = true, bool scrollToLine = true);
-  // 40073, 40070, 40071: cross out every unknown cell, accept or cancel the guesses.
+  // Cross out every unknown cell, accept or cancel the guesses.
   void crossOutUnknownCommand(DocView *view);
   void acceptGuessesCommand(DocView *view);
   void cancelGuessesCommand();
-  void toggleGuessMode();  // 40069
+  void toggleGuessMode();
   // Removes the undo state just pushed, for a move that ended up changing nothing.
   void dropLastUndoState();
 
@@ -174,11 +169,13 @@ class CPuzzleDoc : public PuzzleModel {
 
   // --- Commands ------------------------------------------------------------------------
   // The enabling and checking rules of the document's state; `view` matters for the
-  // variant commands 40035 and 40036. The view adds what it alone knows (the clipboard).
-  CommandState commandState(int id, const DocView *view = nullptr) const;
-  void toggleFullAnalysis();  // 40037
-  void editProperties();      // 40065
-  void showAchievements();    // 40095
+  // variant commands. The view adds what it alone knows (the clipboard).
+  CommandState commandState(Command id, const DocView *view = nullptr) const;
+  // The status bar asks for its panes as the menu does for commands.
+  CommandState paneState(StatusPane pane) const;
+  void toggleFullAnalysis();
+  void editProperties();
+  void showAchievements();
 
   // --- Style (puzzle_doc_style.cpp holds the rules) ------------------------------------
   void setDefaultStyle();
@@ -194,14 +191,14 @@ class CPuzzleDoc : public PuzzleModel {
   void styleChanged();
   bool applyStyleChanges();
   void endStyleDialog();
-  // The default-style menu: 40075 applies the default style; 40076 and 40077 return
+  // The default-style menu: its first item applies the default style; the other two return
   // whether to close the style dialog and open the default style dialog.
   void applyDefaultStyleItem();
   bool configureDefaultStyleItem();
   bool copyStyleToDefaultItem();
 
   // --- Solver run control (solver_control.cpp) ---------------------------------------
-  // The view commands 32784, 32800, 32785 with their confirmations and bar messages.
+  // The view commands start, continue and stop with their confirmations and bar messages.
   void startSolveCommand(DocView *view);
   void continueSolveCommand(DocView *view);
   void stopSolveCommand(DocView *view);
@@ -211,7 +208,7 @@ class CPuzzleDoc : public PuzzleModel {
   void StopSolve(bool wait);
   void AdoptCurrentVariant(DocView *view);
   void ResetVariantSelection();
-  // 40035 and 40036 on a view.
+  // The next and the previous variant on a view.
   bool nextVariant(DocView *view);
   bool previousVariant(DocView *view);
   // "Вариант %d из %d  " while the view has a current variant, else empty.

@@ -148,5 +148,7 @@ TEST_F(DocPlay, WholeGridCommandsAreRefusedOutsideSolving) {
   EXPECT_EQ(doc.grid, picture);
   EXPECT_EQ(doc.undoCount(), 0u);
   EXPECT_FALSE(doc.guessMode);
-  for (int id : {40073, 40070, 40071, 40069, 40084}) EXPECT_FALSE(doc.commandState(id).enabled) << id;
+  for (Command id :
+       {Command::CrossOut, Command::AcceptGuesses, Command::CancelGuesses, Command::GuessMode, Command::Hint})
+    EXPECT_FALSE(doc.commandState(id).enabled) << CommandId(id);
 }
