@@ -7,7 +7,7 @@
 
 namespace quadrill {
 
-// The file to attach for command 57612: the document's file when it exists on disk and
+// The file to attach for Command::FileSend: the document's file when it exists on disk and
 // the document is unmodified; otherwise a copy written now, in the document's kind, into
 // `tempFolder` under the document's title. `temporary` tells the caller to remove the
 // copy once the mail program has it. False with the reason when no file could be had.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "common/status_panes.h"
+
 namespace quadrill {
 
 class CPuzzleDoc;
@@ -29,7 +31,7 @@ class FrameSink {
   virtual int CurrentColour() const { return 0; }
   virtual void SelectColour(int /*colour*/) {}
   // A status bar pane's text; empty clears it.
-  virtual void SetStatusPane(int paneId, const std::string &text) = 0;
+  virtual void SetStatusPane(StatusPane pane, const std::string &text) = 0;
   // The document's title changed (frame captions, window menu).
   virtual void TitleChanged(CPuzzleDoc &doc) = 0;
   // A document took a new path (the recent-file list).

@@ -204,52 +204,57 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
 
 // While a run goes the worker owns the model, so every rule asks whether one runs before it
 // reads the model.
-CommandState CPuzzleDoc::commandState(int id, const DocView *view) const {
+CommandState CPuzzleDoc::commandState(Command id, const DocView *view) const {
   const bool running = solverRunning_;
   const bool editing = !running && !editNumbers && !model_.solvingMode;
   switch (id) {
-    case 32784:  // start the solver
+    case Command::StartSolve:
       return {!running, false};
-    case 32800:  // continue the solver
+    case Command::ContinueSolve:
       return {!running && model_.solvingMode, false};
-    case 32785:  // stop the solver
+    case Command::StopSolve:
       return {running, false};
-    case 40037:  // full analysis
+    case Command::FullAnalysis:
       return {!running, model_.searchEnabled};
-    case 40084:  // step hint
-    case 40073:  // cross out the unknown cells
-    case 40070:  // accept the guesses
-    case 40071:  // cancel the guesses
-    case 40044:  // pause
-    case 40069:  // guess mode
-      return {!running && model_.solvingMode, id == 40044 ? timerPaused : id == 40069 ? guessMode : false};
-    case 40018:  // solve by hand
+    case Command::Hint:
+    case Command::CrossOut:
+    case Command::AcceptGuesses:
+    case Command::CancelGuesses:
+    case Command::Pause:
+    case Command::GuessMode:
+      return {!running && model_.solvingMode, id == Command::Pause       ? timerPaused
+                                       : id == Command::GuessMode ? guessMode
+                                                                  : false};
+    case Command::SolveByHand:
       return {!running, !running && model_.solvingMode};
-    case 32773:  // edit the picture
+    case Command::EditPicture:
       return {!running, !running && !model_.solvingMode && !editNumbers};
-    case 32772:  // edit the clues
+    case Command::EditNumbers:
       return {!running, !running && editNumbers && !model_.solvingMode};
-    case 57637:  // paste, when the view also finds a picture on the clipboard
-    case 32801:  // import a picture
-    case 57642:  // select all
+    case Command::Paste:  // when the view also finds a picture on the clipboard
+    case Command::ImportPicture:
+    case Command::SelectAll:
       return {editing, false};
-    case 57643:
+    case Command::Undo:
       return {canUndo(), false};
-    case 57644:
+    case Command::Redo:
       return {canRedo(), false};
-    case 40035:    // next variant
-    case 40036: {  // previous variant
+    case Command::NextVariant:
+    case Command::PrevVariant: {
       if (running || model_.variants.empty() || model_.solvingMode || !view) return {};
       const int index = std::max(view->variantIndex, 1);
-      return {id == 40035 ? index < static_cast<int>(model_.variants.size()) : index > 1, false};
+      return {id == Command::NextVariant ? index < static_cast<int>(model_.variants.size()) : index > 1, false};
     }
-    case 40101:  // the variants bar; the application knows whether it is shown
+    case Command::VariantsBar:  // the application knows whether it is shown
       return {!running && model_.variants.size() >= 2, false};
-    case 59144:  // the clock pane
-      return {true, false};
     default:
       return {};
   }
+}
+
+CommandState CPuzzleDoc::paneState(StatusPane pane) const {
+  // The main frame writes the elapsed time into the clock pane.
+  return {pane == StatusPane::Clock, false};
 }
 
 int CPuzzleDoc::defaultMenu() const {

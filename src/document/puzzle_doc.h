@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/commands.h"
 #include "document/doc_options.h"
 #include "document/doc_safe_write.h"
 #include "document/document_ui.h"
@@ -66,11 +67,6 @@ enum class RunOutcome : int {
   NoSolution = 5,
 };
 
-struct CommandState {
-  bool enabled = false;
-  bool checked = false;
-  bool operator==(const CommandState &) const = default;
-};
 
 // Menu resources the document offers.
 inline constexpr int kEditingMenu = 129;
@@ -122,7 +118,7 @@ class CPuzzleDoc : private ProgressListener {
   bool doSave(std::optional<std::string> path, bool replace);
   // Whether the puzzle can be written in `kind`; shows the refusal.
   bool canSaveAs(FileKind kind);
-  // Save (57603), Save As (57604), Save Copy As (57611), with the timer paused and the
+  // Save, Save As, Save Copy As, with the timer paused and the
   // title undecorated while they run.
   bool save();
   bool saveAs();
@@ -155,14 +151,14 @@ class CPuzzleDoc : private ProgressListener {
   bool confirmHint();
   // Ten minutes more on the clock, which runs afterwards.
   void addHintPenalty();
-  // 40084: the first line, rows or columns as last time, that the line solver can advance.
+  // The step hint: the first line, rows or columns as last time, that the line solver can advance.
   // True when a hint was given.
   bool stepHint(DocView *view, bool askFirst = true, bool scrollToLine = true);
-  // 40073, 40070, 40071: cross out every unknown cell, accept or cancel the guesses.
+  // Cross out every unknown cell, accept or cancel the guesses.
   void crossOutUnknownCommand(DocView *view);
   void acceptGuessesCommand(DocView *view);
   void cancelGuessesCommand();
-  void toggleGuessMode();  // 40069
+  void toggleGuessMode();
   // A click on the clue at `slot` (0 next to the grid) of a line while solving. The right
   // button, or any button under automatic marking, picks the clue's colour (PickColour,
   // with `colour` set); a left click under manual marking crosses the number out or back
@@ -189,11 +185,13 @@ class CPuzzleDoc : private ProgressListener {
 
   // --- Commands ------------------------------------------------------------------------
   // The enabling and checking rules of the document's state; `view` matters for the
-  // variant commands 40035 and 40036. The view adds what it alone knows (the clipboard).
-  CommandState commandState(int id, const DocView *view = nullptr) const;
-  void toggleFullAnalysis();  // 40037
-  void editProperties();      // 40065
-  void showAchievements();    // 40095
+  // variant commands. The view adds what it alone knows (the clipboard).
+  CommandState commandState(Command id, const DocView *view = nullptr) const;
+  // The status bar asks for its panes as the menu does for commands.
+  CommandState paneState(StatusPane pane) const;
+  void toggleFullAnalysis();
+  void editProperties();
+  void showAchievements();
 
   // --- Style (puzzle_doc_style.cpp holds the rules) ------------------------------------
   void setDefaultStyle();
@@ -209,14 +207,14 @@ class CPuzzleDoc : private ProgressListener {
   void styleChanged();
   bool applyStyleChanges();
   void endStyleDialog();
-  // The default-style menu: 40075 applies the default style; 40076 and 40077 return
+  // The default-style menu: its first item applies the default style; the other two return
   // whether to close the style dialog and open the default style dialog.
   void applyDefaultStyleItem();
   bool configureDefaultStyleItem();
   bool copyStyleToDefaultItem();
 
   // --- Solver run control (solver_control.cpp) ---------------------------------------
-  // The view commands 32784, 32800, 32785 with their confirmations and bar messages.
+  // The view commands start, continue and stop with their confirmations and bar messages.
   void startSolveCommand(DocView *view);
   void continueSolveCommand(DocView *view);
   void stopSolveCommand(DocView *view);
@@ -226,7 +224,7 @@ class CPuzzleDoc : private ProgressListener {
   void StopSolve(bool wait);
   void AdoptCurrentVariant(DocView *view);
   void ResetVariantSelection();
-  // 40035 and 40036 on a view.
+  // The next and the previous variant on a view.
   bool nextVariant(DocView *view);
   bool previousVariant(DocView *view);
   // "Вариант %d из %d  " while the view has a current variant, else empty.

@@ -328,20 +328,20 @@ void CPuzzleDoc::ResetVariantSelection() {
 }
 
 bool CPuzzleDoc::nextVariant(DocView *view) {
-  if (!commandState(40035, view).enabled) return false;
+  if (!commandState(Command::NextVariant, view).enabled) return false;
   view->variantIndex = std::max(view->variantIndex, 1) + 1;
   view->Redraw();
   view->SplitPanesFollow();
-  s_.frame.SetStatusPane(59147, variantStatusText(view));
+  s_.frame.SetStatusPane(StatusPane::Variant, variantStatusText(view));
   return true;
 }
 
 bool CPuzzleDoc::previousVariant(DocView *view) {
-  if (!commandState(40036, view).enabled) return false;
+  if (!commandState(Command::PrevVariant, view).enabled) return false;
   view->variantIndex = std::max(view->variantIndex, 1) - 1;
   view->Redraw();
   view->SplitPanesFollow();
-  s_.frame.SetStatusPane(59147, variantStatusText(view));
+  s_.frame.SetStatusPane(StatusPane::Variant, variantStatusText(view));
   return true;
 }
 

@@ -44,7 +44,7 @@ struct ClueGap {
 struct PuzzleViewState {
   int paneKind = pane::Whole;
   int zoomPercent = 100;
-  bool showGrid = true;  // command 40088 "Показать сетку"
+  bool showGrid = true;  // Command::ShowGrid
   int crossHairRow = -1;
   int crossHairCol = -1;
   int lastCellRow = 0;

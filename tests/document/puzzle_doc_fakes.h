@@ -157,6 +157,7 @@ class RecordingFrame : public FrameSink {
   std::vector<std::string> events;
   std::vector<std::pair<int, int>> progress;  // percent, variants
   std::vector<std::string> statusTexts;
+  std::vector<StatusPane> statusPanes;
 
   void ProgressChanged(CPuzzleDoc &, int percent, int variants) override {
     progress.emplace_back(percent, variants);
@@ -168,8 +169,9 @@ class RecordingFrame : public FrameSink {
   }
   void SwitchBarsToMode(CPuzzleDoc &) override { events.push_back("bars to mode"); }
   void VariantsBarChanged() override { events.push_back("variants bar"); }
-  void SetStatusPane(int id, const std::string &text) override {
-    events.push_back("status " + std::to_string(id));
+  void SetStatusPane(StatusPane pane, const std::string &text) override {
+    events.push_back("status " + std::to_string(static_cast<int>(pane)));
+    statusPanes.push_back(pane);
     statusTexts.push_back(text);
   }
   void TitleChanged(CPuzzleDoc &) override {}

@@ -169,32 +169,50 @@ TEST_F(DocModes, TheTitleShowsProgressWhileSolving) {
 
 TEST_F(DocModes, CommandRulesFollowTheState) {
   struct Case {
-    int id;
+    Command id;
     CommandState picture, clues, solving, paused;
   };
+  using enum Command;
   const CommandState off{false, false}, on{true, false}, onChecked{true, true};
   const Case cases[] = {
-      {32784, on, on, on, on},          {32800, off, off, on, on},
-      {32785, off, off, off, off},      {40018, on, on, onChecked, onChecked},
-      {32773, onChecked, on, on, on},   {32772, on, onChecked, on, on},
-      {40044, off, off, on, onChecked}, {40069, off, off, on, on},
-      {40084, off, off, on, on},        {32801, on, off, off, off},
-      {57642, on, off, off, off},       {40037, onChecked, onChecked, onChecked, onChecked},
-      {59144, on, on, on, on},
+      {StartSolve, on, on, on, on},
+      {ContinueSolve, off, off, on, on},
+      {StopSolve, off, off, off, off},
+      {SolveByHand, on, on, onChecked, onChecked},
+      {EditPicture, onChecked, on, on, on},
+      {EditNumbers, on, onChecked, on, on},
+      {Pause, off, off, on, onChecked},
+      {GuessMode, off, off, on, on},
+      {Hint, off, off, on, on},
+      {ImportPicture, on, off, off, off},
+      {SelectAll, on, off, off, off},
+      {FullAnalysis, onChecked, onChecked, onChecked, onChecked},
   };
   for (const Case &c : cases) {
     SetPicture(doc, kPicture);
     doc.enterPictureEditing();
-    EXPECT_EQ(doc.commandState(c.id), c.picture) << c.id;
+    EXPECT_EQ(doc.commandState(c.id), c.picture) << CommandId(c.id);
     doc.enterNumbersEditing();
-    EXPECT_EQ(doc.commandState(c.id), c.clues) << c.id;
+    EXPECT_EQ(doc.commandState(c.id), c.clues) << CommandId(c.id);
     doc.enterSolving(&view);
-    EXPECT_EQ(doc.commandState(c.id), c.solving) << c.id;
+    EXPECT_EQ(doc.commandState(c.id), c.solving) << CommandId(c.id);
     doc.toggleTimerPause();
-    EXPECT_EQ(doc.commandState(c.id), c.paused) << c.id;
+    EXPECT_EQ(doc.commandState(c.id), c.paused) << CommandId(c.id);
     doc.toggleTimerPause();
     doc.editNumbers = false;
   }
+  // The clock pane is enabled in every mode.
+  SetPicture(doc, kPicture);
+  doc.enterPictureEditing();
+  EXPECT_EQ(doc.paneState(StatusPane::Clock), on);
+  doc.enterNumbersEditing();
+  EXPECT_EQ(doc.paneState(StatusPane::Clock), on);
+  doc.enterSolving(&view);
+  EXPECT_EQ(doc.paneState(StatusPane::Clock), on);
+  doc.toggleTimerPause();
+  EXPECT_EQ(doc.paneState(StatusPane::Clock), on);
+  doc.toggleTimerPause();
+  doc.editNumbers = false;
   EXPECT_EQ(doc.defaultMenu(), kSolvingMenu);
   doc.enterPictureEditing();
   EXPECT_EQ(doc.defaultMenu(), kEditingMenu);

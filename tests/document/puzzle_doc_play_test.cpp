@@ -148,7 +148,9 @@ TEST_F(DocPlay, WholeGridCommandsAreRefusedOutsideSolving) {
   EXPECT_EQ(doc.model().grid, picture);
   EXPECT_EQ(doc.undoCount(), 0u);
   EXPECT_FALSE(doc.guessMode);
-  for (int id : {40073, 40070, 40071, 40069, 40084}) EXPECT_FALSE(doc.commandState(id).enabled) << id;
+  for (Command id :
+       {Command::CrossOut, Command::AcceptGuesses, Command::CancelGuesses, Command::GuessMode, Command::Hint})
+    EXPECT_FALSE(doc.commandState(id).enabled) << CommandId(id);
 }
 
 namespace {

@@ -110,10 +110,10 @@ TEST_F(DocUndo, UndoAndRedoWaitWhileTheClockIsPaused) {
   doc.toggleTimerPause();
   EXPECT_FALSE(doc.canUndo());
   EXPECT_FALSE(doc.canRedo());
-  EXPECT_FALSE(doc.commandState(57643).enabled);
+  EXPECT_FALSE(doc.commandState(Command::Undo).enabled);
   doc.toggleTimerPause();
-  EXPECT_TRUE(doc.commandState(57643).enabled);
-  EXPECT_TRUE(doc.commandState(57644).enabled);
+  EXPECT_TRUE(doc.commandState(Command::Undo).enabled);
+  EXPECT_TRUE(doc.commandState(Command::Redo).enabled);
 }
 
 TEST_F(DocUndo, AnUndoStateRestoresTheWholeModelAndKeepsTheKind) {

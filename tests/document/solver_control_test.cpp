@@ -153,6 +153,7 @@ TEST_F(SolverRuns, VariantsAreDealtToTheViewsAndBrowsedInOrder) {
   EXPECT_FALSE(doc->previousVariant(&view1)) << "variant 1 is the first";
   ASSERT_TRUE(doc->nextVariant(&view1));
   EXPECT_EQ(view1.variantIndex, 2);
+  EXPECT_EQ(frame.statusPanes.back(), StatusPane::Variant);
   EXPECT_EQ(frame.statusTexts.back(), "Вариант 2 из 3  ");
   ASSERT_TRUE(doc->nextVariant(&view1));
   EXPECT_FALSE(doc->nextVariant(&view1)) << "variant 3 is the last";

@@ -26,10 +26,22 @@ class FakeToolHost : public ToolHost {
   void UpdateViews() override { Log("updateViews"); }
   void RefreshSizeBar() override { Log("sizeBar"); }
   void MoveCrossHair(int, int) override {}
-  void SetStatusPane(int paneId, int a, int b, int, int) override {
-    Log("pane " + std::to_string(paneId) + " " + std::to_string(a) + "x" + std::to_string(b));
+  void SetStatusPane(StatusPane pane, int a, int b, int, int) override {
+    Log("pane " + PaneName(pane) + " " + std::to_string(a) + "x" + std::to_string(b));
   }
-  void ClearStatusPane(int) override {}
+  void ClearStatusPane(StatusPane) override {}
+  static std::string PaneName(StatusPane pane) {
+    switch (pane) {
+      case StatusPane::CellPosition:
+        return "cell";
+      case StatusPane::ShapeSize:
+        return "shape";
+      case StatusPane::ClueValue:
+        return "clue";
+      default:
+        return "other";
+    }
+  }
   void CaptureMouse() override { ++captures; }
   void ReleaseMouse() override {}
   void SetCursor(ToolCursor c) override { cursor = c; }

@@ -321,7 +321,7 @@ TEST(SolvingTools, DragTooltipAndShapePane) {
   d.ButtonDown(MouseButton::Left, At(3, 5));
   d.Move(At(1, 2));
   EXPECT_EQ(h.tooltip, "DX=4 DY=3");
-  EXPECT_EQ(h.log[h.log.size() - 1], "pane 59146 -4x-3");
+  EXPECT_EQ(h.log[h.log.size() - 1], "pane shape -4x-3");
   d.ButtonUp(MouseButton::Left);
 }
 

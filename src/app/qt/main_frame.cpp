@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
-#include <set>
 
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
@@ -25,15 +24,6 @@ namespace quadrill {
 
 namespace {
 
-// Commands whose enabling is the document's own rule.
-const std::set<int> kDocumentRuleCommands = {
-    cmd::StartSolve,  cmd::ContinueSolve, cmd::StopSolve,     cmd::FullAnalysis,  cmd::SolveByHand, cmd::EditPicture,
-    cmd::EditNumbers, cmd::Pause,         cmd::Undo,          cmd::Redo,          cmd::NextVariant, cmd::PrevVariant,
-    cmd::Hint,        cmd::CrossOut,      cmd::AcceptGuesses, cmd::CancelGuesses, cmd::GuessMode};
-
-// The commands that work whenever a puzzle window is active.
-const std::set<int> kWithDocument = {cmd::FileClose,  cmd::FileSave,      cmd::FileSaveAs, cmd::FileSaveCopyAs,
-                                     cmd::Properties, cmd::WindowCascade, cmd::WindowTile, cmd::WindowSplit};
 
 }  // namespace
 
@@ -81,7 +71,7 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
   palette_ = new CPaletteBar(this);
   palette_->SetColourPickHint([this] { return app_.options().showColourPickHint; },
                               [this](bool show) { app_.options().showColourPickHint = show; });
-  connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(cmd::Style); });
+  connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(Command::Style); });
   addToolBar(Qt::TopToolBarArea, palette_);
   BuildVariantsBar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
@@ -117,8 +107,8 @@ void CMainFrame::BuildMenus() {
   for (const MenuEntry &e : MenuTable()) {
     switch (e.kind) {
       case MenuEntryKind::Submenu: {
-        QMenu *menu = stack.empty() ? menuBar()->addMenu(QString::fromUtf8(e.caption))
-                                    : stack.back()->addMenu(QString::fromUtf8(e.caption));
+        const QString caption = ToQString(Str(e.caption));
+        QMenu *menu = stack.empty() ? menuBar()->addMenu(caption) : stack.back()->addMenu(caption);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         stack.push_back(menu);
         break;
@@ -135,11 +125,13 @@ void CMainFrame::BuildMenus() {
         recentAnchor_->setVisible(false);
         break;
       case MenuEntryKind::Command: {
-        QAction *a = stack.back()->addAction(QString::fromUtf8(e.caption));
-        a->setCheckable(e.checkable);
-        if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(e.shortcut)));
-        const int id = e.id;
-        a->setData(id);
+        const CommandInfo *row = FindCommand(e.command);
+        if (!row) break;
+        QAction *a = stack.back()->addAction(ToQString(Str(row->caption)));
+        a->setCheckable(row->checkable);
+        if (*row->shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(row->shortcut), QKeySequence::PortableText));
+        const Command id = row->command;
+        a->setData(CommandId(id));
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[id] = a;
         break;
@@ -157,12 +149,12 @@ void CMainFrame::RebuildRecentMenu() {
   }
   recentActions_.clear();
   const auto &entries = app_.recentFiles().entries();
-  for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(cmd::RecentShown); ++i) {
+  for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(kRecentFilesShown); ++i) {
     const QString text =
         QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(RecentFileList::MenuName(entries[i])));
     auto *a = new QAction(text, recentMenuOwner_);
-    const int id = cmd::RecentFirst + static_cast<int>(i);
-    a->setData(id);
+    const Command id = RecentFileCommand(static_cast<int>(i));
+    a->setData(CommandId(id));
     connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     recentMenuOwner_->insertAction(recentAnchor_, a);
     recentActions_.push_back(a);
@@ -171,23 +163,23 @@ void CMainFrame::RebuildRecentMenu() {
 
 void CMainFrame::BuildStatusBar() {
   QStatusBar *bar = statusBar();
-  for (int id : kPanes) {
+  for (const StatusPaneInfo &pane : StatusPaneTable()) {
     auto *label = new QLabel;
     label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(id == 59150 ? 90 : 60);
+    label->setMinimumWidth(pane.minWidth);
     label->setAlignment(Qt::AlignCenter);
     bar->addPermanentWidget(label);
-    panes_[id] = label;
+    panes_[pane.pane] = label;
   }
 }
 
-QAction *CMainFrame::Action(int id) const {
+QAction *CMainFrame::Action(Command id) const {
   const auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QString CMainFrame::PaneText(int paneId) const {
-  const auto it = panes_.find(paneId);
+QString CMainFrame::PaneText(StatusPane pane) const {
+  const auto it = panes_.find(pane);
   return it == panes_.end() ? QString() : it->second->text();
 }
 
@@ -242,56 +234,46 @@ CChildFrame *CMainFrame::FrameOf(const CPuzzleDoc &doc) const {
   return nullptr;
 }
 
-CommandState CMainFrame::StateOf(int id) const {
+CommandContext CMainFrame::Context() const {
+  CommandContext c;
+  CChildFrame *child = ActiveChildFrame();
+  if (child) {
+    const CPuzzleDoc &doc = child->document();
+    c.puzzle = true;
+    c.solverRunning = doc.solverRunning();
+    c.solvingMode = doc.model().solvingMode;
+    c.split = child->splitter()->IsSplit();
+    c.variantsBarAllowed = doc.commandState(Command::VariantsBar).enabled;
+  }
+  c.statusBarShown = statusBar()->isVisible();
+  c.paletteBarShown = palette_ && palette_->isVisible();
+  c.fullScreen = isFullScreen();
+  const AppOptions &o = app_.options();
+  c.severalPuzzles = o.severalPuzzles;
+  c.autoJump = o.autoJump;
+  c.showVariantsBar = o.showVariantsBar;
+  c.showStatisticsBar = o.showStatisticsBar;
+  return c;
+}
+
+CommandState CMainFrame::StateOf(Command id) const {
+  if (RecentFileIndex(id) >= 0) return {true, false};
+  const CommandInfo *row = FindCommand(id);
+  if (!row) return {};
+  if (row->rule) return row->rule(Context());
   CPuzzleView *view = ActiveView();
   CChildFrame *child = ActiveChildFrame();
-  CPuzzleDoc *doc = child ? &child->document() : nullptr;
-  if (view && view->HandlesCommand(id)) return view->ViewCommandState(id);
-  if (kDocumentRuleCommands.count(id)) return doc ? doc->commandState(id, view) : CommandState{};
-  if (kWithDocument.count(id)) {
-    if (!doc) return {};
-    if (id == cmd::WindowSplit) return {true, child->splitter()->IsSplit()};
-    // Saving rewrites the model, which the solver owns while it runs.
-    const bool idle = !doc->solverRunning();
-    return {id == cmd::WindowCascade || id == cmd::WindowTile || id == cmd::FileClose || idle, false};
+  switch (row->layer) {
+    case CommandLayer::View:
+      return view ? view->ViewCommandState(id) : CommandState{};
+    case CommandLayer::Document:
+      return child ? child->document().commandState(id, view) : CommandState{};
+    case CommandLayer::Frame:
+    case CommandLayer::Application:
+      break;
   }
-  if (id >= cmd::RecentFirst && id <= cmd::RecentLast) return {true, false};
-  switch (id) {
-    case cmd::FileNew:
-    case cmd::FileOpen:
-    case cmd::Exit:
-    case cmd::About:
-    // The document's rules say nothing of these two: they work with or without a puzzle,
-    // and the default style is a settings entry, not the running solver's model.
-    case cmd::Options:
-    case cmd::DefaultStyle:
-    case cmd::Players:
-      return {true, false};
-    case cmd::Achievements:
-      // Without a puzzle the command offers to open one; the table is the file's, so not while
-      // the solver owns the document.
-      return {!doc || !doc->solverRunning(), false};
-    case cmd::Style:
-      // The style pages write the model's palette, which the solver's worker owns while it runs.
-      return {doc && !doc->solverRunning(), false};
-    case cmd::SeveralPuzzles:
-      return {true, app_.options().severalPuzzles};
-    case cmd::AutoJump:
-      return {true, app_.options().autoJump};
-    case cmd::StatusBar:
-      return {true, statusBar()->isVisible()};
-    case cmd::PaletteBar:
-      return {true, palette_->isVisible()};
-    case cmd::VariantsBar:
-      return {doc && doc->commandState(cmd::VariantsBar).enabled, app_.options().showVariantsBar};
-    case cmd::FullScreen:
-      return {true, isFullScreen()};
-    case cmd::StatisticsBar:
-      return {doc && (doc->solverRunning() || doc->model().solvingMode), app_.options().showStatisticsBar};
-    default:
-      // Commands of windows and dialogs that are not built yet.
-      return {};
-  }
+  // The frame and the application keep no rules of their own: their rows carry them.
+  return {};
 }
 
 void CMainFrame::UpdateCommandStates() {
@@ -304,7 +286,7 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Refresh();
   if (variantsBar_) {
     variantsBar_->setVisible(VariantsBarWanted());
-    for (QAction *a : variantsBar_->actions()) a->setEnabled(StateOf(a->data().toInt()).enabled);
+    for (QAction *a : variantsBar_->actions()) a->setEnabled(StateOf(static_cast<Command>(a->data().toInt())).enabled);
   }
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
@@ -315,39 +297,36 @@ void CMainFrame::UpdateCommandStates() {
   UpdateCaption();
 }
 
-bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
+bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id) {
   switch (id) {
-    case cmd::FileSave:
+    case Command::FileSave:
       doc.save();
       return true;
-    case cmd::FileSaveAs:
+    case Command::FileSaveAs:
       doc.saveAs();
       return true;
-    case cmd::FileSaveCopyAs:
+    case Command::FileSaveCopyAs:
       doc.saveCopyAs();
       return true;
-    case cmd::Properties:
+    case Command::Properties:
       doc.editProperties();
       return true;
-    case cmd::Achievements:
-      doc.showAchievements();
-      return true;
-    case cmd::SolveByHand:
+    case Command::SolveByHand:
       doc.enterSolving(view);
       return true;
-    case cmd::EditPicture:
+    case Command::EditPicture:
       doc.enterPictureEditing();
       return true;
-    case cmd::EditNumbers:
+    case Command::EditNumbers:
       doc.enterNumbersEditing();
       return true;
-    case cmd::Pause:
+    case Command::Pause:
       doc.toggleTimerPause();
       return true;
-    case cmd::Undo:
-    case cmd::Redo:
+    case Command::Undo:
+    case Command::Redo:
       for (DocView *v : doc.views()) v->CancelToolOperation();
-      if (id == cmd::Undo)
+      if (id == Command::Undo)
         doc.undo();
       else
         doc.redo();
@@ -357,37 +336,37 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
       }
       if (view) view->ShareCrossHair(view->state().lastCellRow, view->state().lastCellCol);
       return true;
-    case cmd::Hint:
+    case Command::Hint:
       doc.stepHint(view);
       return true;
-    case cmd::CrossOut:
+    case Command::CrossOut:
       doc.crossOutUnknownCommand(view);
       return true;
-    case cmd::AcceptGuesses:
+    case Command::AcceptGuesses:
       doc.acceptGuessesCommand(view);
       return true;
-    case cmd::CancelGuesses:
+    case Command::CancelGuesses:
       doc.cancelGuessesCommand();
       return true;
-    case cmd::GuessMode:
+    case Command::GuessMode:
       doc.toggleGuessMode();
       return true;
-    case cmd::StartSolve:
+    case Command::StartSolve:
       doc.startSolveCommand(view);
       return true;
-    case cmd::ContinueSolve:
+    case Command::ContinueSolve:
       doc.continueSolveCommand(view);
       return true;
-    case cmd::StopSolve:
+    case Command::StopSolve:
       doc.stopSolveCommand(view);
       return true;
-    case cmd::FullAnalysis:
+    case Command::FullAnalysis:
       doc.toggleFullAnalysis();
       return true;
-    case cmd::NextVariant:
+    case Command::NextVariant:
       doc.nextVariant(view);
       return true;
-    case cmd::PrevVariant:
+    case Command::PrevVariant:
       doc.previousVariant(view);
       return true;
     default:
@@ -395,112 +374,100 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id) {
   }
 }
 
-void CMainFrame::OnCommand(int id) {
+void CMainFrame::OnCommand(Command id) {
   if (!StateOf(id).enabled) return;
   CChildFrame *child = ActiveChildFrame();
   CPuzzleView *view = ActiveView();
-  if (view && view->HandlesCommand(id)) {
-    view->OnCommand(id);
-  } else if (child && DocumentCommand(child->document(), view, id)) {
-    // The document redraws its views itself; the frame follows its title.
-    if (FrameOf(child->document()) == child) child->UpdateCaption();
-  } else if (id >= cmd::RecentFirst && id <= cmd::RecentLast) {
-    const size_t index = static_cast<size_t>(id - cmd::RecentFirst);
-    if (index < app_.recentFiles().entries().size()) {
-      const std::string path = app_.recentFiles().entries()[index];
-      app_.openFile(path);
-    }
-  } else {
-    switch (id) {
-      case cmd::FileNew:
-        app_.newFile();
+  const CommandInfo *row = FindCommand(id);
+  if (RecentFileIndex(id) >= 0) {
+    app_.OnCommand(id);
+  } else if (row) {
+    switch (row->layer) {
+      case CommandLayer::View:
+        if (view) view->OnCommand(id);
         break;
-      case cmd::FileOpen:
-        app_.openPrompt();
+      case CommandLayer::Document:
+        // The document redraws its views itself; the frame follows its title.
+        if (child && DocumentCommand(child->document(), view, id) && FrameOf(child->document()) == child)
+          child->UpdateCaption();
         break;
-      case cmd::FileClose:
-        if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
+      case CommandLayer::Frame:
+        FrameCommand(id);
         break;
-      case cmd::Exit:
-        close();
-        break;
-      case cmd::Options:
-        app_.optionsDialog();
-        break;
-      case cmd::Players: {
-        PlayersDialog dialog(app_.players(), this);
-        dialog.exec();
-        break;
-      }
-      case cmd::Achievements:
-        AchievementsWithoutPuzzle();
-        break;
-      case cmd::DefaultStyle:
-        app_.defaultStyleDialog();
-        break;
-      case cmd::Style:
-        if (child) app_.styleDialog(child->document());
-        break;
-      case cmd::About:
-        QMessageBox::about(this, ToQString(Str(StrId::AboutCaption)),
-                           QStringLiteral("<b>%1</b><br>Quadrill %2")
-                               .arg(ToQString(Str(StrId::AppTitle)), QStringLiteral(QUADRILL_VERSION)));
-        break;
-      case cmd::SeveralPuzzles:
-        app_.toggleSeveralPuzzles();
-        break;
-      case cmd::AutoJump:
-        app_.options().autoJump = !app_.options().autoJump;
-        break;
-      case cmd::StatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-      case cmd::PaletteBar:
-        palette_->setVisible(!palette_->isVisible());
-        break;
-      case cmd::VariantsBar:
-        app_.options().showVariantsBar = !app_.options().showVariantsBar;
-        break;
-      case cmd::FullScreen:
-        app_.options().fullScreen = !isFullScreen();
-        if (app_.options().fullScreen)
-          showFullScreen();
-        else
-          showMaximized();
-        break;
-      case cmd::StatisticsBar:
-        app_.options().showStatisticsBar = !app_.options().showStatisticsBar;
-        break;
-      case cmd::WindowCascade:
-        mdi_->cascadeSubWindows();
-        break;
-      case cmd::WindowTile:
-        mdi_->tileSubWindows();
-        break;
-      case cmd::WindowSplit:
-        if (child) {
-          CSplitterWin *s = child->splitter();
-          s->Split(s->IsSplit() ? 1 : 2, s->IsSplit() ? 1 : 2);
-        }
-        break;
-      default:
+      case CommandLayer::Application:
+        app_.OnCommand(id);
         break;
     }
   }
   UpdateCommandStates();
 }
 
+void CMainFrame::FrameCommand(Command id) {
+  CChildFrame *child = ActiveChildFrame();
+  switch (id) {
+    case Command::FileClose:
+      if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
+      break;
+    case Command::Exit:
+      close();
+      break;
+    case Command::Players: {
+      PlayersDialog dialog(app_.players(), this);
+      dialog.exec();
+      break;
+    }
+    case Command::Achievements:
+      if (child)
+        child->document().showAchievements();
+      else
+        AchievementsWithoutPuzzle();
+      break;
+    case Command::About:
+      QMessageBox::about(this, ToQString(Str(StrId::AboutCaption)),
+                         QStringLiteral("<b>%1</b><br>Quadrill %2")
+                             .arg(ToQString(Str(StrId::AppTitle)), QStringLiteral(QUADRILL_VERSION)));
+      break;
+    case Command::StatusBar:
+      statusBar()->setVisible(!statusBar()->isVisible());
+      break;
+    case Command::PaletteBar:
+      palette_->setVisible(!palette_->isVisible());
+      break;
+    case Command::FullScreen:
+      app_.options().fullScreen = !isFullScreen();
+      if (app_.options().fullScreen)
+        showFullScreen();
+      else
+        showMaximized();
+      break;
+    case Command::WindowCascade:
+      mdi_->cascadeSubWindows();
+      break;
+    case Command::WindowTile:
+      mdi_->tileSubWindows();
+      break;
+    case Command::WindowSplit:
+      if (child) {
+        CSplitterWin *s = child->splitter();
+        s->Split(s->IsSplit() ? 1 : 2, s->IsSplit() ? 1 : 2);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void CMainFrame::BuildVariantsBar() {
   variantsBar_ = new QToolBar(ToQString(Str(StrId::VariantsBarCaption)), this);
   variantsBar_->setObjectName(QStringLiteral("VarsToolBar"));
   variantsBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto add = [this](int id, QStyle::StandardPixmap icon, StrId text) {
-    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), ToQString(Str(text)));
-    a->setData(id);
+  const auto add = [this](Command id, QStyle::StandardPixmap icon, std::string_view text) {
+    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), ToQString(text));
+    a->setData(CommandId(id));
     connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
   };
-  add(cmd::PrevVariant, QStyle::SP_ArrowBack, StrId::VariantPrevious);
-  add(cmd::NextVariant, QStyle::SP_ArrowForward, StrId::VariantNext);
+  add(Command::PrevVariant, QStyle::SP_ArrowBack, Str(StrId::VariantPrevious));
+  add(Command::NextVariant, QStyle::SP_ArrowForward, Str(StrId::VariantNext));
   addToolBar(Qt::TopToolBarArea, variantsBar_);
   variantsBar_->hide();
 }
@@ -546,15 +513,15 @@ void CMainFrame::UpdateStatusPanes() {
   CChildFrame *child = ActiveChildFrame();
   CPuzzleView *view = ActiveView();
   if (!child || !view) {
-    for (auto &[id, label] : panes_)
-      if (id != 59150) label->clear();
+    for (auto &[pane, label] : panes_)
+      if (pane != StatusPane::Player) label->clear();
   } else {
     const CPuzzleDoc &doc = child->document();
-    panes_[59148]->setText(ToQString(FormatStr(StrId::PaneSize, {doc.model().width, doc.model().height})));
-    panes_[59147]->setText(QString::fromStdString(doc.variantStatusText(view)));
+    panes_[StatusPane::PuzzleSize]->setText(ToQString(FormatStr(StrId::PaneSize, {doc.model().width, doc.model().height})));
+    panes_[StatusPane::Variant]->setText(QString::fromStdString(doc.variantStatusText(view)));
   }
   const PlayerRecord *player = app_.players().current();
-  panes_[59150]->setText(player ? QString::fromStdString(player->name) : QString());
+  panes_[StatusPane::Player]->setText(player ? QString::fromStdString(player->name) : QString());
 }
 
 void CMainFrame::UpdateCaption() {
@@ -565,7 +532,7 @@ void CMainFrame::UpdateCaption() {
 
 void CMainFrame::TickTimer() {
   CChildFrame *child = ActiveChildFrame();
-  QLabel *pane = panes_[59144];
+  QLabel *pane = panes_[StatusPane::Clock];
   // The clock runs while the player or the solver works on the puzzle.
   if (!child || !(child->document().solverRunning() || child->document().model().solvingMode)) {
     if (!pane->text().isEmpty()) pane->clear();
@@ -602,8 +569,8 @@ void CMainFrame::SelectColour(int colour) {
   palette_->SelectColour(colour);
 }
 
-void CMainFrame::SetStatusPane(int paneId, const std::string &text) {
-  const auto it = panes_.find(paneId);
+void CMainFrame::SetStatusPane(StatusPane pane, const std::string &text) {
+  const auto it = panes_.find(pane);
   if (it != panes_.end()) it->second->setText(QString::fromStdString(text));
 }
 

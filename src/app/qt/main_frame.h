@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/qt/commands.h"
+#include "common/commands.h"
+#include "common/status_panes.h"
 #include "document/frame_sink.h"
 #include "view/qt/child_frame.h"
 
@@ -44,9 +46,6 @@ class CMainFrame : public QMainWindow, public FrameSink {
   Q_OBJECT
 
  public:
-  // Status bar panes after the message pane, in order.
-  static constexpr int kPanes[] = {59150, 59148, 59149, 59147, 59145, 59146, 59144};
-
   explicit CMainFrame(QuadrillApp &app);
   ~CMainFrame() override;
 
@@ -56,16 +55,17 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CChildFrame *ActiveChildFrame() const;
   CPuzzleView *ActiveView() const;
   CChildFrame *FrameOf(const CPuzzleDoc &doc) const;
-  QAction *Action(int id) const;
+  QAction *Action(Command id) const;
   CPaletteBar *paletteBar() const { return palette_; }
   QToolBar *variantsBar() const { return variantsBar_; }
-  QString PaneText(int paneId) const;
+  QString PaneText(StatusPane pane) const;
 
-  // Runs a command as the menu would: view, document, frame, application.
-  void OnCommand(int id);
+  // Runs a command as the menu would, by the layer its row names: view, document, frame, application.
+  void OnCommand(Command id);
   // Enables and checks every menu command from the active window's state.
   void UpdateCommandStates();
-  CommandState StateOf(int id) const;
+  // The rule of the command's row, or its layer's own state when the row has no rule.
+  CommandState StateOf(Command id) const;
   void RebuildRecentMenu();
 
   // FrameSink
@@ -76,7 +76,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void VariantsBarChanged() override;
   int CurrentColour() const override;
   void SelectColour(int colour) override;
-  void SetStatusPane(int paneId, const std::string &text) override;
+  void SetStatusPane(StatusPane pane, const std::string &text) override;
   void TitleChanged(CPuzzleDoc &doc) override;
   void PathChanged(CPuzzleDoc &doc, const std::string &path) override;
 
@@ -91,22 +91,25 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void UpdateStatusPanes();
   void UpdateCaption();
   void TickTimer();
-  bool DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, int id);
-  // 40095 with no puzzle open: offers to open one and shows its table.
+  // What the table's rules read, from the active puzzle window and the frame.
+  CommandContext Context() const;
+  bool DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id);
+  void FrameCommand(Command id);
+  // The achievements with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
   void BuildVariantsBar();
   // "Включать паузу при потере фокуса": a puzzle whose window is left stops its clock.
   void PauseOnFocusLoss(CChildFrame *child);
-  // Shown while the active puzzle, solved and idle, has two variants or more, unless hidden by 40101.
+  // Shown while the active puzzle, solved and idle, has two variants or more, unless its menu switch hides it.
   bool VariantsBarWanted() const;
 
   QuadrillApp &app_;
   WorkspaceArea *mdi_ = nullptr;
-  std::map<int, QAction *> actions_;
+  std::map<Command, QAction *> actions_;
   QMenu *recentMenuOwner_ = nullptr;
   QAction *recentAnchor_ = nullptr;
   std::vector<QAction *> recentActions_;
-  std::map<int, QLabel *> panes_;
+  std::map<StatusPane, QLabel *> panes_;
   QTimer clock_;
   CPaletteBar *palette_ = nullptr;
   QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last

@@ -262,6 +262,47 @@ void QuadrillApp::openPrompt() {
   openFile(name);
 }
 
+void QuadrillApp::OnCommand(Command id) {
+  if (const int recent = RecentFileIndex(id); recent >= 0) {
+    if (static_cast<size_t>(recent) < recent_.entries().size()) {
+      const std::string path = recent_.entries()[static_cast<size_t>(recent)];
+      openFile(path);
+    }
+    return;
+  }
+  switch (id) {
+    case Command::FileNew:
+      newFile();
+      break;
+    case Command::FileOpen:
+      openPrompt();
+      break;
+    case Command::Options:
+      optionsDialog();
+      break;
+    case Command::DefaultStyle:
+      defaultStyleDialog();
+      break;
+    case Command::Style:
+      if (CChildFrame *child = frame_->ActiveChildFrame()) styleDialog(child->document());
+      break;
+    case Command::SeveralPuzzles:
+      toggleSeveralPuzzles();
+      break;
+    case Command::AutoJump:
+      options_.autoJump = !options_.autoJump;
+      break;
+    case Command::VariantsBar:
+      options_.showVariantsBar = !options_.showVariantsBar;
+      break;
+    case Command::StatisticsBar:
+      options_.showStatisticsBar = !options_.showStatisticsBar;
+      break;
+    default:
+      break;
+  }
+}
+
 void QuadrillApp::toggleSeveralPuzzles() {
   if (!options_.severalPuzzles) {
     options_.severalPuzzles = true;

@@ -11,6 +11,7 @@
 #include "app/app_options.h"
 #include "app/qt/qt_document_ui.h"
 #include "app/qt/recent_files.h"
+#include "common/commands.h"
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
 #include "library/player_list.h"
@@ -64,7 +65,9 @@ class QuadrillApp {
   void registerFileTypes();
   // The options blob, written at exit and whenever the options dialog closes.
   void saveOptions();
-  // Commands 40040, 40001 and 40079: the modal dialogs over the main frame.
+  // The commands of the application layer (the main frame routes them here).
+  void OnCommand(Command id);
+  // The options, the style and the default style: the modal dialogs over the main frame.
   void optionsDialog();
   void styleDialog(CPuzzleDoc &doc);
   void defaultStyleDialog();

@@ -140,9 +140,9 @@ void CSplitterWin::ShareShowGrid(CPuzzleView *, bool show) {
   for (CPuzzleView *view : Panes()) view->ApplyShowGrid(show);
 }
 
-void CSplitterWin::ShareSolveTool(int commandId) {
-  solveTool_ = commandId;
-  for (CPuzzleView *view : Panes()) view->ChooseSolveTool(commandId);
+void CSplitterWin::ShareSolveTool(Command tool) {
+  solveTool_ = tool;
+  for (CPuzzleView *view : Panes()) view->ChooseSolveTool(tool);
 }
 
 void CSplitterWin::ShareVariant(CPuzzleView *from) {

@@ -39,9 +39,9 @@ class CSplitterWin : public QWidget {
   int sharedZoom() const { return zoom_; }
   bool sharedShowGrid() const { return showGrid_; }
   int sharedVariant() const { return variant_; }
-  // The solving tool's command (40066, 40092, 40093, 40067, 40068) every pane uses.
-  int sharedSolveTool() const { return solveTool_; }
-  void ShareSolveTool(int commandId);
+  // The solving tool's command (pencil, rectangle, pixel, row or column hint) every pane uses.
+  Command sharedSolveTool() const { return solveTool_; }
+  void ShareSolveTool(Command tool);
   void ShareZoom(CPuzzleView *from, int zoomPercent);
   void ShareShowGrid(CPuzzleView *from, bool show);
   void ShareVariant(CPuzzleView *from);
@@ -67,7 +67,7 @@ class CSplitterWin : public QWidget {
   int zoom_ = 100;
   bool showGrid_ = true;
   int variant_ = 0;
-  int solveTool_ = 40066;
+  Command solveTool_ = Command::PencilTool;
   CPuzzleView *active_ = nullptr;
   bool syncing_ = false;
 };

@@ -232,50 +232,46 @@ void CPuzzleView::FitZoomToWindow() {
 
 namespace {
 
-bool IsToolCommand(int id) {
-  return id == view_cmd::PencilTool || id == view_cmd::RectangleTool || id == view_cmd::PixelTool ||
-         id == view_cmd::RowHintTool || id == view_cmd::ColumnHintTool;
+bool IsToolCommand(Command id) {
+  return id == Command::PencilTool || id == Command::RectangleTool || id == Command::PixelTool ||
+         id == Command::RowHintTool || id == Command::ColumnHintTool;
 }
 
 }  // namespace
 
-bool CPuzzleView::HandlesCommand(int id) const {
-  return id == view_cmd::ZoomIn || id == view_cmd::ZoomOut || id == view_cmd::ZoomFit || id == view_cmd::ShowGrid ||
-         IsToolCommand(id);
-}
-
-CommandState CPuzzleView::ViewCommandState(int id) const {
-  if (id == view_cmd::ShowGrid) return {true, state_.showGrid};
+CommandState CPuzzleView::ViewCommandState(Command id) const {
+  if (id == Command::ShowGrid) return {true, state_.showGrid};
   if (IsToolCommand(id)) return {!doc_.solverRunning() && doc_.model().solvingMode, ToolCommand() == id};
-  return {HandlesCommand(id), false};
+  const bool zoom = id == Command::ZoomIn || id == Command::ZoomOut || id == Command::ZoomFit;
+  return {zoom, false};
 }
 
-int CPuzzleView::ToolCommand() const {
+Command CPuzzleView::ToolCommand() const {
   const GridTool *tool = tools_->Tool();
-  if (!tool) return splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool;
+  if (!tool) return splitter_ ? splitter_->sharedSolveTool() : Command::PencilTool;
   // The most derived class decides: the hint tools and the rectangle derive from the pencil.
-  if (typeid(*tool) == typeid(CrsCellToolRect)) return view_cmd::RectangleTool;
-  if (typeid(*tool) == typeid(CrsCellToolPixel)) return view_cmd::PixelTool;
-  if (typeid(*tool) == typeid(HintHTool)) return view_cmd::RowHintTool;
-  if (typeid(*tool) == typeid(HintVTool)) return view_cmd::ColumnHintTool;
-  return view_cmd::PencilTool;
+  if (typeid(*tool) == typeid(CrsCellToolRect)) return Command::RectangleTool;
+  if (typeid(*tool) == typeid(CrsCellToolPixel)) return Command::PixelTool;
+  if (typeid(*tool) == typeid(HintHTool)) return Command::RowHintTool;
+  if (typeid(*tool) == typeid(HintVTool)) return Command::ColumnHintTool;
+  return Command::PencilTool;
 }
 
-void CPuzzleView::ChooseSolveTool(int commandId) {
-  switch (commandId) {
-    case view_cmd::PencilTool:
+void CPuzzleView::ChooseSolveTool(Command tool) {
+  switch (tool) {
+    case Command::PencilTool:
       tools_->Choose<CrsCellTool>();
       break;
-    case view_cmd::RectangleTool:
+    case Command::RectangleTool:
       tools_->Choose<CrsCellToolRect>();
       break;
-    case view_cmd::PixelTool:
+    case Command::PixelTool:
       tools_->Choose<CrsCellToolPixel>();
       break;
-    case view_cmd::RowHintTool:
+    case Command::RowHintTool:
       tools_->Choose<HintHTool>();
       break;
-    case view_cmd::ColumnHintTool:
+    case Command::ColumnHintTool:
       tools_->Choose<HintVTool>();
       break;
     default:
@@ -283,7 +279,7 @@ void CPuzzleView::ChooseSolveTool(int commandId) {
   }
 }
 
-void CPuzzleView::OnCommand(int id) {
+void CPuzzleView::OnCommand(Command id) {
   if (IsToolCommand(id)) {
     if (splitter_)
       splitter_->ShareSolveTool(id);
@@ -293,16 +289,16 @@ void CPuzzleView::OnCommand(int id) {
   }
   int zoom = state_.zoomPercent;
   switch (id) {
-    case view_cmd::ZoomIn:
+    case Command::ZoomIn:
       zoom = ZoomIn(zoom);
       break;
-    case view_cmd::ZoomOut:
+    case Command::ZoomOut:
       zoom = ZoomOut(zoom);
       break;
-    case view_cmd::ZoomFit:
+    case Command::ZoomFit:
       zoom = ComputeFitZoom(false);
       break;
-    case view_cmd::ShowGrid:
+    case Command::ShowGrid:
       if (splitter_)
         splitter_->ShareShowGrid(this, !state_.showGrid);
       else
@@ -459,7 +455,7 @@ void CPuzzleView::leaveEvent(QEvent *event) {
 
 void CPuzzleView::wheelEvent(QWheelEvent *event) {
   if (event->modifiers() & Qt::ControlModifier) {
-    OnCommand(event->angleDelta().y() > 0 ? view_cmd::ZoomIn : view_cmd::ZoomOut);
+    OnCommand(event->angleDelta().y() > 0 ? Command::ZoomIn : Command::ZoomOut);
     event->accept();
     return;
   }
@@ -480,7 +476,7 @@ ToolDriver *CPuzzleView::SolvingTools() {
   if (state_.paneKind == pane::Thumbnail || doc_.solverRunning() || !doc_.model().solvingMode) return nullptr;
   // A pane starts with the tool its window uses (the pencil at first); the tool then stays
   // across mode changes.
-  if (!tools_->Tool()) ChooseSolveTool(splitter_ ? splitter_->sharedSolveTool() : view_cmd::PencilTool);
+  if (!tools_->Tool()) ChooseSolveTool(splitter_ ? splitter_->sharedSolveTool() : Command::PencilTool);
   return tools_.get();
 }
 
@@ -715,7 +711,7 @@ void CPuzzleView::EndValueTip() {
 void CPuzzleView::TrackClues(QPoint device) {
   const auto clue = ClueAt(device);
   if (!clue) {
-    if (hoverClue_) toolHost_->ClearStatusPane(status_pane::ClueValue);
+    if (hoverClue_) toolHost_->ClearStatusPane(StatusPane::ClueValue);
     hoverClue_.reset();
     EndValueTip();
     return;
@@ -723,7 +719,7 @@ void CPuzzleView::TrackClues(QPoint device) {
   const Clue *c = ClueOf(*clue);
   if (clue != hoverClue_) {
     hoverClue_ = clue;
-    toolHost_->SetStatusPane(status_pane::ClueValue, c->number, 0, 0, 0);
+    toolHost_->SetStatusPane(StatusPane::ClueValue, c->number, 0, 0, 0);
   }
   if (!valueTip_) return;
   std::string text;

@@ -21,20 +21,6 @@ namespace quadrill {
 class CSplitterWin;
 class ViewToolHost;
 
-// Commands the view itself handles.
-namespace view_cmd {
-constexpr int ZoomIn = 40080;
-constexpr int ZoomOut = 40081;
-constexpr int ZoomFit = 40082;
-constexpr int ShowGrid = 40088;
-// The solving tools.
-constexpr int PencilTool = 40066;
-constexpr int RectangleTool = 40092;
-constexpr int PixelTool = 40093;
-constexpr int RowHintTool = 40067;
-constexpr int ColumnHintTool = 40068;
-}  // namespace view_cmd
-
 // A clue number of the puzzle: in the row or the column clues, its line and its position
 // counted from the grid.
 struct ClueRef {
@@ -97,13 +83,13 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // Moves the cross-hair here and, through the splitter, in the other panes.
   void ShareCrossHair(int row, int col);
 
-  // The view's commands and their state; false when the id is not the view's.
-  bool HandlesCommand(int id) const;
-  CommandState ViewCommandState(int id) const;
-  void OnCommand(int id);
+  // The state and the handling of the commands whose rows name the view as their layer
+  // (zoom, grid, the solving tools); other commands are disabled here and do nothing.
+  CommandState ViewCommandState(Command id) const;
+  void OnCommand(Command id);
 
   // Replaces this pane's solving tool by the one of a tool command; the same tool stays.
-  void ChooseSolveTool(int commandId);
+  void ChooseSolveTool(Command tool);
   // The tooltip near the mouse: counts, run lengths, clue values and sums.
   void ShowTip(const QString &text);
   void HideTip();
@@ -114,7 +100,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // The viewport pixel at the middle of a clue (tests click there).
   QPoint ClueCenter(const ClueRef &clue) const;
 
-  // The zoom that fits the puzzle in the client area: the whole one (40082), or after solving.
+  // The zoom that fits the puzzle in the client area: the whole one (the fit-zoom command), or after solving.
   int ComputeFitZoom(bool afterSolving) const;
 
   // DocView
@@ -169,7 +155,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   const Clue *ClueOf(const ClueRef &clue) const;
   // While a stroke is dragged outside the window, the window follows it.
   void ScrollTowards(QPoint device);
-  int ToolCommand() const;
+  Command ToolCommand() const;
 
   CPuzzleDoc &doc_;
   CSplitterWin *splitter_;

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <cstdio>
 #include <functional>
 #include <map>
 
+#include "document/doc_format.h"
 #include "document/frame_sink.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_view_widget.h"
@@ -158,21 +158,16 @@ void ViewToolHost::MoveCrossHair(int row, int col) {
   view_.ShareCrossHair(row, col);
 }
 
-void ViewToolHost::SetStatusPane(int paneId, int a, int b, int c, int d) {
+void ViewToolHost::SetStatusPane(StatusPane pane, int a, int b, int c, int d) {
   FrameSink *frame = Frame(view_);
   if (!frame) return;
-  char text[64];
-  if (paneId == status_pane::CellPosition)
-    std::snprintf(text, sizeof text, "(%d,%d) (%d,%d)", a, b, c, d);
-  else if (paneId == status_pane::ShapeSize)
-    std::snprintf(text, sizeof text, "%dx%d", a, b);
-  else
-    std::snprintf(text, sizeof text, "%d", a);
-  frame->SetStatusPane(paneId, text);
+  // The pane's format takes as many of the values as it has conversions.
+  const std::optional<StrId> format = PaneInfo(pane).format;
+  frame->SetStatusPane(pane, format ? FormatStr(*format, {a, b, c, d}) : std::to_string(a));
 }
 
-void ViewToolHost::ClearStatusPane(int paneId) {
-  if (FrameSink *frame = Frame(view_)) frame->SetStatusPane(paneId, std::string());
+void ViewToolHost::ClearStatusPane(StatusPane pane) {
+  if (FrameSink *frame = Frame(view_)) frame->SetStatusPane(pane, std::string());
 }
 
 void ViewToolHost::CaptureMouse() {

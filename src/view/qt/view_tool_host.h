@@ -25,8 +25,8 @@ class ViewToolHost : public ToolHost {
   void RefreshSizeBar() override {}  // only the picture tools change the puzzle's size
   void MoveCrossHair(int row, int col) override;
 
-  void SetStatusPane(int paneId, int a, int b, int c, int d) override;
-  void ClearStatusPane(int paneId) override;
+  void SetStatusPane(StatusPane pane, int a, int b, int c, int d) override;
+  void ClearStatusPane(StatusPane pane) override;
 
   void CaptureMouse() override;
   void ReleaseMouse() override;

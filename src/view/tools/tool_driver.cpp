@@ -44,7 +44,7 @@ bool ToolDriver::ButtonDown(MouseButton button, const PointerEvent &e) {
   if (crs) host_.MoveCrossHair(e.row, e.col);
   if (tool_->IsBusy()) {
     host_.CaptureMouse();
-    if (dynamic_cast<AnchoredTool *>(tool_.get())) host_.SetStatusPane(status_pane::ShapeSize, 1, 1, 0, 0);
+    if (dynamic_cast<AnchoredTool *>(tool_.get())) host_.SetStatusPane(StatusPane::ShapeSize, 1, 1, 0, 0);
   } else {
     Finish();
   }
@@ -53,7 +53,7 @@ bool ToolDriver::ButtonDown(MouseButton button, const PointerEvent &e) {
 
 void ToolDriver::ButtonUp(MouseButton button) {
   if (!tool_) return;
-  host_.ClearStatusPane(status_pane::ShapeSize);
+  host_.ClearStatusPane(StatusPane::ShapeSize);
   if (button == MouseButton::Middle) {
     const bool wasBusy = tool_->IsBusy();
     tool_->OnKeyUp(ToolKey::Shift);
@@ -99,19 +99,19 @@ void ToolDriver::Move(const PointerEvent &e) {
     const auto *anchored = dynamic_cast<AnchoredTool *>(tool_.get());
     if (anchored && anchored->IsDragging()) {
       const int ar = anchored->AnchorRow(), ac = anchored->AnchorCol();
-      host_.SetStatusPane(status_pane::CellPosition, ac + 1, ar + 1, m.width - ac, m.height - ar);
-      host_.SetStatusPane(status_pane::ShapeSize, Span(ac, col), Span(ar, row), 0, 0);
+      host_.SetStatusPane(StatusPane::CellPosition, ac + 1, ar + 1, m.width - ac, m.height - ar);
+      host_.SetStatusPane(StatusPane::ShapeSize, Span(ac, col), Span(ar, row), 0, 0);
     } else {
-      host_.SetStatusPane(status_pane::CellPosition, col + 1, row + 1, m.width - col, m.height - row);
+      host_.SetStatusPane(StatusPane::CellPosition, col + 1, row + 1, m.width - col, m.height - row);
     }
   }
-  host_.ClearStatusPane(status_pane::ClueValue);
+  host_.ClearStatusPane(StatusPane::ClueValue);
 }
 
 void ToolDriver::Leave() {
-  host_.ClearStatusPane(status_pane::CellPosition);
-  host_.ClearStatusPane(status_pane::ShapeSize);
-  host_.ClearStatusPane(status_pane::ClueValue);
+  host_.ClearStatusPane(StatusPane::CellPosition);
+  host_.ClearStatusPane(StatusPane::ShapeSize);
+  host_.ClearStatusPane(StatusPane::ClueValue);
   if (tool_) tool_->SetOverGrid(false);
 }
 
@@ -139,8 +139,8 @@ void ToolDriver::FocusLost() {
 }
 
 void ToolDriver::CaptureLost() {
-  host_.ClearStatusPane(status_pane::ShapeSize);
-  host_.ClearStatusPane(status_pane::ClueValue);
+  host_.ClearStatusPane(StatusPane::ShapeSize);
+  host_.ClearStatusPane(StatusPane::ClueValue);
   // Without the capture no button-up will come, so a stroke in progress ends here.
   if (tool_ && tool_->IsBusy()) {
     tool_->Cancel();
@@ -153,7 +153,7 @@ void ToolDriver::Finish() {
   if (!tool_->IsBusy()) {
     host_.ReleaseMouse();
     host_.RedrawAll();
-    host_.ClearStatusPane(status_pane::ShapeSize);
+    host_.ClearStatusPane(StatusPane::ShapeSize);
     host_.Repaint();
   }
   if (!host_.Options().solveMode) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/status_panes.h"
 #include "model/puzzle_model.h"
 
 namespace quadrill {
@@ -21,13 +22,6 @@ enum class ToolCursor {
   HintRow,     // row hint tool
   HintColumn,  // column hint tool
 };
-
-// Status bar panes the tools and the input routing fill.
-namespace status_pane {
-constexpr int CellPosition = 59145;  // "(%d,%d) (%d,%d)"
-constexpr int ShapeSize = 59146;     // "%dx%d"
-constexpr int ClueValue = 59149;     // "%d"
-}  // namespace status_pane
 
 // The options and document state a tool reads at the moment it acts.
 struct ToolOptions {
@@ -58,9 +52,10 @@ class ToolHost {
   virtual void RefreshSizeBar() = 0;
   virtual void MoveCrossHair(int row, int col) = 0;
 
-  // --- Status panes: values are formatted by the frame; Clear empties the pane.
-  virtual void SetStatusPane(int paneId, int a, int b, int c, int d) = 0;
-  virtual void ClearStatusPane(int paneId) = 0;
+  // --- Status panes the tools and the input routing fill (cell position, shape size, clue
+  // value): the values fill the pane's format; Clear empties the pane.
+  virtual void SetStatusPane(StatusPane pane, int a, int b, int c, int d) = 0;
+  virtual void ClearStatusPane(StatusPane pane) = 0;
 
   // --- Mouse capture and cursor.
   virtual void CaptureMouse() = 0;

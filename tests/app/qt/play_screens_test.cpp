@@ -57,20 +57,20 @@ class PlayScreens : public testing::PuzzleWindowTest {
 TEST_F(PlayScreens, PuzzleInProgress) {
   Open(SharedFile("webpbn-00027.non"));
   app_->options().warnBeforeHint = false;
-  for (int i = 0; i < 4; ++i) app_->frame()->OnCommand(40084);
+  for (int i = 0; i < 4; ++i) app_->frame()->OnCommand(Command::Hint);
   // Some painting, some crosses, then a few guesses.
   for (int c = 0; c < 6; ++c) Cell(Qt::RightButton, doc_->model().height - 1, c);
   MoveTo(view_->CellCenter(doc_->model().height - 3, 2));
   QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->model().height - 3, 2));
   MoveTo(view_->CellCenter(doc_->model().height - 3, 7), Qt::LeftButton);
   QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(doc_->model().height - 3, 7));
-  app_->frame()->OnCommand(40069);
+  app_->frame()->OnCommand(Command::GuessMode);
   Cell(Qt::LeftButton, doc_->model().height - 5, 4);
   Cell(Qt::LeftButton, doc_->model().height - 5, 5);
   Cell(Qt::RightButton, doc_->model().height - 5, 6);
   // The cross-hair over a cell, then the value of a clue under the middle button.
   // A hint on a row, whose new cells keep their mark.
-  app_->frame()->OnCommand(40067);
+  app_->frame()->OnCommand(Command::RowHintTool);
   Cell(Qt::LeftButton, 11, 0);
   MoveTo(view_->CellCenter(doc_->model().height - 5, 8));
   Shot("play-progress.png");
@@ -89,11 +89,11 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   Open(SharedFile("rand-30x30-c1-d50-s1-0015.non"));
   ShowNormal();
   app_->options().warnBeforeHint = false;
-  for (int i = 0; i < 3; ++i) app_->frame()->OnCommand(40084);
+  for (int i = 0; i < 3; ++i) app_->frame()->OnCommand(Command::Hint);
   doc_->model().searchEnabled = true;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }});
-    app_->frame()->OnCommand(32800);
+    app_->frame()->OnCommand(Command::ContinueSolve);
     WaitFor([&] { return answer.done(); });
   }
   MoveTo(view_->CellCenter(20, 20));
@@ -101,7 +101,7 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
   Shot("solver-running.png");
   Settle(1500);
   Shot("solver-running-later.png");
-  app_->frame()->OnCommand(32785);
+  app_->frame()->OnCommand(Command::StopSolve);
   ASSERT_TRUE(WaitFor([&] { return !doc_->solverRunning(); }));
   app_->Exit();
   app_.reset();
@@ -114,16 +114,16 @@ TEST_F(PlayScreens, SolverRunningAndVariants) {
                           Shot("solver-result.png");
                           return false;
                         }});
-    app_->frame()->OnCommand(32784);
+    app_->frame()->OnCommand(Command::StartSolve);
     ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
   }
-  app_->frame()->OnCommand(40035);
+  app_->frame()->OnCommand(Command::NextVariant);
   Shot("variants.png");
 }
 
 TEST_F(PlayScreens, SplitWindow) {
   Open(SharedFile("webpbn-00027.non"));
-  app_->frame()->OnCommand(57653);
+  app_->frame()->OnCommand(Command::WindowSplit);
   Shot("split-play.png");
 }
 
@@ -165,16 +165,16 @@ TEST_F(QuadrillAppTest, DialogScreens) {
   ASSERT_TRUE(two.model().solvingMode);
   {
     ModalScript answer({grab("hint-warning.png")});
-    second.frame()->OnCommand(40084);
+    second.frame()->OnCommand(Command::Hint);
   }
   {
     ModalScript answer({grab("auto-solve-warning.png")});
-    second.frame()->OnCommand(32800);
+    second.frame()->OnCommand(Command::ContinueSolve);
   }
   two.model().searchEnabled = false;
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }, grab("partially-solved.png")});
-    second.frame()->OnCommand(32784);
+    second.frame()->OnCommand(Command::StartSolve);
     WaitFor([&] { return answer.done() && !two.solverRunning(); });
   }
   second.Exit();

@@ -39,13 +39,13 @@ TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
   ASSERT_EQ(view_->ClueAt(view_->ClueCenter(three)), three);
 
   MoveTo(view_->ClueCenter(three));
-  EXPECT_EQ(app_->frame()->PaneText(59149), "3");
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::ClueValue), "3");
   QTest::mousePress(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(three));
   EXPECT_TRUE(view_->ValueTipShown());
   EXPECT_EQ(view_->TipText(), "Значение=3");
   MoveTo(view_->ClueCenter(two), Qt::MiddleButton);
   EXPECT_EQ(view_->TipText(), "3+(1)+1+(1)+2=8");
-  EXPECT_EQ(app_->frame()->PaneText(59149), "2");
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::ClueValue), "2");
   QTest::mouseRelease(Port(), Qt::MiddleButton, Qt::NoModifier, view_->ClueCenter(two));
   EXPECT_FALSE(view_->ValueTipShown());
   EXPECT_EQ(view_->TipText(), "");
@@ -59,7 +59,7 @@ TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
   EXPECT_EQ(doc_->model().grid, before);
   // Over the grid the value pane empties.
   MoveTo(view_->CellCenter(1, 3));
-  EXPECT_EQ(app_->frame()->PaneText(59149), "");
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::ClueValue), "");
 }
 
 TEST_F(PlayTest, ClueClicksPickTheColourOrCrossTheNumberOut) {
@@ -93,9 +93,9 @@ TEST_F(PlayTest, ClueClicksPickTheColourOrCrossTheNumberOut) {
 TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
   // Row 0, three cells in four, has its middle decided.
   Open(WritePuzzle("hint.jcd", {"###.", "#...", "..#.", "...#"}));
-  app_->frame()->OnCommand(40067);
-  EXPECT_TRUE(app_->frame()->StateOf(40067).checked);
-  EXPECT_FALSE(app_->frame()->StateOf(40066).checked);
+  app_->frame()->OnCommand(Command::RowHintTool);
+  EXPECT_TRUE(app_->frame()->StateOf(Command::RowHintTool).checked);
+  EXPECT_FALSE(app_->frame()->StateOf(Command::PencilTool).checked);
   ASSERT_NE(dynamic_cast<HintHTool *>(view_->SolveTool()), nullptr);
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); }});
@@ -111,7 +111,7 @@ TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
   // The step hint without its warning: the next line that yields gets its cells.
   app_->options().warnBeforeHint = false;
   const size_t undo = doc_->undoCount();
-  app_->frame()->OnCommand(40084);
+  app_->frame()->OnCommand(Command::Hint);
   EXPECT_EQ(doc_->undoCount(), undo + 1);
   EXPECT_GE(doc_->elapsedSeconds(), 1200);
 }
@@ -129,7 +129,7 @@ TEST_F(PlayTest, StepHintScrollsItsLineIntoView) {
   view_->ApplyZoom(400);
   ASSERT_GT(view_->verticalScrollBar()->maximum(), 0);
   view_->verticalScrollBar()->setValue(0);
-  app_->frame()->OnCommand(40084);
+  app_->frame()->OnCommand(Command::Hint);
   EXPECT_EQ(doc_->model().Cell(45, 0), 0 | cell::HintFlag);
   const QPoint centre = view_->CellCenter(45, 0);
   EXPECT_GT(view_->verticalScrollBar()->value(), 0);
@@ -198,7 +198,7 @@ TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
                             if (b->text() == "Продолжить решение вручную") b->click();
                           return ClickButton(d, "Продолжить");
                         }});
-    app_->frame()->OnCommand(32800);
+    app_->frame()->OnCommand(Command::ContinueSolve);
     ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
   }
   ASSERT_TRUE(doc_->model().solvingMode);
@@ -226,40 +226,40 @@ TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
                           EXPECT_TRUE(box && box->text().endsWith("Найдено вариантов решения:2."));
                           return false;
                         }});
-    app_->frame()->OnCommand(32784);
+    app_->frame()->OnCommand(Command::StartSolve);
     ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
   }
   EXPECT_FALSE(doc_->model().solvingMode);
   ASSERT_EQ(doc_->model().variants.size(), 2u);
   EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
-  EXPECT_EQ(app_->frame()->PaneText(59147), "Вариант 1 из 2  ");
-  EXPECT_FALSE(app_->frame()->StateOf(40036).enabled);
-  app_->frame()->OnCommand(40035);
-  EXPECT_EQ(app_->frame()->PaneText(59147), "Вариант 2 из 2  ");
-  EXPECT_FALSE(app_->frame()->StateOf(40035).enabled);
-  EXPECT_TRUE(app_->frame()->StateOf(40036).enabled);
-  // 40101 hides the bar and shows it again.
-  app_->frame()->OnCommand(40101);
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::Variant), "Вариант 1 из 2  ");
+  EXPECT_FALSE(app_->frame()->StateOf(Command::PrevVariant).enabled);
+  app_->frame()->OnCommand(Command::NextVariant);
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::Variant), "Вариант 2 из 2  ");
+  EXPECT_FALSE(app_->frame()->StateOf(Command::NextVariant).enabled);
+  EXPECT_TRUE(app_->frame()->StateOf(Command::PrevVariant).enabled);
+  // The variants-bar switch hides the bar and shows it again.
+  app_->frame()->OnCommand(Command::VariantsBar);
   EXPECT_FALSE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
-  app_->frame()->OnCommand(40101);
+  app_->frame()->OnCommand(Command::VariantsBar);
   EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
 }
 
 TEST_F(PlayTest, SplittingJoiningAndClosingAScrolledWindow) {
   // Closing or joining panes lays out the ones left, which scroll and tell the others.
   Open(SharedFile("webpbn-00027.non").c_str());
-  app_->frame()->OnCommand(57653);
+  app_->frame()->OnCommand(Command::WindowSplit);
   CSplitterWin *splitter = app_->frame()->ChildFrames().front()->splitter();
   ASSERT_EQ(splitter->Panes().size(), 4u);
   for (CPuzzleView *pane : splitter->Panes()) pane->ApplyZoom(300);
   QApplication::processEvents();
   splitter->Pane(1, 1)->verticalScrollBar()->setValue(splitter->Pane(1, 1)->verticalScrollBar()->maximum());
-  app_->frame()->OnCommand(57653);
+  app_->frame()->OnCommand(Command::WindowSplit);
   EXPECT_EQ(splitter->Panes().size(), 1u);
-  app_->frame()->OnCommand(57653);
+  app_->frame()->OnCommand(Command::WindowSplit);
   QApplication::processEvents();
   ModalScript answer({[](QDialog &d) { return ClickButton(d, "Нет"); }});
-  app_->frame()->OnCommand(57602);
+  app_->frame()->OnCommand(Command::FileClose);
   EXPECT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().empty(); }, 5000));
 }
 
@@ -292,31 +292,31 @@ TEST_F(PlayTest, AchievementsAndPlayersCommands) {
       pausedWhileOpen = doc_->timerPaused;
       return ClickButton(d, "OK");
     }});
-    app_->frame()->OnCommand(40095);
+    app_->frame()->OnCommand(Command::Achievements);
     EXPECT_EQ(answer.titles(), QStringList{"Достижения игроков"});
   }
   EXPECT_TRUE(pausedWhileOpen);
   EXPECT_FALSE(doc_->timerPaused) << "the clock goes on after the table";
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Отмена"); }});
-    app_->frame()->OnCommand(40094);
+    app_->frame()->OnCommand(Command::Players);
     EXPECT_EQ(answer.titles(), QStringList{"Игроки"});
   }
 
   // Without a puzzle the command asks whether to open one; No does nothing more.
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Нет"); }});  // do not save the changes
-    app_->frame()->OnCommand(57602);
+    app_->frame()->OnCommand(Command::FileClose);
   }
   ASSERT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().empty(); }, 5000));
-  EXPECT_TRUE(app_->frame()->StateOf(40095).enabled);
+  EXPECT_TRUE(app_->frame()->StateOf(Command::Achievements).enabled);
   {
     ModalScript answer({[](QDialog &d) {
       EXPECT_NE(qobject_cast<QMessageBox *>(&d), nullptr);
       EXPECT_TRUE(qobject_cast<QMessageBox *>(&d)->text().startsWith("Таблица достижений игроков доступна"));
       return ClickButton(d, "Нет");
     }});
-    app_->frame()->OnCommand(40095);
+    app_->frame()->OnCommand(Command::Achievements);
     EXPECT_TRUE(answer.done());
   }
   EXPECT_TRUE(app_->frame()->ChildFrames().empty());
@@ -334,7 +334,7 @@ TEST_F(PlayTest, AchievementsAndPlayersCommands) {
                           return true;
                         },
                         [](QDialog &d) { return ClickButton(d, "OK"); }});
-    app_->frame()->OnCommand(40095);
+    app_->frame()->OnCommand(Command::Achievements);
     EXPECT_TRUE(answer.done());
     EXPECT_EQ(answer.titles().back(), "Достижения игроков");
   }

@@ -16,6 +16,7 @@
 #include "app/qt/options_dialog.h"
 #include "app/qt/quadrill_app.h"
 #include "app_fixture.h"
+#include "common/strings.h"
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
 #include "view/tools/crs_cell_tool.h"
@@ -85,17 +86,27 @@ TEST_F(QuadrillAppTest, MenuCarriesCaptionsAcceleratorsAndDisablesWhatIsNotBuilt
   QuadrillApp app(Args({}));
   ASSERT_FALSE(app.Start().has_value());
   CMainFrame &frame = *app.frame();
-  ASSERT_NE(frame.Action(40018), nullptr);
-  EXPECT_EQ(frame.Action(40018)->text(), QString("&Решить кроссворд"));
-  EXPECT_EQ(frame.Action(40018)->shortcut(), QKeySequence(Qt::Key_F7));
-  EXPECT_EQ(frame.Action(32784)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
-  EXPECT_EQ(frame.Action(32785)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-  EXPECT_EQ(frame.Action(40035)->shortcut(), QKeySequence(Qt::Key_PageDown));
-  EXPECT_EQ(frame.Action(40044)->shortcut(), QKeySequence(Qt::Key_Pause));
-  EXPECT_TRUE(frame.Action(57601)->isEnabled());
-  EXPECT_FALSE(frame.Action(40018)->isEnabled());  // no puzzle open
-  EXPECT_FALSE(frame.Action(57607)->isEnabled());  // printing is not built yet
-  frame.OnCommand(57607);                          // a disabled command does nothing
+  ASSERT_NE(frame.Action(Command::SolveByHand), nullptr);
+  EXPECT_EQ(frame.Action(Command::SolveByHand)->text(), QString("&Решить кроссворд"));
+  EXPECT_EQ(frame.Action(Command::SolveByHand)->shortcut(), QKeySequence(Qt::Key_F7));
+  EXPECT_EQ(frame.Action(Command::StartSolve)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+  EXPECT_EQ(frame.Action(Command::StopSolve)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  EXPECT_EQ(frame.Action(Command::NextVariant)->shortcut(), QKeySequence(Qt::Key_PageDown));
+  EXPECT_EQ(frame.Action(Command::Pause)->shortcut(), QKeySequence(Qt::Key_Pause));
+  EXPECT_TRUE(frame.Action(Command::FileOpen)->isEnabled());
+  EXPECT_FALSE(frame.Action(Command::SolveByHand)->isEnabled());  // no puzzle open
+  EXPECT_FALSE(frame.Action(Command::FilePrint)->isEnabled());    // printing is not built yet
+  frame.OnCommand(Command::FilePrint);                            // a disabled command does nothing
+  // Every command of the menus shows its row's caption, shortcut and check mark.
+  for (const MenuEntry &e : MenuTable()) {
+    if (e.kind != MenuEntryKind::Command) continue;
+    const CommandInfo &row = *FindCommand(e.command);
+    QAction *a = frame.Action(e.command);
+    ASSERT_NE(a, nullptr) << CommandId(e.command);
+    EXPECT_EQ(a->text(), QString::fromUtf8(Str(row.caption).data())) << CommandId(e.command);
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
+    EXPECT_EQ(a->isCheckable(), row.checkable) << CommandId(e.command);
+  }
   app.Exit();
 }
 
@@ -116,12 +127,12 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
   EXPECT_EQ(view->paneKind(), pane::Whole);
   EXPECT_EQ(view->layout().totalSize.cx, view->layout().cellSize * (doc.model().rowClueSlots + doc.model().width + 2));
   // Commands follow the document: solving mode is checked, pause is enabled.
-  EXPECT_TRUE(app.frame()->Action(40018)->isChecked());
-  EXPECT_TRUE(app.frame()->Action(40044)->isEnabled());
+  EXPECT_TRUE(app.frame()->Action(Command::SolveByHand)->isChecked());
+  EXPECT_TRUE(app.frame()->Action(Command::Pause)->isEnabled());
 
   // Zoom: +5, and the panes of a split window share it; the thumbnail pane takes the top-left.
   const int zoom = view->zoomPercent();
-  app.frame()->OnCommand(40080);
+  app.frame()->OnCommand(Command::ZoomIn);
   EXPECT_EQ(app.frame()->ActiveView()->zoomPercent(), std::min(zoom + 5, 500));
   CSplitterWin *splitter = frames.front()->splitter();
   splitter->Split(2, 2);
@@ -228,18 +239,18 @@ TEST_F(QuadrillAppTest, DialogCommandsAreEnabledByTheirRules) {
   QuadrillApp app(Args({}));
   ASSERT_FALSE(app.Start().has_value());
   CMainFrame &frame = *app.frame();
-  ASSERT_NE(frame.Action(40001), nullptr);
-  ASSERT_NE(frame.Action(40040), nullptr);
-  ASSERT_NE(frame.Action(40079), nullptr);
+  ASSERT_NE(frame.Action(Command::Style), nullptr);
+  ASSERT_NE(frame.Action(Command::Options), nullptr);
+  ASSERT_NE(frame.Action(Command::DefaultStyle), nullptr);
   // Without a puzzle: options and the default style, not the puzzle's style.
-  EXPECT_TRUE(frame.Action(40040)->isEnabled());
-  EXPECT_TRUE(frame.Action(40079)->isEnabled());
-  EXPECT_FALSE(frame.Action(40001)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::Options)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::DefaultStyle)->isEnabled());
+  EXPECT_FALSE(frame.Action(Command::Style)->isEnabled());
 
   ASSERT_TRUE(app.openFile(file));
-  EXPECT_TRUE(frame.Action(40001)->isEnabled());
-  EXPECT_TRUE(frame.Action(40040)->isEnabled());
-  EXPECT_TRUE(frame.Action(40079)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::Style)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::Options)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::DefaultStyle)->isEnabled());
 
   // While the solver runs only the puzzle's style is off. Its finishing report waits in the
   // event queue, which this test does not run, so the run is still on when the states are read.
@@ -247,12 +258,12 @@ TEST_F(QuadrillAppTest, DialogCommandsAreEnabledByTheirRules) {
   doc.enterPictureEditing();
   ASSERT_TRUE(doc.StartSolve(frame.ActiveView()));
   frame.UpdateCommandStates();
-  EXPECT_FALSE(frame.Action(40001)->isEnabled());
-  EXPECT_TRUE(frame.Action(40040)->isEnabled());
-  EXPECT_TRUE(frame.Action(40079)->isEnabled());
+  EXPECT_FALSE(frame.Action(Command::Style)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::Options)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::DefaultStyle)->isEnabled());
   doc.StopSolve(true);
   frame.UpdateCommandStates();
-  EXPECT_TRUE(frame.Action(40001)->isEnabled());
+  EXPECT_TRUE(frame.Action(Command::Style)->isEnabled());
   app.Exit();
 }
 
@@ -273,7 +284,7 @@ TEST_F(QuadrillAppTest, ClosingTheOptionsDialogTakesThePagesAndWritesTheBlob) {
     EXPECT_FALSE(QFile::exists(dir_.path() + "/data/mime/packages/quadrill.xml"));
     if (auto *box = dialog.findChild<QCheckBox *>("showCrosshair")) box->setChecked(!crosshair);
   });
-  app.frame()->OnCommand(40040);
+  app.frame()->OnCommand(Command::Options);
   ASSERT_TRUE(handler.seen());
   EXPECT_TRUE(wasOptionsDialog);
   EXPECT_EQ(app.options().showCrosshair, !crosshair);
@@ -298,7 +309,7 @@ TEST_F(QuadrillAppTest, StyleAndDefaultStyleCommandsOpenTheirDialogs) {
   bool wasStyleDialog = false;
   {
     ModalHandler handler([&](QDialog &dialog) { wasStyleDialog = qobject_cast<CStyleDlg *>(&dialog) != nullptr; });
-    app.frame()->OnCommand(40001);
+    app.frame()->OnCommand(Command::Style);
     ASSERT_TRUE(handler.seen());
   }
   EXPECT_TRUE(wasStyleDialog);
@@ -315,7 +326,7 @@ TEST_F(QuadrillAppTest, StyleAndDefaultStyleCommandsOpenTheirDialogs) {
     for (const char *name : {"clearAll", "checkAll"})
       if (auto *button = dialog.findChild<QPushButton *>(name)) button->click();
   });
-  app.frame()->OnCommand(40079);
+  app.frame()->OnCommand(Command::DefaultStyle);
   ASSERT_TRUE(handler.seen());
   EXPECT_TRUE(wasDefaultStyleDialog);
   EXPECT_FALSE(doc.styleIsDefault);

@@ -1,0 +1,170 @@
+// The command table: one row per command, read by the menus, the enabling and the dispatch.
+#include "common/commands.h"
+
+#include <algorithm>
+
+namespace quadrill {
+
+namespace {
+
+using L = CommandLayer;
+using Ctx = CommandContext;
+
+CommandState Always(const Ctx &) {
+  return {true, false};
+}
+// Windows and dialogs that are not built yet.
+CommandState NotBuilt(const Ctx &) {
+  return {};
+}
+CommandState WithPuzzle(const Ctx &c) {
+  return {c.puzzle, false};
+}
+// Saving, the properties and the style write the model, which the solver's worker owns while it runs.
+CommandState PuzzleIdle(const Ctx &c) {
+  return {c.puzzle && !c.solverRunning, false};
+}
+// The view's or the document's commandState answers.
+constexpr CommandRule kLayer = nullptr;
+
+constexpr CommandInfo C(Command c, StrId caption, const char *shortcut, L layer, CommandRule rule) {
+  return {c, caption, shortcut, false, layer, rule};
+}
+constexpr CommandInfo Check(Command c, StrId caption, const char *shortcut, L layer, CommandRule rule) {
+  return {c, caption, shortcut, true, layer, rule};
+}
+
+using enum Command;
+using S = StrId;
+
+constexpr CommandInfo kCommands[] = {
+    // File
+    C(FileNew, S::MenuFileNew, "Ctrl+N", L::Application, Always),
+    C(FileOpen, S::MenuFileOpen, "Ctrl+O", L::Application, Always),
+    C(FileClose, S::MenuFileClose, "", L::Frame, WithPuzzle),
+    C(FileSave, S::MenuFileSave, "Ctrl+S", L::Document, PuzzleIdle),
+    C(FileSaveAs, S::MenuFileSaveAs, "", L::Document, PuzzleIdle),
+    C(FileSaveCopyAs, S::MenuFileSaveCopyAs, "", L::Document, PuzzleIdle),
+    C(Properties, S::MenuProperties, "", L::Document, PuzzleIdle),
+    // Without a puzzle the command offers to open one; the table is the file's, so not while
+    // the solver owns the document.
+    C(Achievements, S::MenuAchievements, "", L::Frame,
+      [](const Ctx &c) -> CommandState {
+        return {!c.puzzle || !c.solverRunning, false};
+      }),
+    C(FilePrint, S::MenuFilePrint, "Ctrl+P", L::View, NotBuilt),
+    C(FilePrintPreview, S::MenuFilePrintPreview, "", L::View, NotBuilt),
+    C(FileSend, S::MenuFileSend, "", L::Document, NotBuilt),
+    C(Exit, S::MenuExit, "", L::Frame, Always),
+    // Edit
+    C(Undo, S::MenuUndo, "Ctrl+Z", L::Document, kLayer),
+    C(Redo, S::MenuRedo, "Ctrl+Y", L::Document, kLayer),
+    C(Cut, S::MenuCut, "Ctrl+X", L::View, NotBuilt),
+    C(Copy, S::MenuCopy, "Ctrl+C", L::View, NotBuilt),
+    C(Paste, S::MenuPaste, "Ctrl+V", L::View, NotBuilt),
+    C(EditClear, S::MenuEditClear, "Del", L::View, NotBuilt),
+    C(SelectAll, S::MenuSelectAll, "Ctrl+A", L::View, NotBuilt),
+    C(ImportPicture, S::MenuImportPicture, "", L::View, NotBuilt),
+    C(ClearPicture, S::MenuClearPicture, "", L::View, NotBuilt),
+    C(InvertColours, S::MenuInvertColours, "", L::View, NotBuilt),
+    C(RecountClues, S::MenuRecountClues, "", L::View, NotBuilt),
+    C(PuzzleSize, S::MenuPuzzleSize, "", L::Document, NotBuilt),
+    C(CropPicture, S::MenuCropPicture, "", L::View, NotBuilt),
+    // View
+    Check(ToolBar, S::MenuToolBar, "", L::Frame, NotBuilt),
+    Check(StatusBar, S::MenuStatusBar, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.statusBarShown};
+          }),
+    Check(SizeBar, S::MenuSizeBar, "", L::Frame, NotBuilt),
+    Check(PaletteBar, S::MenuPaletteBar, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.paletteBarShown};
+          }),
+    // Without a puzzle being solved the item is disabled and its check shows the option.
+    Check(StatisticsBar, S::MenuStatisticsBar, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {c.puzzle && (c.solverRunning || c.solvingMode), c.showStatisticsBar};
+          }),
+    Check(ClipboardBar, S::MenuClipboardBar, "", L::Application, NotBuilt),
+    Check(VariantsBar, S::MenuVariantsBar, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {c.puzzle && c.variantsBarAllowed, c.showVariantsBar};
+          }),
+    C(CustomizeToolBars, S::MenuCustomizeToolBars, "", L::Frame, NotBuilt),
+    C(ZoomIn, S::MenuZoomIn, "Ctrl++", L::View, kLayer),
+    C(ZoomOut, S::MenuZoomOut, "Ctrl+-", L::View, kLayer),
+    C(ZoomFit, S::MenuZoomFit, "", L::View, kLayer),
+    Check(ShowGrid, S::MenuShowGrid, "", L::View, kLayer),
+    Check(FullScreen, S::MenuFullScreen, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.fullScreen};
+          }),
+    Check(NavigatorWindow, S::MenuNavigatorWindow, "", L::Application, NotBuilt),
+    // Puzzle
+    Check(SolveByHand, S::MenuSolveByHand, "F7", L::Document, kLayer),
+    Check(EditPicture, S::MenuEditPicture, "", L::Document, kLayer),
+    Check(EditNumbers, S::MenuEditNumbers, "", L::Document, kLayer),
+    Check(Pause, S::MenuPause, "Pause", L::Document, kLayer),
+    C(Hint, S::MenuHint, "F2", L::Document, kLayer),
+    Check(PencilTool, S::MenuPencilTool, "", L::View, kLayer),
+    Check(RectangleTool, S::MenuRectangleTool, "", L::View, kLayer),
+    Check(PixelTool, S::MenuPixelTool, "", L::View, kLayer),
+    Check(RowHintTool, S::MenuRowHintTool, "", L::View, kLayer),
+    Check(ColumnHintTool, S::MenuColumnHintTool, "", L::View, kLayer),
+    Check(GuessMode, S::MenuGuessMode, "F9", L::Document, kLayer),
+    C(AcceptGuesses, S::MenuAcceptGuesses, "F10", L::Document, kLayer),
+    C(CancelGuesses, S::MenuCancelGuesses, "F11", L::Document, kLayer),
+    C(CrossOut, S::MenuCrossOut, "", L::Document, kLayer),
+    C(StartSolve, S::MenuStartSolve, "Ctrl+F5", L::Document, kLayer),
+    C(ContinueSolve, S::MenuContinueSolve, "F5", L::Document, kLayer),
+    C(StopSolve, S::MenuStopSolve, "Shift+F5", L::Document, kLayer),
+    Check(FullAnalysis, S::MenuFullAnalysis, "F8", L::Document, kLayer),
+    C(NextVariant, S::MenuNextVariant, "PgDown", L::Document, kLayer),
+    C(PrevVariant, S::MenuPrevVariant, "PgUp", L::Document, kLayer),
+    C(Style, S::MenuStyle, "", L::Application, PuzzleIdle),
+    // Tools. The document's rules say nothing of the options and the default style: they
+    // work with or without a puzzle, and the default style is a settings entry, not the
+    // running solver's model.
+    C(Options, S::MenuOptions, "", L::Application, Always),
+    C(DefaultStyle, S::MenuDefaultStyle, "", L::Application, Always),
+    Check(SeveralPuzzles, S::MenuSeveralPuzzles, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.severalPuzzles};
+          }),
+    Check(AutoJump, S::MenuAutoJump, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.autoJump};
+          }),
+    C(Players, S::MenuPlayers, "", L::Frame, Always),
+    C(PlayerStatistics, S::MenuPlayerStatistics, "", L::Application, NotBuilt),
+    // Window
+    C(WindowCascade, S::MenuWindowCascade, "", L::Frame, WithPuzzle),
+    C(WindowTile, S::MenuWindowTile, "", L::Frame, WithPuzzle),
+    Check(WindowSplit, S::MenuWindowSplit, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {c.puzzle, c.puzzle && c.split};
+          }),
+    // Help
+    C(SolvingRules, S::MenuSolvingRules, "", L::Application, NotBuilt),
+    C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, NotBuilt),
+    C(HotKeys, S::MenuHotKeys, "", L::Application, NotBuilt),
+    C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, NotBuilt),
+    C(HomePage, S::MenuHomePage, "", L::Application, NotBuilt),
+    C(DownloadPuzzles, S::MenuDownloadPuzzles, "", L::Application, NotBuilt),
+    C(About, S::MenuAbout, "", L::Frame, Always),
+};
+
+}  // namespace
+
+std::span<const CommandInfo> CommandTable() {
+  return kCommands;
+}
+
+const CommandInfo *FindCommand(Command c) {
+  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [c](const CommandInfo &row) { return row.command == c; });
+  return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+}  // namespace quadrill

@@ -1,0 +1,34 @@
+// The status bar's panes: their ids and one table of format text and width, in the bar's order.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "common/string_ids.h"
+
+namespace quadrill {
+
+// The panes after the message pane. The values are the panes' resource numbers.
+enum class StatusPane : int {
+  Clock = 59144,         // the solving time
+  CellPosition = 59145,  // the cell under the mouse, counted from both sides
+  ShapeSize = 59146,     // the size of the shape being drawn
+  Variant = 59147,       // the solution variant the pane shows
+  PuzzleSize = 59148,    // the puzzle's width and height
+  ClueValue = 59149,     // the clue number under the mouse
+  Player = 59150,        // the current player's name
+};
+
+struct StatusPaneInfo {
+  StatusPane pane;
+  // The text the pane's values fill; none where the frame writes the text itself.
+  std::optional<StrId> format;
+  int minWidth;  // pixels
+};
+
+// The panes in the order the status bar shows them.
+std::span<const StatusPaneInfo> StatusPaneTable();
+// The row of a pane (every pane has one).
+const StatusPaneInfo &PaneInfo(StatusPane pane);
+
+}  // namespace quadrill
