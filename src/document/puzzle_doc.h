@@ -74,7 +74,7 @@ inline constexpr int kSolvingMenu = 404;
 
 // The document is the model. Everything here runs on the user-interface thread; while
 // the solver runs, its worker owns the model and the rules keep the main thread off it.
-class CPuzzleDoc : private ProgressListener {
+class CPuzzleDoc final : private ProgressListener {
  public:
   static constexpr size_t kMaxUndoStates = UndoHistory::kMaxStates;
 

@@ -20,7 +20,10 @@ Clue *ClueLine::At(int n) {
   return &clues[clues.size() - 1 - static_cast<size_t>(n)];
 }
 
-const Clue *ClueLine::At(int n) const { return const_cast<ClueLine *>(this)->At(n); }
+const Clue *ClueLine::At(int n) const {
+  if (n < 0 || n >= Count()) return nullptr;
+  return &clues[clues.size() - 1 - static_cast<size_t>(n)];
+}
 
 bool ClueLine::Fits(int length) const {
   long long need = 0;
@@ -67,7 +70,9 @@ ClueLine *PuzzleModel::Line(bool isRow, int line) {
 }
 
 const ClueLine *PuzzleModel::Line(bool isRow, int line) const {
-  return const_cast<PuzzleModel *>(this)->Line(isRow, line);
+  const auto &lines = isRow ? rowLines : colLines;
+  if (line < 0 || line >= static_cast<int>(lines.size())) return nullptr;
+  return &lines[static_cast<size_t>(line)];
 }
 
 int PuzzleModel::GetClueCount(bool isRow, int line) const {
