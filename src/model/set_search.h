@@ -46,16 +46,10 @@ class SetSearch {
   bool Propagate();
   bool Probe(bool &removedAny);
   // Probing where it has lately paid: a node whose probing removes nothing doubles the
-  // number of nodes that skip it, one that removes something resets it.
+  // number of nodes below that skip it, one that removes something resets it.
   bool ProbeIfDue();
   void Undo(size_t mark);
-  // Notes a change of a cell outside a trial: its two lines get a new epoch.
-  void Touch(int pos);
-  bool StillHolds(size_t key) const;
-  // witness: a solution below this node (value index per cell, pitch 80).
-  SolveResult Node(int index, int depth, const uint8_t *witness);
-  enum class Found { None, Yes, Stopped };
-  Found FindAny();
+  SolveResult Node(int index, int depth);
 
   int width_ = 0, height_ = 0;
   int values_ = 0;  // number of candidate values
@@ -73,29 +67,11 @@ class SetSearch {
   std::vector<int> queue_;  // ring of lines to solve, each at most once
   std::vector<uint8_t> queued_;
   size_t queueHead_ = 0, queueTail_ = 0;
-  // The union of the outcomes of one cell's trials: per cell, the values seen and the
-  // number of trials that changed it.
-  std::vector<uint16_t> union_;
-  std::vector<uint8_t> unionCount_;
-  std::vector<uint32_t> seenInUnion_, seenInTrial_;
-  uint32_t unionStamp_ = 0, trialStamp_ = 0;
-  std::vector<uint16_t> touchedCells_;
-  // A successful trial of a value: when it ran and which lines it solved.
-  struct Trial {
-    uint64_t epoch = 0;
-    uint32_t changes = 0;  // cells it changed
-    uint64_t lines[3] = {0, 0, 0};
-  };
-  std::vector<Trial> trials_;           // per cell and value
-  std::vector<uint64_t> lineChanged_;  // per line: the epoch of its last change
-  uint64_t epoch_ = 0;
-  bool probing_ = false;
-  uint64_t solved_[3] = {0, 0, 0};  // lines the running trial has solved
+  std::vector<uint32_t> probeStamp_;  // per cell and value: the round it was seen to hold
+  uint32_t round_ = 1;
   int probeSkip_ = 0, probeCountdown_ = 0;
   long nodes_ = 0;
   long probes_ = 0;
-  long freeNodes_ = 0;
-  std::vector<std::vector<uint8_t>> witnesses_;  // solutions known below the open nodes
 };
 
 }  // namespace quadrill
