@@ -87,6 +87,7 @@ struct Placements {
   uint8_t slot[kMaxCluesPerLine];
   int slotCount = 0;
   uint8_t slotColour[16];
+  unsigned present = 0;  // LoadSets: every value bit some cell holds
   Mask hold[16];                  // cells that may hold the slot's colour
   Mask valid[kMaxCluesPerLine];  // starts of clue i in some complete placement
 
@@ -152,11 +153,14 @@ struct Placements {
       slot[i] = static_cast<uint8_t>(k);
     }
     uint64_t byValue[2][16] = {};
+    present = 0;
     for (int w = 0; w * 64 < length; ++w) {
       const int end = std::min(length, w * 64 + 64);
       uint64_t b = 1;
       for (int p = w * 64; p < end; ++p, b <<= 1) {
-        for (unsigned v = cells[p * stride]; v; v &= v - 1) byValue[w][__builtin_ctz(v)] |= b;
+        const unsigned c = cells[p * stride];
+        present |= c;
+        for (unsigned v = c; v; v &= v - 1) byValue[w][__builtin_ctz(v)] |= b;
       }
     }
     empty = (Mask{byValue[1][0]} << 64) | byValue[0][0];
@@ -326,9 +330,10 @@ int LineSolver::SolveSets(uint16_t *cells, int stride, int length, const uint16_
   // clue of this line is never kept).
   Mask lose = p.empty & ~keep[0];
   for (int k = 0; k < p.slotCount; ++k) lose |= p.hold[k] & ~keep[valueBit[p.slotColour[k]]];
-  const unsigned foreign = 0xFFFFu & ~used;
-  for (int pos = 0; pos < length; ++pos)
-    if (cells[pos * stride] & foreign) lose |= Bit(pos);
+  const unsigned foreign = p.present & ~used;
+  if (foreign)
+    for (int pos = 0; pos < length; ++pos)
+      if (cells[pos * stride] & foreign) lose |= Bit(pos);
   for (Mask m = lose; m; m &= m - 1) {
     const int pos = LowestBit(m);
     uint16_t &c = cells[pos * stride];
