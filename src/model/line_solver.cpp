@@ -87,6 +87,7 @@ struct Placements {
   uint8_t slot[kMaxCluesPerLine];
   int slotCount = 0;
   uint8_t slotColour[16];
+  unsigned present = 0;  // LoadSets: every value bit some cell holds
   Mask hold[16];                  // cells that may hold the slot's colour
   Mask valid[kMaxCluesPerLine];  // starts of clue i in some complete placement
 
@@ -129,6 +130,44 @@ struct Placements {
     for (int k = 0; k < slotCount; ++k) {
       const uint8_t c = slotColour[k];
       hold[k] = undecided | (c < 16 ? (Mask{byColour[1][c]} << 64) | byColour[0][c] : Mask{0});
+    }
+    return true;
+  }
+
+  // Loads candidate sets (bit 0 empty, bit valueBit[c] colour c) and clue words;
+  // false when a clue cannot be represented or its colour has no value bit.
+  bool LoadSets(const uint16_t *cells, int stride, int lengthIn, const uint16_t *packed, int countIn,
+                const uint8_t *valueBit) {
+    length = lengthIn;
+    count = countIn;
+    if (length < 1 || length > kMaxLen || count > kMaxCluesPerLine) return false;
+    all = Low(length);
+    slotCount = 0;
+    for (int i = 0; i < count; ++i) {
+      len[i] = static_cast<uint8_t>(packed[i] & 0xFF);
+      colour[i] = static_cast<uint8_t>((packed[i] >> 8) & 0xFF);
+      if (len[i] == 0 || colour[i] >= 16 || valueBit[colour[i]] >= 16) return false;
+      int k = 0;
+      while (k < slotCount && slotColour[k] != colour[i]) ++k;
+      if (k == slotCount) slotColour[slotCount++] = colour[i];
+      slot[i] = static_cast<uint8_t>(k);
+    }
+    uint64_t byValue[2][16] = {};
+    present = 0;
+    for (int w = 0; w * 64 < length; ++w) {
+      const int end = std::min(length, w * 64 + 64);
+      uint64_t b = 1;
+      for (int p = w * 64; p < end; ++p, b <<= 1) {
+        const unsigned c = cells[p * stride];
+        present |= c;
+        for (unsigned v = c; v; v &= v - 1) byValue[w][__builtin_ctz(v)] |= b;
+      }
+    }
+    empty = (Mask{byValue[1][0]} << 64) | byValue[0][0];
+    undecided = all;
+    for (int k = 0; k < slotCount; ++k) {
+      const uint8_t v = valueBit[slotColour[k]];
+      hold[k] = (Mask{byValue[1][v]} << 64) | byValue[0][v];
     }
     return true;
   }
@@ -258,6 +297,56 @@ LineResult LineSolver::SolveWords(uint8_t *cells, int stride, int length, const 
 LineResult LineSolver::SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing) {
   if (line.clues.empty() || line.packed.empty()) return SolveEmptyLine(cells, stride, length, crossing);
   return SolveWords(cells, stride, length, line.packed.data(), static_cast<int>(line.packed.size()), crossing);
+}
+
+int LineSolver::SolveSets(uint16_t *cells, int stride, int length, const uint16_t *packed, int count,
+                          const uint8_t *valueBit, uint8_t *changedPos, uint16_t *oldSets) {
+  int changed = 0;
+  if (count == 0) {
+    for (int pos = 0; pos < length; ++pos)
+      if ((cells[pos * stride] & 1) == 0) return -1;
+    for (int pos = 0; pos < length; ++pos) {
+      uint16_t &c = cells[pos * stride];
+      if (c != 1) {
+        changedPos[changed] = static_cast<uint8_t>(pos);
+        oldSets[changed++] = c;
+        c = 1;
+      }
+    }
+    return changed;
+  }
+  Placements p;
+  if (!p.LoadSets(cells, stride, length, packed, count, valueBit) || !p.Run()) return -1;
+  // Per value bit, the cells where the value survives.
+  Mask keep[16];
+  keep[0] = p.EmptyCells();
+  unsigned used = 1;
+  for (int k = 0; k < p.slotCount; ++k) {
+    keep[valueBit[p.slotColour[k]]] = 0;
+    used |= 1u << valueBit[p.slotColour[k]];
+  }
+  for (int i = 0; i < count; ++i) keep[valueBit[p.colour[i]]] |= Spread(p.valid[i], p.len[i]);
+  // Cells losing a value: those holding a value that is not kept there (a value of no
+  // clue of this line is never kept).
+  Mask lose = p.empty & ~keep[0];
+  for (int k = 0; k < p.slotCount; ++k) lose |= p.hold[k] & ~keep[valueBit[p.slotColour[k]]];
+  const unsigned foreign = p.present & ~used;
+  if (foreign)
+    for (int pos = 0; pos < length; ++pos)
+      if (cells[pos * stride] & foreign) lose |= Bit(pos);
+  for (Mask m = lose; m; m &= m - 1) {
+    const int pos = LowestBit(m);
+    uint16_t &c = cells[pos * stride];
+    uint16_t next = 0;
+    for (unsigned v = c & used; v; v &= v - 1) {
+      const int b = __builtin_ctz(v);
+      if ((keep[b] >> pos) & 1) next = static_cast<uint16_t>(next | (1u << b));
+    }
+    changedPos[changed] = static_cast<uint8_t>(pos);
+    oldSets[changed++] = c;
+    c = next;
+  }
+  return changed;
 }
 
 int LineSolver::HintLine(PuzzleModel &m, bool isRow, int line, bool guessMode) {

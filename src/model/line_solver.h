@@ -32,6 +32,15 @@ class LineSolver {
   static LineResult SolveWords(uint8_t *cells, int stride, int length, const uint16_t *packed, int count,
                                ClueLine *crossing);
 
+  // The candidate-set form of SolveWords. Each cell is a set of value bits: bit 0 for
+  // empty, bit valueBit[c] for colour c. Every set loses the values that no placement
+  // consistent with all the sets gives its cell. The positions of the cells that
+  // changed go to changedPos and their former sets to oldSets (length entries at
+  // most each). Returns the number of changed cells, or -1 when no placement exists
+  // (then nothing is changed). Allocates nothing.
+  static int SolveSets(uint16_t *cells, int stride, int length, const uint16_t *packed, int count,
+                       const uint8_t *valueBit, uint8_t *changedPos, uint16_t *oldSets);
+
   // The player's row or column hint: writes newly decided cells into the model's grid
   // with HintFlag (and GuessFlag in guess mode). Returns their number, or -1 when
   // the line contradicts its clues.

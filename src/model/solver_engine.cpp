@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/line_solver.h"
+#include "model/set_search.h"
 
 namespace quadrill {
 
@@ -190,6 +191,11 @@ SolveResult SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLeve
     Report();
   }
 
+  if (topLevel && !contradiction && !options_.referenceSearch) {
+    SolveResult result = SolveResult::NoSolution;
+    if (SearchSets(result)) return result;
+  }
+
   // Save the used rows at this level's slot of the shared buffer.
   const size_t used = static_cast<size_t>(m_.height) * work::Pitch;
   const size_t slot = static_cast<size_t>(m_.searchDepth) * used;
@@ -224,6 +230,73 @@ SolveResult SolverEngine::Search(bool rowsFirst, bool ignoreErrors, bool topLeve
   }
   --m_.knownCells;
   return result;
+}
+
+bool SolverEngine::SearchSets(SolveResult &result) {
+  const int total = m_.width * m_.height;
+  int undecided = 0;
+  for (int r = 0; r < m_.height; ++r)
+    for (int c = 0; c < m_.width; ++c) undecided += work_[static_cast<size_t>(r) * work::Pitch + c] == work::Undecided;
+  // Each guess decides a cell, so only with this many undecided cells can the line-logic
+  // search reach its depth limit and miss a solution that this search finds.
+  const bool checkDepth = undecided >= kMaxSearchDepth;
+  const int top = m_.knownCells;
+  SetSearch search(m_, work_.data(), order_, kMaxSearchDepth, stop_, [&](const uint16_t *values) {
+    if (checkDepth && LineLogicDepth(values) >= kMaxSearchDepth) return SolveResult::NoSolution;
+    if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return SolveResult::LimitReached;
+    Grid v(static_cast<size_t>(total));
+    for (int r = 0; r < m_.height; ++r)
+      for (int c = 0; c < m_.width; ++c)
+        v[static_cast<size_t>(r) * m_.width + c] = static_cast<uint8_t>(
+            m_.candidateValues[static_cast<size_t>(
+                __builtin_ctz(values[static_cast<size_t>(r) * work::Pitch + c]))] & 0x0F);
+    m_.variants.push_front(std::move(v));
+    m_.knownCells = total;
+    Report();
+    m_.knownCells = top;
+    return SolveResult::Finished;
+  });
+  if (!search.Usable()) return false;
+  result = search.Run();
+  scratch_.clear();
+  scratch_.shrink_to_fit();
+  return true;
+}
+
+int SolverEngine::LineLogicDepth(const uint16_t *values) {
+  const size_t used = static_cast<size_t>(m_.height) * work::Pitch;
+  scratch_.assign(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(used));
+  for (auto &l : m_.rowLines) l.dirty = false;
+  for (auto &l : m_.colLines) l.dirty = false;
+  int depth = 0;
+  size_t index = 0;
+  for (;;) {
+    while (index < order_.size() && scratch_[order_[index] & ~kRowPart] != work::Undecided) ++index;
+    if (index == order_.size()) return depth;
+    if (++depth >= kMaxSearchDepth) return depth;
+    const int pos = order_[index] & ~kRowPart;
+    scratch_[static_cast<size_t>(pos)] =
+        m_.candidateValues[static_cast<size_t>(__builtin_ctz(values[static_cast<size_t>(pos)]))];
+    m_.rowLines[static_cast<size_t>(pos / work::Pitch)].dirty = true;
+    m_.colLines[static_cast<size_t>(pos % work::Pitch)].dirty = true;
+    for (bool again = true; again;) {
+      again = false;
+      for (size_t i = 0; i < m_.rowLines.size(); ++i) {
+        ClueLine &l = m_.rowLines[i];
+        if (!l.dirty) continue;
+        l.dirty = false;
+        again = true;
+        LineSolver::SolveLine(&scratch_[i * work::Pitch], 1, m_.width, l, m_.colLines.data());
+      }
+      for (size_t i = 0; i < m_.colLines.size(); ++i) {
+        ClueLine &l = m_.colLines[i];
+        if (!l.dirty) continue;
+        l.dirty = false;
+        again = true;
+        LineSolver::SolveLine(&scratch_[i], work::Pitch, m_.height, l, m_.rowLines.data());
+      }
+    }
+  }
 }
 
 bool FindStepHint(PuzzleModel &m, bool rowsFirst, bool guessMode, bool autoMark, bool &hintedRow, int &hintedLine) {

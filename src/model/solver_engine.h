@@ -16,6 +16,9 @@ struct SolverOptions {
   bool rowsFirst = true;      // top-level propagation starts with the rows
   bool ignoreErrors = false;  // top level skips contradictory lines
   bool autoMark = true;       // line checks update the clues' done marks
+  // Guess with line logic alone below the top level, as the search first did: slow,
+  // kept as the reference that the faster search must match variant for variant.
+  bool referenceSearch = false;
 };
 
 // The outcome of a run or of one search level.
@@ -64,6 +67,12 @@ class SolverEngine {
   bool Stopped() const { return stop_.stop_requested(); }
   bool Propagate(bool rowsFirst, bool ignoreErrors, bool topLevel);
   void ShowWorkingState();
+  // The search below the top level on candidate sets; false when it cannot take the
+  // working grid (then the line-logic search runs).
+  bool SearchSets(SolveResult &result);
+  // The number of guesses the line-logic search makes on its way to a solution (given
+  // as value indexes, pitch 80), counted up to kMaxSearchDepth.
+  int LineLogicDepth(const uint16_t *values);
 
   PuzzleModel &m_;
   SolverOptions options_;
@@ -72,6 +81,7 @@ class SolverEngine {
   std::vector<uint8_t> work_;   // 80 x 80 working grid, row pitch 80
   std::vector<uint8_t> saved_;  // one copy of the used rows per search level
   std::vector<uint16_t> order_;
+  std::vector<uint8_t> scratch_;  // LineLogicDepth's working grid
 };
 
 // The step hint's search: from line 0 of the direction rowsFirst names, then the

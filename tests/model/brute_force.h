@@ -93,9 +93,9 @@ inline void SortInSearchOrder(const PuzzleModel &m, std::vector<Grid> &solutions
   });
 }
 
-// A random picture of up to `colours` colours (0..colours-1 as palette indexes 0, 4, 9).
+// A random picture of up to `colours` colours (0..colours-1 as palette indexes 0, 4, 9, 2).
 inline PuzzleModel RandomPicture(std::mt19937 &rng, int maxSide, int colours, int fillPercent) {
-  static const uint8_t kColours[] = {0, 4, 9};
+  static const uint8_t kColours[] = {0, 4, 9, 2};
   PuzzleModel m;
   const int w = std::uniform_int_distribution<int>(2, maxSide)(rng);
   const int h = std::uniform_int_distribution<int>(2, maxSide)(rng);

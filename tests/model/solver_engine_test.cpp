@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "model/brute_force.h"
@@ -27,12 +28,30 @@ PuzzleModel FromClues(int w, int h, const std::vector<std::vector<int>> &rows, c
   return m;
 }
 
-SolveResult Solve(PuzzleModel &m, bool search, int limit = 1000, bool rowsFirst = true) {
+SolveResult Solve(PuzzleModel &m, bool search, int limit = 1000, bool rowsFirst = true, bool reference = false) {
   m.searchEnabled = search;
   SolverOptions o;
   o.variantLimit = limit;
   o.rowsFirst = rowsFirst;
+  o.referenceSearch = reference;
   return SolverEngine(m, o).Run(false, false);
+}
+
+// Runs the search and the line-logic reference search on copies of m and expects the
+// same outcome in every detail the caller can see.
+void ExpectSameAsReference(const PuzzleModel &m, int limit, bool rowsFirst, const std::string &what) {
+  PuzzleModel fast = m, slow = m;
+  const SolveResult a = Solve(fast, true, limit, rowsFirst, false);
+  const SolveResult b = Solve(slow, true, limit, rowsFirst, true);
+  ASSERT_EQ(a, b) << what;
+  ASSERT_EQ(fast.variants, slow.variants) << what;
+  ASSERT_EQ(fast.grid, slow.grid) << what;
+  ASSERT_EQ(fast.solvingMode, slow.solvingMode) << what;
+  ASSERT_EQ(fast.knownCells, slow.knownCells) << what;
+  ASSERT_EQ(fast.progressPercent, slow.progressPercent) << what;
+  ASSERT_EQ(fast.rowErrors, slow.rowErrors) << what;
+  ASSERT_EQ(fast.colErrors, slow.colErrors) << what;
+  ASSERT_EQ(fast.solvedPercent, slow.solvedPercent) << what;
 }
 
 }  // namespace
@@ -133,9 +152,9 @@ TEST(SolverEngine, ContinueKeepsDecidedCells) {
 TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
   std::mt19937 rng(5);
   int multi = 0;
-  for (int colours : {1, 2, 3}) {
+  for (int colours : {1, 2, 3, 4}) {
     for (int iter = 0; iter < 150; ++iter) {
-      PuzzleModel m = RandomPicture(rng, 5, colours, std::uniform_int_distribution<int>(20, 70)(rng));
+      PuzzleModel m = RandomPicture(rng, 6, colours, std::uniform_int_distribution<int>(20, 70)(rng));
       auto want = AllSolutions(m);
       SortInSearchOrder(m, want);
       std::reverse(want.begin(), want.end());  // newest first
@@ -149,6 +168,60 @@ TEST(SolverEngine, VariantsMatchBruteForceInSearchOrder) {
     }
   }
   EXPECT_GT(multi, 30) << "the sample must include puzzles with several solutions";
+}
+
+TEST(SolverEngine, SearchMatchesLineLogicSearch) {
+  std::mt19937 rng(11);
+  int multi = 0, limited = 0;
+  for (int colours : {1, 2, 3, 4}) {
+    for (int iter = 0; iter < 60; ++iter) {
+      PuzzleModel m = RandomPicture(rng, 15, colours, std::uniform_int_distribution<int>(15, 75)(rng));
+      for (int limit : {1, 2, 1000}) {
+        const std::string what = "colours " + std::to_string(colours) + " iteration " + std::to_string(iter) +
+                                 " limit " + std::to_string(limit);
+        ExpectSameAsReference(m, limit, iter % 2 == 0, what);
+        PuzzleModel probe = m;
+        const SolveResult r = Solve(probe, true, limit);
+        multi += probe.variants.size() > 1;
+        limited += r == SolveResult::LimitReached;
+      }
+    }
+  }
+  EXPECT_GT(multi, 20) << "the sample must include puzzles with several solutions";
+  EXPECT_GT(limited, 20) << "the sample must reach the variant limit";
+}
+
+TEST(SolverEngine, SearchMatchesLineLogicSearchFromPlayersCells) {
+  // Continuing from cells the player decided, right or wrong, and with contradictory
+  // lines ignored at the top level.
+  std::mt19937 rng(23);
+  int solved = 0, failed = 0;
+  for (int iter = 0; iter < 200; ++iter) {
+    PuzzleModel m = RandomPicture(rng, 12, 1 + iter % 3, std::uniform_int_distribution<int>(20, 70)(rng));
+    for (auto &c : m.grid) {
+      const int roll = std::uniform_int_distribution<int>(0, 99)(rng);
+      c = roll < 90 ? cell::Unknown : roll < 99 ? c : (c == cell::White ? uint8_t{0} : cell::Cross);
+      if (c == cell::White) c = cell::Cross;
+    }
+    for (bool ignore : {false, true}) {
+      PuzzleModel fast = m, slow = m;
+      fast.searchEnabled = slow.searchEnabled = true;
+      SolverOptions o;
+      o.variantLimit = 50;
+      o.ignoreErrors = ignore;
+      const SolveResult a = SolverEngine(fast, o).Run(true, false);
+      o.referenceSearch = true;
+      const SolveResult b = SolverEngine(slow, o).Run(true, false);
+      ASSERT_EQ(a, b) << iter;
+      ASSERT_EQ(fast.variants, slow.variants) << iter;
+      ASSERT_EQ(fast.grid, slow.grid) << iter;
+      ASSERT_EQ(fast.solvingMode, slow.solvingMode) << iter;
+      solved += !fast.variants.empty();
+      failed += a == SolveResult::NoSolution;
+    }
+  }
+  EXPECT_GT(solved, 20);
+  EXPECT_GT(failed, 20);
 }
 
 TEST(SolverEngine, StopFromAnotherThreadAndProgress) {

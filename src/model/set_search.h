@@ -1,0 +1,77 @@
+// SetSearch: the depth-first enumeration of solutions below the top-level logic, on
+// per-cell candidate sets, with an incremental queue of lines to solve and probing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+#include "model/puzzle_model.h"
+
+namespace quadrill {
+
+enum class SolveResult : int;
+
+class SetSearch {
+ public:
+  // A complete grid: value index (into candidateValues) per cell, row pitch 80.
+  // Returns NoSolution to skip it, Finished when kept, LimitReached to end the search.
+  using SolutionSink = std::function<SolveResult(const uint16_t *sets)>;
+
+  // `work` is the propagated top-level working grid (working cell bytes, pitch 80);
+  // `order` the scan order. Clue words come from the model's packed lines.
+  SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vector<uint16_t> &order, int maxDepth,
+            std::stop_token stop, SolutionSink sink);
+
+  // False when the working grid holds a value the clues cannot give (the caller then
+  // searches another way).
+  bool Usable() const { return usable_; }
+
+  // Guesses the first undecided cell of the scan order, values in candidate order,
+  // and so on below: every solution is handed to the sink in the order of the scan.
+  SolveResult Run();
+
+  // The number of search nodes visited so far.
+  long Nodes() const { return nodes_; }
+
+ private:
+  struct Saved {
+    uint16_t pos;
+    uint16_t set;
+  };
+  bool Stopped() const { return stop_.stop_requested(); }
+  void Assign(int pos, uint16_t set);
+  void Enqueue(int line);
+  bool Propagate();
+  bool Probe(bool &removedAny);
+  // Probing where it has lately paid: a node whose probing removes nothing doubles the
+  // number of nodes below that skip it, one that removes something resets it.
+  bool ProbeIfDue();
+  void Undo(size_t mark);
+  SolveResult Node(int index, int depth);
+
+  int width_ = 0, height_ = 0;
+  int values_ = 0;  // number of candidate values
+  uint16_t allValues_ = 0;
+  uint8_t valueBit_[16] = {};
+  bool usable_ = true;
+  int maxDepth_;
+  std::stop_token stop_;
+  SolutionSink sink_;
+  const std::vector<uint16_t> &order_;
+
+  std::vector<uint16_t> sets_;                 // 80 x 80 candidate sets, row pitch 80
+  std::vector<std::vector<uint16_t>> words_;  // clue words: rows, then columns
+  std::vector<Saved> trail_;
+  std::vector<int> queue_;  // ring of lines to solve, each at most once
+  std::vector<uint8_t> queued_;
+  size_t queueHead_ = 0, queueTail_ = 0;
+  std::vector<uint32_t> probeStamp_;  // per cell and value: the round it was seen to hold
+  uint32_t round_ = 1;
+  int probeSkip_ = 0, probeCountdown_ = 0;
+  long nodes_ = 0;
+  long probes_ = 0;
+};
+
+}  // namespace quadrill
