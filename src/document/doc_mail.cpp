@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "document/doc_safe_write.h"
+#include "formats/safe_write.h"
 
 namespace quadrill {
 

@@ -10,7 +10,7 @@
 
 #include "document/doc_options.h"
 #include "document/document_ui.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 
 namespace quadrill {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "document/doc_options.h"
-#include "document/doc_safe_write.h"
+#include "formats/safe_write.h"
 #include "document/document_ui.h"
 #include "document/frame_sink.h"
 #include "document/puzzle_doc_style.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "model/puzzle_model.h"
 #include "model/solver_engine.h"
 

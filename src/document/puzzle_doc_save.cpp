@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "common/strings.h"
-#include "document/archive.h"
+#include "formats/archive.h"
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
 #include "document/solver_control.h"

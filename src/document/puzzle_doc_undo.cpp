@@ -1,5 +1,5 @@
 // CPuzzleDoc's undo history: whole-model states in the native serialization, at most 100.
-#include "document/native_format.h"
+#include "formats/native_format.h"
 #include "document/puzzle_doc.h"
 
 namespace quadrill {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/json.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "model/brute_force.h"
 
 using namespace quadrill;

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "document/native_format.h"
+#include "formats/native_format.h"
 #include "document/puzzle_doc_fakes.h"
 
 using namespace quadrill;

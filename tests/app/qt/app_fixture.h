@@ -22,7 +22,7 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
 #include "document/puzzle_doc_fakes.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "view/qt/puzzle_view_widget.h"
 
 namespace quadrill::testing {

@@ -1,0 +1,289 @@
+// Puzzle files: the kind by extension and content, loading, the save rules and safe saving.
+#include "formats/puzzle_file.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "common/strings.h"
+#include "formats/archive.h"
+#include "formats/foreign_common.h"
+#include "formats/foreign_formats.h"
+#include "formats/native_format.h"
+#include "formats/non_format.h"
+
+namespace quadrill {
+
+namespace fs = std::filesystem;
+using foreign::Fail;
+using foreign::FailSave;
+using foreign::Failure;
+
+namespace {
+
+// No puzzle file comes near this; the limit keeps a wrong file from filling the memory.
+constexpr uintmax_t kMaxFileBytes = 16u << 20;
+
+struct KindExtension {
+  FileKind kind;
+  const char *extension;
+};
+constexpr KindExtension kKinds[] = {
+    {FileKind::Native, "jcd"}, {FileKind::Jc, "jc"},         {FileKind::Cwd, "cwd"},
+    {FileKind::Jcw, "jcw"},    {FileKind::Jce, "jce"},       {FileKind::Jcr, "jcr"},
+    {FileKind::De, "de"},      {FileKind::Jcross, "jcross"}, {FileKind::Non, "non"},
+};
+
+// The extension of the file-name part, lower case, without the dot; empty when none.
+std::string LowerExtension(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char &c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+bool StartsWith(const std::vector<uint8_t> &bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// For a name without a known extension: the formats that announce themselves.
+bool KindFromContent(const std::vector<uint8_t> &bytes, FileKind &kind) {
+  if (StartsWith(bytes, std::string_view("\x03JCS", 4))) {
+    kind = FileKind::Jc;
+    return true;
+  }
+  if (StartsWith(bytes, "[main]\r\n") || StartsWith(bytes, "[main]\n")) {
+    kind = FileKind::Jcross;
+    return true;
+  }
+  if (StartsWith(bytes, "je")) {
+    kind = FileKind::Jce;
+    return true;
+  }
+  // A .non file has "width" and "height" keys at the start of lines near the top.
+  foreign::LineReader in(std::span(bytes.data(), std::min<size_t>(bytes.size(), 1 << 16)));
+  std::string_view line;
+  bool width = false, height = false;
+  while (in.Next(line)) {
+    const std::string_view t = foreign::Trim(line);
+    width = width || t.starts_with("width ");
+    height = height || t.starts_with("height ");
+  }
+  if (width && height) {
+    kind = FileKind::Non;
+    return true;
+  }
+  return false;
+}
+
+// A path for a one-line message: control characters (a newline in a file name) become '?'.
+std::string Printable(const std::string &path) {
+  std::string out = path;
+  for (char &c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error) {
+  const std::string shown = Printable(path);
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) {
+    error = "Невозможно найти файл. (" + shown + ")";
+    return false;
+  }
+  if (fs::is_directory(status)) return Fail(error, Failure::Generic, "это папка: " + shown);
+  // Devices and pipes could block or never end.
+  if (!fs::is_regular_file(status)) return Fail(error, Failure::Generic, "не обычный файл: " + shown);
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return Fail(error, Failure::Generic, "ошибка чтения: " + ec.message());
+  if (size > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail(error, Failure::Generic, "файл не открывается: " + shown);
+  // Read in pieces: the file may have grown since its size was taken.
+  bytes.clear();
+  char chunk[1 << 16];
+  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + file.gcount());
+    if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+  }
+  if (file.bad()) return Fail(error, Failure::Generic, "ошибка чтения: " + shown);
+  return true;
+}
+
+// Writes next to the target and renames over it, so that a failed save leaves the old file
+// as it was. The new file keeps the old one's permissions; a symbolic link stays a link.
+bool ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error) {
+  const std::string shown = Printable(path);
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  if (fs::is_directory(target, ec)) return FailSave(error, "это папка: " + shown);
+  // Renaming would replace even a read-only file; such a file is meant to stay.
+  const fs::file_status old = fs::status(target, ec);
+  if (fs::exists(old) && (old.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                               fs::perms::others_write)) == fs::perms::none)
+    return FailSave(error, "файл только для чтения: " + shown);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path temporary;
+  std::FILE *file = nullptr;
+  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = folder / ("." + target.filename().string() + "." + suffix + ".tmp");
+    file = std::fopen(temporary.c_str(), "wbx");  // "x": never reuse an existing file
+    if (!file && errno != EEXIST) break;
+  }
+  if (!file)
+    return FailSave(error,
+                    "не удалось создать временный файл в " + Printable(folder.string()) + ": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  const int writeErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    fs::remove(temporary, ec);
+    return FailSave(error, std::string("ошибка записи: ") + std::strerror(written ? errno : writeErrno));
+  }
+  if (fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
+  fs::rename(temporary, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return FailSave(error, "не удалось заменить файл: " + ec.message());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KindFromExtension(const std::string &path, FileKind &kind) {
+  const std::string ext = LowerExtension(path);
+  for (const KindExtension &k : kKinds) {
+    if (ext == k.extension) {
+      kind = k.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char *ExtensionOf(FileKind kind) {
+  for (const KindExtension &k : kKinds)
+    if (k.kind == kind) return k.extension;
+  return "";
+}
+
+bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
+                     std::string &error) {
+  if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
+  // A compound file is always the native format, whatever its name; a .jcd name that is
+  // not one goes to the native reader too, which also reads a bare "Contents" stream.
+  FileKind found;
+  if (IsCompoundFile(bytes)) {
+    found = FileKind::Native;
+  } else if (!KindFromExtension(name, found) && !KindFromContent(bytes, found)) {
+    return Fail(error, Failure::UnknownFormat, "тип файла не распознан");
+  }
+  // Files carry no search option or variant limit, and the foreign ones no style: those
+  // stay the document's (the native reader also keeps the style fields an old file lacks).
+  PuzzleFileData data;
+  data.style = out.style;
+  data.model.searchEnabled = out.model.searchEnabled;
+  data.model.variantLimit = out.model.variantLimit;
+  bool ok;
+  std::string why;
+  switch (found) {
+    case FileKind::Native:
+      ok = ReadNativePuzzle(bytes, data, why);
+      break;
+    case FileKind::Non:
+      ok = ReadNon(bytes, data, why);
+      break;
+    default:
+      ok = ReadForeign(found, bytes, data.model, why);
+      break;
+  }
+  if (!ok) {
+    error = why.empty() ? std::string(kErrCannotOpen) : why;
+    return false;
+  }
+  out = std::move(data);
+  kind = found;
+  return true;
+}
+
+bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error) {
+  std::vector<uint8_t> bytes;
+  return ReadFileBytes(path, bytes, error) && LoadPuzzleBytes(bytes, path, out, kind, error);
+}
+
+int SaveRefusal(const PuzzleModel &m, FileKind kind) {
+  switch (kind) {
+    case FileKind::Native:
+      return 0;
+    case FileKind::Jc:
+    case FileKind::Jcw:
+    case FileKind::Jce:
+    case FileKind::De:
+      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : !m.HasGrid() ? 32963 : 0;
+    case FileKind::Cwd:
+    case FileKind::Jcr:
+      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : 0;
+    case FileKind::Jcross:
+    case FileKind::Non:
+      return m.solvingMode ? 32964 : 0;
+  }
+  return -1;
+}
+
+bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error) {
+  const int refusal = SaveRefusal(data.model, kind);
+  // Kinds that are no file format are refused without a text.
+  error = refusal > 0 ? std::string(Str(refusal)) : std::string();
+  return refusal == 0;
+}
+
+bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &bytes, std::string &error) {
+  if (!CanSaveAs(data, kind, error)) {
+    if (error.empty()) FailSave(error, "неизвестный тип файла");
+    return false;
+  }
+  std::vector<uint8_t> out;
+  bool ok;
+  switch (kind) {
+    case FileKind::Native:
+      ok = WriteNativePuzzle(data, out, error);
+      break;
+    case FileKind::Non:
+      ok = WriteNon(data, out, error);
+      break;
+    default:
+      ok = WriteForeign(kind, data.model, out, error);
+      break;
+  }
+  if (!ok) {
+    if (error.empty()) error = kErrCannotSave;
+    return false;
+  }
+  // What the program writes it must be able to open again.
+  if (out.size() > kMaxFileBytes) return FailSave(error, "файл больше 16 МБ");
+  bytes = std::move(out);
+  return true;
+}
+
+bool SavePuzzleFile(const std::string &path, PuzzleFileData &data, FileKind kind, std::string &error) {
+  std::vector<uint8_t> bytes;
+  return SavePuzzleBytes(data, kind, bytes, error) && ReplaceFile(path, bytes, error);
+}
+
+}  // namespace quadrill
