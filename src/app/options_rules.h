@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/app_options.h"
 
@@ -10,14 +12,14 @@ namespace quadrill {
 // Tab captions by string id, in the order the dialog shows them: "Игра", "Решение", "Фон", "Файлы".
 inline constexpr std::array<int, 4> kOptionsPageStrings{32950, 32821, 32822, 32820};
 
-// A check box of the "Файлы" page: the template's formatIndex it sets. Index 0 (.jcd) is
-// always associated and has no box; indexes 5 and 7 are unused.
+// A check box of the "Файлы" page: the format's registration index it sets and its caption
+// ("*.JC"). The native format (index 0) is always associated and has no box.
 struct FileTypeBox {
   int formatIndex;
-  const char *caption;
+  std::string caption;
 };
-inline constexpr std::array<FileTypeBox, 7> kFileTypeBoxes{
-    {{1, "*.JC"}, {2, "*.CWD"}, {3, "*.JCW"}, {4, "*.JCE"}, {6, "*.DE"}, {8, "*.JCR"}, {9, "*.JCROSS"}}};
+// One box per format that can be registered, from the table of formats, by registration index.
+const std::vector<FileTypeBox> &FileTypeBoxes();
 
 inline constexpr int32_t kMinVariantLimit = 1;
 

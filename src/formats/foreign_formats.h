@@ -19,9 +19,8 @@ namespace quadrill {
 // puzzle without a grid.
 //
 // Every writer takes a model that CanSaveAs accepted for the kind. The picture writers
-// first make the newest solver variant the grid and drop the variants.
-bool ReadForeign(FileKind kind, std::span<const uint8_t> bytes, PuzzleModel &model, std::string &error);
-bool WriteForeign(FileKind kind, PuzzleModel &model, std::vector<uint8_t> &bytes, std::string &error);
+// first make the newest solver variant the grid and drop the variants. The table of
+// formats (file_formats.h) says which reader and writer a kind has.
 
 // Picture formats: black cells only.
 bool ReadJc(std::span<const uint8_t> bytes, PuzzleModel &model, std::string &error);

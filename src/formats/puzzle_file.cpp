@@ -11,10 +11,9 @@
 
 #include "common/strings.h"
 #include "formats/archive.h"
+#include "formats/file_formats.h"
 #include "formats/foreign_common.h"
-#include "formats/foreign_formats.h"
 #include "formats/native_format.h"
-#include "formats/non_format.h"
 
 namespace quadrill {
 
@@ -27,16 +26,6 @@ namespace {
 
 // No puzzle file comes near this; the limit keeps a wrong file from filling the memory.
 constexpr uintmax_t kMaxFileBytes = 16u << 20;
-
-struct KindExtension {
-  FileKind kind;
-  const char *extension;
-};
-constexpr KindExtension kKinds[] = {
-    {FileKind::Native, "jcd"}, {FileKind::Jc, "jc"},         {FileKind::Cwd, "cwd"},
-    {FileKind::Jcw, "jcw"},    {FileKind::Jce, "jce"},       {FileKind::Jcr, "jcr"},
-    {FileKind::De, "de"},      {FileKind::Jcross, "jcross"}, {FileKind::Non, "non"},
-};
 
 // The extension of the file-name part, lower case, without the dot; empty when none.
 std::string LowerExtension(const std::string &path) {
@@ -167,20 +156,15 @@ bool ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes, std
 }  // namespace
 
 bool KindFromExtension(const std::string &path, FileKind &kind) {
-  const std::string ext = LowerExtension(path);
-  for (const KindExtension &k : kKinds) {
-    if (ext == k.extension) {
-      kind = k.kind;
-      return true;
-    }
-  }
-  return false;
+  const FileFormat *format = FormatForExtension(LowerExtension(path));
+  if (!format) return false;
+  kind = format->kind;
+  return true;
 }
 
 const char *ExtensionOf(FileKind kind) {
-  for (const KindExtension &k : kKinds)
-    if (k.kind == kind) return k.extension;
-  return "";
+  const FileFormat *format = FormatOf(kind);
+  return format ? format->extension : "";
 }
 
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
@@ -200,19 +184,8 @@ bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name,
   data.style = out.style;
   data.model.searchEnabled = out.model.searchEnabled;
   data.model.variantLimit = out.model.variantLimit;
-  bool ok;
   std::string why;
-  switch (found) {
-    case FileKind::Native:
-      ok = ReadNativePuzzle(bytes, data, why);
-      break;
-    case FileKind::Non:
-      ok = ReadNon(bytes, data, why);
-      break;
-    default:
-      ok = ReadForeign(found, bytes, data.model, why);
-      break;
-  }
+  const bool ok = FormatOf(found)->read(bytes, data, why);
   if (!ok) {
     error = why.empty() ? std::string(kErrCannotOpen) : why;
     return false;
@@ -228,22 +201,13 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
 }
 
 int SaveRefusal(const PuzzleModel &m, FileKind kind) {
-  switch (kind) {
-    case FileKind::Native:
-      return 0;
-    case FileKind::Jc:
-    case FileKind::Jcw:
-    case FileKind::Jce:
-    case FileKind::De:
-      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : !m.HasGrid() ? 32963 : 0;
-    case FileKind::Cwd:
-    case FileKind::Jcr:
-      return m.IsMultiColour() ? 32962 : m.solvingMode ? 32964 : 0;
-    case FileKind::Jcross:
-    case FileKind::Non:
-      return m.solvingMode ? 32964 : 0;
-  }
-  return -1;
+  const FileFormat *format = FormatOf(kind);
+  if (!format) return -1;
+  const SaveRule &rule = format->save;
+  if (rule.refusesColour && m.IsMultiColour()) return static_cast<int>(StrId::RefuseColour);
+  if (rule.refusesSolving && m.solvingMode) return static_cast<int>(StrId::RefuseSolvingMode);
+  if (rule.refusesNoPicture && !m.HasGrid()) return static_cast<int>(StrId::RefuseNoPicture);
+  return 0;
 }
 
 bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error) {
@@ -259,18 +223,7 @@ bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &
     return false;
   }
   std::vector<uint8_t> out;
-  bool ok;
-  switch (kind) {
-    case FileKind::Native:
-      ok = WriteNativePuzzle(data, out, error);
-      break;
-    case FileKind::Non:
-      ok = WriteNon(data, out, error);
-      break;
-    default:
-      ok = WriteForeign(kind, data.model, out, error);
-      break;
-  }
+  const bool ok = FormatOf(kind)->write(data, out, error);
   if (!ok) {
     if (error.empty()) error = kErrCannotSave;
     return false;

@@ -18,6 +18,7 @@
 #include "app/qt/options_dialog.h"
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
+#include "formats/file_formats.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
@@ -62,7 +63,8 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
     e.extension = t.filterExtension;
     e.typeId = t.fileTypeId;
     e.typeName = t.fileTypeName.empty() ? t.fileTypeId : t.fileTypeName;
-    e.subClassOf = t.fileKind == FileKind::Native ? "application/x-ole-storage" : "application/octet-stream";
+    const FileFormat *format = FormatOf(t.fileKind);
+    e.subClassOf = format ? format->mimeSubClassOf : "application/octet-stream";
     out.push_back(std::move(e));
   }
   return out;
