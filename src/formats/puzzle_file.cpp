@@ -1,13 +1,9 @@
-// Puzzle files: the kind by extension and content, loading, the save rules and safe saving.
+// Puzzle files: the kind by extension and content, loading, the save rules and saving through the safe write.
 #include "formats/puzzle_file.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "common/strings.h"
 #include "formats/archive.h"
@@ -72,16 +68,8 @@ bool KindFromContent(const std::vector<uint8_t> &bytes, FileKind &kind) {
   return false;
 }
 
-// A path for a one-line message: control characters (a newline in a file name) become '?'.
-std::string Printable(const std::string &path) {
-  std::string out = path;
-  for (char &c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error) {
-  const std::string shown = Printable(path);
+  const std::string shown = PrintablePath(path);
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) {
@@ -104,52 +92,6 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
     if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, "файл больше 16 МБ");
   }
   if (file.bad()) return Fail(error, Failure::Generic, "ошибка чтения: " + shown);
-  return true;
-}
-
-// Writes next to the target and renames over it, so that a failed save leaves the old file
-// as it was. The new file keeps the old one's permissions; a symbolic link stays a link.
-bool ReplaceFile(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error) {
-  const std::string shown = Printable(path);
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  if (fs::is_directory(target, ec)) return FailSave(error, "это папка: " + shown);
-  // Renaming would replace even a read-only file; such a file is meant to stay.
-  const fs::file_status old = fs::status(target, ec);
-  if (fs::exists(old) && (old.permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                               fs::perms::others_write)) == fs::perms::none)
-    return FailSave(error, "файл только для чтения: " + shown);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  fs::path temporary;
-  std::FILE *file = nullptr;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    temporary = folder / ("." + target.filename().string() + "." + suffix + ".tmp");
-    file = std::fopen(temporary.c_str(), "wbx");  // "x": never reuse an existing file
-    if (!file && errno != EEXIST) break;
-  }
-  if (!file)
-    return FailSave(error,
-                    "не удалось создать временный файл в " + Printable(folder.string()) + ": " + std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    fs::remove(temporary, ec);
-    return FailSave(error, std::string("ошибка записи: ") + std::strerror(written ? errno : writeErrno));
-  }
-  if (fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return FailSave(error, "не удалось заменить файл: " + ec.message());
-  }
   return true;
 }
 
@@ -234,9 +176,12 @@ bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &
   return true;
 }
 
-bool SavePuzzleFile(const std::string &path, PuzzleFileData &data, FileKind kind, std::string &error) {
+bool SavePuzzleFile(const std::string &path, PuzzleFileData &data, FileKind kind, std::string &error,
+                    FileWriteOps &ops) {
   std::vector<uint8_t> bytes;
-  return SavePuzzleBytes(data, kind, bytes, error) && ReplaceFile(path, bytes, error);
+  if (!SavePuzzleBytes(data, kind, bytes, error)) return false;
+  std::string why;
+  return WriteFileSafely(path, bytes, why, ops) || FailSave(error, why);
 }
 
 }  // namespace quadrill

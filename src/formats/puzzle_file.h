@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/puzzle_style.h"
+#include "formats/safe_write.h"
 #include "model/puzzle_model.h"
 
 namespace quadrill {
@@ -76,7 +77,9 @@ bool CanSaveAs(const PuzzleFileData &data, FileKind kind, std::string &error);
 // Serialises `data` as `kind` (after CanSaveAs). Writers may change the model the way
 // the format demands (a foreign writer makes the first variant the grid).
 bool SavePuzzleBytes(PuzzleFileData &data, FileKind kind, std::vector<uint8_t> &bytes, std::string &error);
-// CanSaveAs, SavePuzzleBytes and a write that replaces the file only when complete.
-bool SavePuzzleFile(const std::string &path, PuzzleFileData &data, FileKind kind, std::string &error);
+// CanSaveAs, SavePuzzleBytes and WriteFileSafely, which replaces the file only when complete.
+// On failure `error` is the refusal text, or kErrCannotSave with the reason in parentheses.
+bool SavePuzzleFile(const std::string &path, PuzzleFileData &data, FileKind kind, std::string &error,
+                    FileWriteOps &ops = SystemFileWriteOps());
 
 }  // namespace quadrill

@@ -1,4 +1,4 @@
-// The safe write over POSIX calls: O_EXCL temporary file, fsync, rename, and clean-up on failure.
+// The safe write over POSIX calls: O_EXCL temporary file, fsync, rename, fsync of the folder, clean-up on failure.
 #include "formats/safe_write.h"
 
 #include <fcntl.h>
@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+
+#include "common/format_text.h"
+#include "common/strings.h"
 
 namespace quadrill {
 
@@ -40,13 +44,27 @@ class SystemOps : public FileWriteOps {
     return ::rename(from.c_str(), to.c_str()) == 0;
   }
   void Remove(const std::string &path) override { ::unlink(path.c_str()); }
+  bool SyncFolder(const std::string &folder) override {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+  }
 };
 
-std::string Reason(const char *what, int code) {
-  return code != 0 ? std::string(what) + ": " + std::strerror(code) : std::string(what);
+std::string Reason(std::string what, int code) {
+  return code != 0 ? what + ": " + std::strerror(code) : what;
 }
 
 }  // namespace
+
+std::string PrintablePath(const std::string &path) {
+  std::string out = path;
+  for (char &c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
 
 FileWriteOps &SystemFileWriteOps() {
   static SystemOps ops;
@@ -61,8 +79,9 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
     const fs::path real = fs::weakly_canonical(target, ec);
     if (!ec) target = real;
   }
+  const std::string shown = PrintablePath(path);
   if (fs::is_directory(target, ec)) {
-    error = "это папка: " + path;
+    error = FormatStr(StrId::SafeWriteIsFolder, {shown});
     return false;
   }
   // A new file gets the usual permissions (less the umask); a replaced one keeps its own.
@@ -70,6 +89,12 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists) mode = old.st_mode & 07777;
+  // Renaming would replace even a read-only file (and the superuser writes any file);
+  // such a file is meant to stay.
+  if (exists && (mode & 0222) == 0) {
+    error = FormatStr(StrId::SafeWriteReadOnly, {shown});
+    return false;
+  }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device random;
@@ -83,14 +108,15 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    error = Reason(("не удалось создать временный файл в " + folder.string()).c_str(), errno);
+    const int code = errno;
+    error = Reason(FormatStr(StrId::SafeWriteNoTemporary, {PrintablePath(folder.string())}), code);
     return false;
   }
   if (exists) static_cast<void>(::fchmod(fd, static_cast<mode_t>(mode)));  // the umask may have narrowed it
 
-  const char *failed = nullptr;
+  std::optional<StrId> failed;
   int why = 0;
-  auto fail = [&](const char *what) {
+  auto fail = [&](StrId what) {
     if (!failed) {
       failed = what;
       why = errno;
@@ -98,22 +124,19 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
   };
   errno = 0;
   if (!ops.Write(fd, bytes.data(), bytes.size()))
-    fail("ошибка записи");
+    fail(StrId::SafeWriteWriteFailed);
   else if (!ops.Sync(fd))
-    fail("ошибка записи на диск");
-  if (!ops.Close(fd)) fail("ошибка закрытия файла");
-  if (!failed && !ops.Rename(temporary, target.string())) fail("не удалось заменить файл");
+    fail(StrId::SafeWriteSyncFailed);
+  if (!ops.Close(fd)) fail(StrId::SafeWriteCloseFailed);
+  if (!failed && !ops.Rename(temporary, target.string())) fail(StrId::SafeWriteRenameFailed);
   if (failed) {
     ops.Remove(temporary);
-    error = Reason(failed, why);
+    error = Reason(std::string(Str(*failed)), why);
     return false;
   }
-  // The rename itself reaches the disk with the folder's entry.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    static_cast<void>(::fsync(dir));
-    ::close(dir);
-  }
+  // The rename itself reaches the disk with the folder's entry. The file is replaced by
+  // now, so a folder that cannot be flushed does not make the save a failure.
+  static_cast<void>(ops.SyncFolder(folder.string()));
   return true;
 }
 

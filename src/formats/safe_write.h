@@ -1,4 +1,4 @@
-// Writing a file so that a failure never damages what was there: temporary file, flush, rename.
+// Writing a file so that a failure never damages what was there: temporary file, fsync, rename.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +20,23 @@ class FileWriteOps {
   virtual bool Close(int fd) = 0;
   virtual bool Rename(const std::string &from, const std::string &to) = 0;
   virtual void Remove(const std::string &path) = 0;
+  // Flushes a folder's entries (the rename) to the disk.
+  virtual bool SyncFolder(const std::string &folder) = 0;
 };
 
 // The real calls.
 FileWriteOps &SystemFileWriteOps();
 
 // Writes `bytes` to a new temporary file in the target's folder, flushes it, and only
-// then renames it over the target, which a failure at any step leaves exactly as it
-// was; the temporary file is then removed. A symbolic link is followed, so the link
-// stays; an existing file's permissions carry over. On failure `error` holds the reason.
+// then renames it over the target and flushes the folder. A failure at any step leaves
+// the target exactly as it was and removes the temporary file. A symbolic link is
+// followed, so the link stays; an existing file's permissions carry over. A folder and
+// a read-only file (no write permission for anyone) are refused before anything is
+// written. On failure `error` holds the reason, one line (SafeWrite... texts).
 bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error,
                      FileWriteOps &ops = SystemFileWriteOps());
+
+// A path fit for a one-line message: control characters (a newline in a file name) become '?'.
+std::string PrintablePath(const std::string &path);
 
 }  // namespace quadrill
