@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 
@@ -15,22 +14,7 @@ using namespace quadrill;
 
 namespace {
 
-// Fonts need a QGuiApplication; the offscreen platform needs no display.
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "test_view_qt";
-    static char *argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QGuiApplication> app_;
-};
-const auto *const kEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+// Fonts need the application object; the test program's main() makes it, on the offscreen platform.
 
 TEST(QPainterCanvas, ArialResolvesToAMetricCompatibleFace) {
   const QFont f = ToQFont(Font{"Arial", -13}, -13);

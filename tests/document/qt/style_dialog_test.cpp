@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "dialogs/qt_test_app.h"
+#include "qt_test_app.h"
 #include "document/puzzle_doc_fakes.h"
 #include "document/qt/colour_swatch.h"
 #include "document/qt/style_dialog.h"

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/qt/options_dialog.h"
-#include "dialogs/qt_test_app.h"
+#include "qt_test_app.h"
 #include "document/qt/colour_swatch.h"
 
 using namespace quadrill;
@@ -214,6 +214,17 @@ TEST(OptionsDialog, CheckAllAndClearAllTouchOnlyTheSevenFileTypes) {
   Find<QPushButton>(again, "clearAll")->click();
   again.accept();
   EXPECT_EQ(options.registerFileTypes, (std::array<uint8_t, 10>{1, 0, 0, 0, 0, 1, 0, 1, 0, 0}));
+}
+
+// Every page of the dialog as a PNG file under the build folder, to look at them.
+TEST(Screenshots, OptionsDialog) {
+  TestApp();
+  AppOptions options;
+  options.workspacePicturePath = "/usr/share/quadrill/Backgrounds/Default.jpg";
+  COptionsDlg dlg(options);
+  SaveTabPages(dlg, dlg.tabs(), {"options-game", "options-solving", "options-background", "options-files"},
+               QUADRILL_SCREENSHOT_DIR);
+  dlg.accept();
 }
 
 }  // namespace
