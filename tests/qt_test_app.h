@@ -14,7 +14,9 @@
 namespace quadrill::testing {
 
 // The program's QApplication; every test program built with quadrill_test(... QT) has one.
-inline QApplication &TestApp() { return *qobject_cast<QApplication *>(QCoreApplication::instance()); }
+inline QApplication &TestApp() {
+  return *qobject_cast<QApplication *>(QCoreApplication::instance());
+}
 
 // Shows `dlg` and saves each page of `tabs` as `folder`/<name>.png, to look at them.
 inline void SaveTabPages(QDialog &dlg, QTabWidget *tabs, const QStringList &names, const QString &folder) {

@@ -11,10 +11,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-bool ReadNative(const Bytes &b, PuzzleFileData &d, std::string &e) { return ReadNativePuzzle(b, d, e); }
-bool WriteNative(PuzzleFileData &d, Bytes &b, std::string &e) { return WriteNativePuzzle(d, b, e); }
-bool ReadNonFile(const Bytes &b, PuzzleFileData &d, std::string &e) { return ReadNon(b, d, e); }
-bool WriteNonFile(PuzzleFileData &d, Bytes &b, std::string &e) { return WriteNon(d, b, e); }
+bool ReadNative(const Bytes &b, PuzzleFileData &d, std::string &e) {
+  return ReadNativePuzzle(b, d, e);
+}
+bool WriteNative(PuzzleFileData &d, Bytes &b, std::string &e) {
+  return WriteNativePuzzle(d, b, e);
+}
+bool ReadNonFile(const Bytes &b, PuzzleFileData &d, std::string &e) {
+  return ReadNon(b, d, e);
+}
+bool WriteNonFile(PuzzleFileData &d, Bytes &b, std::string &e) {
+  return WriteNon(d, b, e);
+}
 
 // The foreign formats carry the model only.
 template <bool (*Read)(std::span<const uint8_t>, PuzzleModel &, std::string &)>
@@ -57,11 +65,15 @@ const FileFormat kFormats[] = {
     {FileKind::Non, "non", std::nullopt, -1, kText, ReadNonFile, WriteNonFile, kColourClues},
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
-std::span<const FileFormat> FileFormats() { return kFormats; }
+std::span<const FileFormat> FileFormats() {
+  return kFormats;
+}
 
 const FileFormat *FormatOf(FileKind kind) {
   for (const FileFormat &f : kFormats)

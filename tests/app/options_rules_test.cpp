@@ -10,7 +10,7 @@ namespace {
 TEST(OptionsRules, FileTypeBoxesFollowTheStoredLayout) {
   std::vector<std::pair<int, std::string>> boxes;
   for (const FileTypeBox &box : FileTypeBoxes()) boxes.emplace_back(box.formatIndex, box.caption);
-  const std::vector<std::pair<int, std::string>> want{{1, "*.JC"},  {2, "*.CWD"}, {3, "*.JCW"},   {4, "*.JCE"},
+  const std::vector<std::pair<int, std::string>> want{{1, "*.JC"}, {2, "*.CWD"}, {3, "*.JCW"},   {4, "*.JCE"},
                                                       {6, "*.DE"}, {8, "*.JCR"}, {9, "*.JCROSS"}};
   EXPECT_EQ(boxes, want);
 }

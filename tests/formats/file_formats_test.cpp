@@ -45,9 +45,9 @@ TEST(FileFormats, TemplateOrderAndStoredRegistrationLayout) {
     int registrationIndex;
   };
   const Want want[] = {
-      {FileKind::Native, StrId::TemplateJcd, 0}, {FileKind::Jc, StrId::TemplateJc, 1},
-      {FileKind::Cwd, StrId::TemplateCwd, 2},    {FileKind::Jcw, StrId::TemplateJcw, 3},
-      {FileKind::Jce, StrId::TemplateJce, 4},    {FileKind::Jcr, StrId::TemplateJcr, 8},
+      {FileKind::Native, StrId::TemplateJcd, 0},    {FileKind::Jc, StrId::TemplateJc, 1},
+      {FileKind::Cwd, StrId::TemplateCwd, 2},       {FileKind::Jcw, StrId::TemplateJcw, 3},
+      {FileKind::Jce, StrId::TemplateJce, 4},       {FileKind::Jcr, StrId::TemplateJcr, 8},
       {FileKind::Jcross, StrId::TemplateJcross, 9}, {FileKind::De, StrId::TemplateDe, 6},
   };
   const auto formats = FileFormats();

@@ -11,10 +11,10 @@
 
 #include "common/format_text.h"
 #include "common/strings.h"
+#include "format_fixtures.h"
 #include "formats/archive.h"
 #include "formats/failing_ops.h"
 #include "formats/puzzle_file.h"
-#include "format_fixtures.h"
 
 using namespace quadrill;
 using namespace quadrill::testing;
