@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "model/solver_engine.h"
 
 using namespace quadrill;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 
 namespace quadrill::fuzz {
 

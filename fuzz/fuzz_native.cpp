@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "document/native_format.h"
+#include "formats/native_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using namespace quadrill;

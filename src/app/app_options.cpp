@@ -2,7 +2,7 @@
 #include "app/app_options.h"
 
 #include "common/strings.h"
-#include "document/archive.h"
+#include "formats/archive.h"
 
 namespace quadrill {
 

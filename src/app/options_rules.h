@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/app_options.h"
 #include "common/strings.h"
@@ -12,14 +14,14 @@ namespace quadrill {
 inline constexpr std::array<StrId, 4> kOptionsPageStrings{StrId::OptionsPageGame, StrId::OptionsPageSolving,
                                                           StrId::OptionsPageBackground, StrId::OptionsPageFiles};
 
-// A check box of the "Файлы" page: the template's formatIndex it sets. Index 0 (.jcd) is
-// always associated and has no box; indexes 5 and 7 are unused.
+// A check box of the "Файлы" page: the format's registration index it sets and its caption
+// ("*.JC"). The native format (index 0) is always associated and has no box.
 struct FileTypeBox {
   int formatIndex;
-  const char *caption;
+  std::string caption;
 };
-inline constexpr std::array<FileTypeBox, 7> kFileTypeBoxes{
-    {{1, "*.JC"}, {2, "*.CWD"}, {3, "*.JCW"}, {4, "*.JCE"}, {6, "*.DE"}, {8, "*.JCR"}, {9, "*.JCROSS"}}};
+// One box per format that can be registered, from the table of formats, by registration index.
+const std::vector<FileTypeBox> &FileTypeBoxes();
 
 inline constexpr int32_t kMinVariantLimit = 1;
 

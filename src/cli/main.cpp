@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "model/line_solver.h"
 #include "model/solver_engine.h"
 

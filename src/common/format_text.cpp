@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdio>
 
+#include "common/strings.h"
+
 namespace quadrill {
 
 namespace {
@@ -150,6 +152,10 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
     i += c.length;
   }
   return out;
+}
+
+std::string FormatStr(StrId id, std::initializer_list<FormatArg> args) {
+  return FormatText(Str(id), args);
 }
 
 }  // namespace quadrill

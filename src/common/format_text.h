@@ -1,4 +1,4 @@
-// Typed formatting of printf-style texts ("%ld ч. %ld мин.", "%.2f", "%s %ld") with checked arguments.
+// Typed formatting of the string table's printf-style texts ("%ld ч. %ld мин.", "%.2f", "%s %ld").
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,8 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+
+#include "common/strings.h"
 
 namespace quadrill {
 
@@ -31,5 +33,8 @@ class FormatArg {
 // is missing or of another kind (a text for %d, say) is copied as it stands, so no
 // format can read what was not passed. Integers may fill floating-point conversions.
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
+
+// FormatText on the string table's text with this id.
+std::string FormatStr(StrId id, std::initializer_list<FormatArg> args);
 
 }  // namespace quadrill

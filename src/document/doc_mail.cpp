@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "document/doc_safe_write.h"
+#include "formats/safe_write.h"
 
 namespace quadrill {
 

@@ -3,6 +3,7 @@
 
 #include "common/strings.h"
 #include "document/puzzle_doc.h"
+#include "formats/file_formats.h"
 
 namespace quadrill {
 
@@ -27,12 +28,12 @@ std::string Entry(const CPuzzleDocTemplate &t) {
 
 }  // namespace
 
-CPuzzleDocTemplate MakeTemplate(int resourceId, FileKind kind, int32_t formatIndex) {
+CPuzzleDocTemplate MakeTemplate(const FileFormat &format) {
   CPuzzleDocTemplate t;
-  t.resourceId = resourceId;
-  t.fileKind = kind;
-  t.formatIndex = formatIndex;
-  const std::vector<std::string> f = SplitFields(Str(resourceId));
+  t.resourceId = format.templateString ? static_cast<int>(*format.templateString) : 0;
+  t.fileKind = format.kind;
+  t.formatIndex = format.registrationIndex;
+  const std::vector<std::string> f = SplitFields(format.templateString ? Str(*format.templateString) : "");
   t.windowTitle = f[0];
   t.docName = f[1];
   t.fileNewName = f[2];
@@ -44,11 +45,12 @@ CPuzzleDocTemplate MakeTemplate(int resourceId, FileKind kind, int32_t formatInd
 }
 
 const std::vector<CPuzzleDocTemplate> &PuzzleTemplates() {
-  static const std::vector<CPuzzleDocTemplate> templates{
-      MakeTemplate(129, FileKind::Native, 0), MakeTemplate(130, FileKind::Jc, 1),  MakeTemplate(131, FileKind::Cwd, 2),
-      MakeTemplate(132, FileKind::Jcw, 3),    MakeTemplate(133, FileKind::Jce, 4), MakeTemplate(134, FileKind::Jcr, 8),
-      MakeTemplate(136, FileKind::Jcross, 9), MakeTemplate(135, FileKind::De, 6),
-  };
+  static const std::vector<CPuzzleDocTemplate> templates = [] {
+    std::vector<CPuzzleDocTemplate> all;
+    for (const FileFormat &format : FileFormats())
+      if (format.templateString) all.push_back(MakeTemplate(format));
+    return all;
+  }();
   return templates;
 }
 

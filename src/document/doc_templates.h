@@ -10,11 +10,12 @@
 
 #include "document/doc_options.h"
 #include "document/document_ui.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 
 namespace quadrill {
 
 class CPuzzleDoc;
+struct FileFormat;
 struct DocServices;
 
 // One template per file kind. The document string (resources 129-136) holds seven
@@ -27,9 +28,9 @@ struct CPuzzleDocTemplate {
   std::string windowTitle, docName, fileNewName, filterName, filterExtension, fileTypeId, fileTypeName;
 };
 
-// A template from its document string.
-CPuzzleDocTemplate MakeTemplate(int resourceId, FileKind kind, int32_t formatIndex);
-// The eight puzzle templates in registration order, the .de template last.
+// The template of a format from its document string (empty fields for a format without one).
+CPuzzleDocTemplate MakeTemplate(const FileFormat &format);
+// The templates of the formats that have one, in the table's order (the .de template last).
 const std::vector<CPuzzleDocTemplate> &PuzzleTemplates();
 // The first template whose filter extension equals `extension` (with its dot), compared
 // case-sensitively; null when none does.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 
 namespace quadrill {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "document/solver_control.h"
 #include "model/line_solver.h"
 

@@ -10,12 +10,12 @@
 
 #include "common/commands.h"
 #include "document/doc_options.h"
-#include "document/doc_safe_write.h"
+#include "formats/safe_write.h"
 #include "document/document_ui.h"
 #include "document/frame_sink.h"
 #include "document/puzzle_doc_style.h"
-#include "document/puzzle_file.h"
 #include "document/undo_history.h"
+#include "formats/puzzle_file.h"
 #include "model/puzzle_model.h"
 #include "model/solver_engine.h"
 

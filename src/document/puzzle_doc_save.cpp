@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "common/strings.h"
-#include "document/archive.h"
+#include "formats/archive.h"
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
 #include "document/solver_control.h"
@@ -130,11 +130,9 @@ bool CPuzzleDoc::writeFile(const std::string &path, FileKind kind) {
   // The writers may adapt what they are given (a picture format takes the newest
   // variant as the grid); they work on a copy, so the document stays as it is.
   PuzzleFileData d = fileData();
-  std::vector<uint8_t> bytes;
   std::string error;
-  if (!SavePuzzleBytes(d, kind, bytes, error) ||
-      !WriteFileSafely(path, bytes, error, s_.fileOps ? *s_.fileOps : SystemFileWriteOps())) {
-    s_.ui.ShowFileError(std::string(Str(StrId::ErrCannotSave)) + "\n" + error, "");
+  if (!SavePuzzleFile(path, d, kind, error, s_.fileOps ? *s_.fileOps : SystemFileWriteOps())) {
+    s_.ui.ShowFileError(error, "");
     return false;
   }
   return true;

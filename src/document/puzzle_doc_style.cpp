@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "document/puzzle_doc.h"
 #include "document/style_blob.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "document/puzzle_style.h"
+#include "formats/puzzle_style.h"
 
 namespace quadrill {
 

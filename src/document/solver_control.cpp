@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "document/puzzle_doc.h"
 #include "model/line_solver.h"
 

@@ -1,7 +1,7 @@
 // The default-style blob: 19 fields, written whole, read group by group as far as the blob goes.
 #include "document/style_blob.h"
 
-#include "document/archive.h"
+#include "formats/archive.h"
 
 namespace quadrill {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "document/archive.h"
-#include "document/doc_format.h"
+#include "formats/archive.h"
+#include "common/format_text.h"
 
 namespace quadrill {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 
 namespace quadrill {
 

@@ -1,7 +1,7 @@
 // Statistics page values from a player's totals; counts in integers, speeds in double precision.
 #include "library/player_stats.h"
 
-#include "document/doc_format.h"
+#include "common/format_text.h"
 
 namespace quadrill {
 

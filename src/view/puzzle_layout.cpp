@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "document/codepage1251.h"
+#include "formats/codepage1251.h"
 
 namespace quadrill {
 

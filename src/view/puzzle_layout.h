@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "document/puzzle_style.h"
+#include "formats/puzzle_style.h"
 #include "model/puzzle_model.h"
 #include "view/canvas.h"
 #include "view/geometry.h"

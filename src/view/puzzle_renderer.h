@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "document/puzzle_style.h"
+#include "formats/puzzle_style.h"
 #include "model/puzzle_model.h"
 #include "view/canvas.h"
 #include "view/puzzle_layout.h"

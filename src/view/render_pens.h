@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "document/puzzle_style.h"
+#include "formats/puzzle_style.h"
 #include "view/canvas.h"
 
 namespace quadrill {

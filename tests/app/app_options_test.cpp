@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "document/archive.h"
+#include "formats/archive.h"
 
 using namespace quadrill;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "cli/json.h"
-#include "document/puzzle_file.h"
+#include "common/format_text.h"
+#include "formats/archive.h"
+#include "formats/puzzle_file.h"
 #include "model/brute_force.h"
 
 using namespace quadrill;
@@ -205,6 +208,22 @@ TEST_F(Cli, InfoJsonCarriesEveryKey) {
   EXPECT_NE(text.out.find("Size:         4 x 3"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Title:        Кот \"Барсик\""), std::string::npos);
   EXPECT_NE(text.out.find("1. 0:01:35  Игрок"), std::string::npos);
+}
+
+TEST_F(Cli, AReadOnlyTargetIsRefusedWithTheSafeWriteMessage) {
+  WriteText("two.non", kTwoByTwo);
+  WriteText("ro.jcross", "old");
+  std::filesystem::permissions(Path("ro.jcross"), std::filesystem::perms::owner_read);
+  const Output o = Run("convert " + Path("two.non") + " " + Path("ro.jcross"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err, "quadrill-cli: " + Path("ro.jcross") + ": " + std::string("Невозможно сохранить документ.") + " (" +
+                       FormatStr(StrId::SafeWriteReadOnly, {Path("ro.jcross")}) + ")\n");
+  std::ifstream in(Path("ro.jcross"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  std::vector<std::string> names;
+  for (const auto &e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ro.jcross", "stderr.txt", "two.non"})) << "no temporary file";
 }
 
 TEST_F(Cli, ErrorsAreOneLineWithExitCodes) {

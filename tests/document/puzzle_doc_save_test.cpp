@@ -5,53 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "document/native_format.h"
+#include "formats/native_format.h"
+#include "common/format_text.h"
 #include "document/puzzle_doc_fakes.h"
+#include "formats/archive.h"
+#include "formats/failing_ops.h"
 
 using namespace quadrill;
 using namespace quadrill::testing;
 
 namespace {
-
-// The real file-system calls, except that one of them fails (a write after half its bytes).
-class FailingOps : public FileWriteOps {
- public:
-  enum class Step { None, Create, Write, Sync, Close, Rename };
-  Step fail = Step::None;
-  std::vector<std::string> created;
-
-  int CreateNew(const std::string &path, unsigned mode) override {
-    if (fail == Step::Create) {
-      errno = ENOSPC;
-      return -1;
-    }
-    created.push_back(path);
-    return SystemFileWriteOps().CreateNew(path, mode);
-  }
-  bool Write(int fd, const uint8_t *data, size_t size) override {
-    if (fail != Step::Write) return SystemFileWriteOps().Write(fd, data, size);
-    SystemFileWriteOps().Write(fd, data, size / 2);
-    errno = EIO;
-    return false;
-  }
-  bool Sync(int fd) override {
-    if (fail != Step::Sync) return SystemFileWriteOps().Sync(fd);
-    errno = EIO;
-    return false;
-  }
-  bool Close(int fd) override {
-    const bool closed = SystemFileWriteOps().Close(fd);
-    if (fail != Step::Close) return closed;
-    errno = EIO;
-    return false;
-  }
-  bool Rename(const std::string &from, const std::string &to) override {
-    if (fail != Step::Rename) return SystemFileWriteOps().Rename(from, to);
-    errno = EXDEV;
-    return false;
-  }
-  void Remove(const std::string &path) override { SystemFileWriteOps().Remove(path); }
-};
 
 class DocSave : public ::testing::Test {
  protected:
@@ -197,8 +160,7 @@ TEST_F(DocSave, AFailedWriteLeavesTheOldFileExactlyAsItWas) {
   doc.pushUndoState();
   SetPicture(doc, {"####", "####", "####"});
   doc.setModified();
-  for (FailingOps::Step step : {FailingOps::Step::Create, FailingOps::Step::Write, FailingOps::Step::Sync,
-                                FailingOps::Step::Close, FailingOps::Step::Rename}) {
+  for (FailingOps::Step step : FailingOps::kSteps) {
     ops.fail = step;
     f.ui.messages.clear();
     EXPECT_FALSE(doc.save()) << static_cast<int>(step);
@@ -214,6 +176,24 @@ TEST_F(DocSave, AFailedWriteLeavesTheOldFileExactlyAsItWas) {
   ASSERT_TRUE(doc.save());
   EXPECT_NE(ReadBytes(folder.File("keep.jcd")), original);
   EXPECT_EQ(ops.created.size(), 6u) << "every save went through a temporary file";
+}
+
+TEST_F(DocSave, AReadOnlyFileIsRefusedWithTheSafeWriteMessage) {
+  ASSERT_TRUE(SaveAsName("ro.jcd"));
+  const std::vector<uint8_t> original = ReadBytes(folder.File("ro.jcd"));
+  ::chmod(folder.File("ro.jcd").c_str(), 0444);
+  doc.pushUndoState();
+  SetPicture(doc, {"####", "####", "####"});
+  doc.setModified();
+  f.ui.messages.clear();
+  EXPECT_FALSE(doc.save());
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  // The same text quadrill-cli prints after the file name.
+  EXPECT_EQ(f.ui.messages[0].text, std::string("Невозможно сохранить документ.") + " (" +
+                                       FormatStr(StrId::SafeWriteReadOnly, {folder.File("ro.jcd")}) + ")");
+  EXPECT_EQ(ReadBytes(folder.File("ro.jcd")), original);
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"ro.jcd"});
+  EXPECT_TRUE(doc.isModified());
 }
 
 TEST_F(DocSave, AFolderThatCannotBeWrittenKeepsItsFile) {

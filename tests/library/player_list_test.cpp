@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/archive.h"
+#include "formats/archive.h"
 
 using namespace quadrill;
 

@@ -16,7 +16,7 @@
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
 

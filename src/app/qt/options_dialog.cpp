@@ -215,8 +215,8 @@ QWidget *COptionsDlg::buildFilesPage() {
   auto *types = new QGroupBox(ToQString(Str(StrId::AssociateFiles)));
   auto *typesLayout = new QGridLayout(types);
   int i = 0;
-  for (const FileTypeBox &box : kFileTypeBoxes) {
-    auto *check = new QCheckBox(QString::fromUtf8(box.caption));
+  for (const FileTypeBox &box : FileTypeBoxes()) {
+    auto *check = new QCheckBox(QString::fromStdString(box.caption));
     check->setObjectName(QStringLiteral("registerFileTypes%1").arg(box.formatIndex));
     fileTypes_.push_back(check);
     typesLayout->addWidget(check, i % 4, i / 4);
@@ -264,8 +264,8 @@ void COptionsDlg::loadPages() {
   colour1_->setColour(o.workspaceColor1);
   colour2_->setColour(o.workspaceColor2);
   workspaceGradient_->setChecked(o.workspaceGradient);
-  for (size_t i = 0; i < kFileTypeBoxes.size(); ++i)
-    fileTypes_[i]->setChecked(o.registerFileTypes[static_cast<size_t>(kFileTypeBoxes[i].formatIndex)] != 0);
+  for (size_t i = 0; i < FileTypeBoxes().size(); ++i)
+    fileTypes_[i]->setChecked(o.registerFileTypes[static_cast<size_t>(FileTypeBoxes()[i].formatIndex)] != 0);
   (o.openInGameMode ? openGame_ : openEditor_)->setChecked(true);
   updateEnabling();
 }
@@ -280,8 +280,8 @@ void COptionsDlg::storePages(AppOptions &o) const {
   o.workspaceColor1 = colour1_->colour();
   o.workspaceColor2 = colour2_->colour();
   o.workspaceGradient = workspaceGradient_->isChecked();
-  for (size_t i = 0; i < kFileTypeBoxes.size(); ++i)
-    o.registerFileTypes[static_cast<size_t>(kFileTypeBoxes[i].formatIndex)] = fileTypes_[i]->isChecked() ? 1 : 0;
+  for (size_t i = 0; i < FileTypeBoxes().size(); ++i)
+    o.registerFileTypes[static_cast<size_t>(FileTypeBoxes()[i].formatIndex)] = fileTypes_[i]->isChecked() ? 1 : 0;
   o.openInGameMode = openGame_->isChecked();
 }
 

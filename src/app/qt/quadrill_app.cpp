@@ -19,6 +19,7 @@
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qt_text.h"
+#include "formats/file_formats.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
@@ -63,7 +64,8 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
     e.extension = t.filterExtension;
     e.typeId = t.fileTypeId;
     e.typeName = t.fileTypeName.empty() ? t.fileTypeId : t.fileTypeName;
-    e.subClassOf = t.fileKind == FileKind::Native ? "application/x-ole-storage" : "application/octet-stream";
+    const FileFormat *format = FormatOf(t.fileKind);
+    e.subClassOf = format ? format->mimeSubClassOf : "application/octet-stream";
     out.push_back(std::move(e));
   }
   return out;

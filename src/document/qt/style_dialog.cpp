@@ -26,7 +26,7 @@
 #include <unordered_map>
 
 #include "common/strings.h"
-#include "document/codepage1251.h"
+#include "formats/codepage1251.h"
 #include "document/qt/colour_swatch.h"
 #include "platform/qt/qt_text.h"
 

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "library/player_stats.h"
 #include "platform/qt/qt_text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
 #include "library/player_list.h"
 #include "library/qt/modal_runner.h"
 #include "library/qt/players_dialog.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "common/strings.h"
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/view_tool_host.h"
 #include "view/tools/clue_sum.h"

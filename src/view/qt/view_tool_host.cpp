@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "document/doc_format.h"
+#include "common/format_text.h"
 #include "document/frame_sink.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_view_widget.h"

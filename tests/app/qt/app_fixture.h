@@ -22,18 +22,13 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
 #include "document/puzzle_doc_fakes.h"
-#include "document/puzzle_file.h"
+#include "formats/puzzle_file.h"
+#include "qt_test_app.h"
 #include "view/qt/puzzle_view_widget.h"
 
 namespace quadrill::testing {
 
-inline QApplication &App() {
-  static int argc = 1;
-  static char name[] = "test_app_qt";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
-}
+inline QApplication &App() { return TestApp(); }
 
 class QuadrillAppTest : public ::testing::Test {
  protected:

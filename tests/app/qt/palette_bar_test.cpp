@@ -15,7 +15,7 @@
 #include "app/qt/message_box_dlg.h"
 #include "app/qt/palette_bar.h"
 #include "common/strings.h"
-#include "dialogs/qt_test_app.h"
+#include "qt_test_app.h"
 #include "document/puzzle_doc_fakes.h"
 
 using namespace quadrill;

@@ -10,7 +10,7 @@
 
 #include <string>
 #include <vector>
-#include "dialogs/qt_test_app.h"
+#include "qt_test_app.h"
 
 namespace quadrill::testing {
 

@@ -21,13 +21,6 @@ using namespace quadrill;
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_platform_qt";
-  static char *argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
-
 // The sending side blocks, so it runs on its own thread while this one serves.
 template <typename T>
 T ServeUntilReady(std::future<T> &f) {
@@ -65,7 +58,6 @@ QByteArray Message(const QByteArray &payload) {
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
     ASSERT_TRUE(dir_.isValid());
     server_ = dir_.filePath("s");
     for (const char *name : {"a b \"c\".jcd", "Кроссворд.jc"}) {

@@ -1,0 +1,147 @@
+// The safe write over POSIX calls: O_EXCL temporary file, fsync, rename, fsync of the folder, clean-up on failure.
+#include "formats/safe_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string_view>
+
+#include "common/format_text.h"
+#include "common/strings.h"
+
+#include "common/format_text.h"
+#include "common/strings.h"
+
+namespace quadrill {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SystemOps : public FileWriteOps {
+ public:
+  int CreateNew(const std::string &path, unsigned mode) override {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  }
+  bool Write(int fd, const uint8_t *data, size_t size) override {
+    while (size > 0) {
+      const ssize_t n = ::write(fd, data, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool Sync(int fd) override { return ::fsync(fd) == 0; }
+  bool Close(int fd) override { return ::close(fd) == 0; }
+  bool Rename(const std::string &from, const std::string &to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+  void Remove(const std::string &path) override { ::unlink(path.c_str()); }
+  bool SyncFolder(const std::string &folder) override {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
+  }
+};
+
+std::string Reason(std::string what, int code) {
+  return code != 0 ? what + ": " + std::strerror(code) : what;
+}
+
+}  // namespace
+
+std::string PrintablePath(const std::string &path) {
+  std::string out = path;
+  for (char &c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+FileWriteOps &SystemFileWriteOps() {
+  static SystemOps ops;
+  return ops;
+}
+
+bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error,
+                     FileWriteOps &ops) {
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::weakly_canonical(target, ec);
+    if (!ec) target = real;
+  }
+  const std::string shown = PrintablePath(path);
+  if (fs::is_directory(target, ec)) {
+    error = FormatStr(StrId::SafeWriteIsFolder, {shown});
+    return false;
+  }
+  // A new file gets the usual permissions (less the umask); a replaced one keeps its own.
+  unsigned mode = 0666;
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) mode = old.st_mode & 07777;
+  // Renaming would replace even a read-only file (and the superuser writes any file);
+  // such a file is meant to stay.
+  if (exists && (mode & 0222) == 0) {
+    error = FormatStr(StrId::SafeWriteReadOnly, {shown});
+    return false;
+  }
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::random_device random;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    temporary = (folder / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+    fd = ops.CreateNew(temporary, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int code = errno;
+    error = Reason(FormatStr(StrId::SafeWriteNoTemporary, {PrintablePath(folder.string())}), code);
+    return false;
+  }
+  if (exists) static_cast<void>(::fchmod(fd, static_cast<mode_t>(mode)));  // the umask may have narrowed it
+
+  std::optional<StrId> failed;
+  int why = 0;
+  auto fail = [&](StrId what) {
+    if (!failed) {
+      failed = what;
+      why = errno;
+    }
+  };
+  errno = 0;
+  if (!ops.Write(fd, bytes.data(), bytes.size()))
+    fail(StrId::SafeWriteWriteFailed);
+  else if (!ops.Sync(fd))
+    fail(StrId::SafeWriteSyncFailed);
+  if (!ops.Close(fd)) fail(StrId::SafeWriteCloseFailed);
+  if (!failed && !ops.Rename(temporary, target.string())) fail(StrId::SafeWriteRenameFailed);
+  if (failed) {
+    ops.Remove(temporary);
+    error = Reason(std::string(Str(*failed)), why);
+    return false;
+  }
+  // The rename itself reaches the disk with the folder's entry. The file is replaced by
+  // now, so a folder that cannot be flushed does not make the save a failure.
+  static_cast<void>(ops.SyncFolder(folder.string()));
+  return true;
+}
+
+}  // namespace quadrill
