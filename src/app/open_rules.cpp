@@ -23,7 +23,7 @@ void ApplyOpenOptions(CPuzzleDoc &doc, const AppOptions &options) {
   }
   if (doc.model().solvingMode) {
     doc.model().ComputeFillPercent(true);
-    if (!doc.timerPaused) doc.toggleTimerPause();
+    if (!doc.timerPaused()) doc.toggleTimerPause();
   }
 }
 

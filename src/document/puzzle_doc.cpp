@@ -24,7 +24,7 @@ CPuzzleDoc::CPuzzleDoc(const DocServices &services, FileKind kind)
   model_.SetProgressListener(this);
   title_ = Str(StrId::Untitled);
   // A clock that starts now keeps the elapsed time of a puzzle never played near zero.
-  timerStart = s_.env.Now();
+  clock_.Start(s_.env.Now());
   setDefaultStyle();
   if (!loadDefaultStyle()) saveDefaultStyle();
 }
@@ -118,8 +118,7 @@ void CPuzzleDoc::enterSolving(DocView *view) {
     model_.ClearVariants();
   }
   solverUsed_ = false;
-  timerPaused = false;
-  timerStart = s_.env.Now();
+  clock_.Start(s_.env.Now());
   guessMode = false;
   editNumbers = true;
   SolverEngine(model_, solverOptions()).Run(false, true);
@@ -140,7 +139,7 @@ void CPuzzleDoc::enterPictureEditing() {
     updateAllViews();
     updateTitle();
   }
-  timerPaused = false;
+  clock_.ForgetPause();
 }
 
 void CPuzzleDoc::enterNumbersEditing() {
@@ -153,25 +152,12 @@ void CPuzzleDoc::enterNumbersEditing() {
 
 void CPuzzleDoc::toggleTimerPause() {
   if (solverRunning_ || !model_.solvingMode) return;
-  const int64_t now = s_.env.Now();
-  if (timerPaused) {
-    timerStart = now - pausedElapsed;
-    timerPaused = false;
-  } else {
-    pausedElapsed = now - timerStart;
-    timerPaused = true;
-  }
+  clock_.Toggle(s_.env.Now());
 }
 
-int64_t CPuzzleDoc::elapsedSeconds() const {
-  return timerPaused ? pausedElapsed : s_.env.Now() - timerStart;
-}
+int64_t CPuzzleDoc::elapsedSeconds() const { return clock_.Elapsed(s_.env.Now()); }
 
-void CPuzzleDoc::resetClockPaused() {
-  timerStart = s_.env.Now();
-  pausedElapsed = 0;
-  timerPaused = true;
-}
+void CPuzzleDoc::resetClockPaused() { clock_.ResetPaused(s_.env.Now()); }
 
 bool CPuzzleDoc::checkCompletion(DocView *view) {
   if (!model_.solvingMode || solverRunning_) return false;
@@ -196,7 +182,7 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
   if (view) view->FitZoomToWindow();
   StopSolve(false);
   updateAllViews();
-  timerPaused = false;
+  clock_.ForgetPause();
   return true;
 }
 
@@ -222,7 +208,7 @@ CommandState CPuzzleDoc::commandState(Command id, const DocView *view) const {
     case Command::CancelGuesses:
     case Command::Pause:
     case Command::GuessMode:
-      return {!running && model_.solvingMode, id == Command::Pause       ? timerPaused
+      return {!running && model_.solvingMode, id == Command::Pause       ? clock_.Paused()
                                        : id == Command::GuessMode ? guessMode
                                                                   : false};
     case Command::SolveByHand:
@@ -277,7 +263,7 @@ void CPuzzleDoc::editProperties() {
 }
 
 void CPuzzleDoc::showAchievements() {
-  const bool pauseHere = !solverRunning_ && model_.solvingMode && !timerPaused;
+  const bool pauseHere = !solverRunning_ && model_.solvingMode && !clock_.Paused();
   if (pauseHere) toggleTimerPause();
   if (s_.ui.ShowAchievements(plainTitle(), achievements)) setModified();
   if (pauseHere) toggleTimerPause();

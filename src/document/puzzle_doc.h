@@ -14,6 +14,7 @@
 #include "document/document_ui.h"
 #include "document/frame_sink.h"
 #include "document/puzzle_doc_style.h"
+#include "document/game_clock.h"
 #include "document/undo_history.h"
 #include "formats/puzzle_file.h"
 #include "model/puzzle_model.h"
@@ -138,7 +139,9 @@ class CPuzzleDoc final : private ProgressListener {
   void enterPictureEditing();
   void enterNumbersEditing();
   void toggleTimerPause();
-  // pausedElapsed while paused, else now - timerStart.
+  bool timerPaused() const { return clock_.Paused(); }
+  const GameClock &clock() const { return clock_; }
+  // The seconds the clock shows.
   int64_t elapsedSeconds() const;
   // Zero elapsed time with the timer paused (a puzzle just opened in game mode).
   void resetClockPaused();
@@ -242,9 +245,6 @@ class CPuzzleDoc final : private ProgressListener {
   bool hintRowsNext = true;
   bool styleIsDefault = true;
   bool progressPending = false;
-  int64_t timerStart = 0;
-  bool timerPaused = false;
-  int64_t pausedElapsed = 0;
   std::vector<AchievementRecord> achievements;
   SummaryInfo summary;
   int64_t openedAt = 0;  // when the document was opened; the summary has no such property
@@ -285,6 +285,7 @@ class CPuzzleDoc final : private ProgressListener {
   std::vector<DocView *> views_;
 
   UndoHistory undo_;
+  GameClock clock_;
 
   bool hasResources_ = false;
   DrawingResources resources_;

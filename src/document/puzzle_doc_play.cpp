@@ -24,11 +24,7 @@ bool CPuzzleDoc::confirmHint() {
 }
 
 void CPuzzleDoc::addHintPenalty() {
-  const int64_t now = s_.env.Now();
-  const int64_t elapsed = (timerPaused ? pausedElapsed : now - timerStart) + kHintPenaltySeconds;
-  pausedElapsed = elapsed;
-  timerStart = now - elapsed;
-  timerPaused = false;
+  clock_.AddPenalty(s_.env.Now(), kHintPenaltySeconds);
 }
 
 CPuzzleDoc::ClueClick CPuzzleDoc::clueClicked(bool row, int line, int slot, bool rightButton, uint8_t &colour) {
@@ -77,7 +73,7 @@ bool CPuzzleDoc::stepHint(DocView *view, bool askFirst, bool scrollToLine) {
 
 bool CPuzzleDoc::applyGridCommand(void (PuzzleModel::*change)()) {
   if (solverRunning_ || !model_.solvingMode || !model_.HasGrid()) return false;
-  if (timerPaused) toggleTimerPause();
+  if (clock_.Paused()) toggleTimerPause();
   pushUndoState();
   setModified();
   (model_.*change)();

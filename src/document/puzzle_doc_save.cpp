@@ -41,10 +41,9 @@ void CPuzzleDoc::newDocument() {
   model_ = PuzzleModel(options().fullAnalysisDefault);
   model_.palette = keptPalette;
   achievements.clear();
-  editNumbers = guessMode = solverUsed_ = timerPaused = progressPending = false;
+  editNumbers = guessMode = solverUsed_ = progressPending = false;
   hintRowsNext = true;
-  pausedElapsed = 0;
-  timerStart = s_.env.Now();
+  clock_.Start(s_.env.Now());
   fileKind = FileKind::Native;
   path_.clear();
   title_ = Str(StrId::Untitled);
@@ -58,9 +57,7 @@ void CPuzzleDoc::takeFileData(PuzzleFileData &&d, FileKind kind) {
   model_ = std::move(d.model);
   style = d.style;
   style.palette = model_.palette;
-  timerStart = s_.env.Now() - d.elapsedSeconds;
-  timerPaused = false;
-  pausedElapsed = 0;
+  clock_.RunFrom(s_.env.Now(), d.elapsedSeconds);
   achievements = std::move(d.achievements);
   if (d.hasSummary) summary = std::move(d.summary);
   fileKind = kind;
@@ -188,7 +185,7 @@ bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
 }
 
 bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace) {
-  const bool pauseHere = model_.solvingMode && !timerPaused && !solverRunning_;
+  const bool pauseHere = model_.solvingMode && !clock_.Paused() && !solverRunning_;
   if (pauseHere) toggleTimerPause();
   setTitle(plainTitle());
   const bool ok = doSave(std::move(path), replace);

@@ -20,9 +20,9 @@ void CPuzzleDoc::restoreUndoState(const std::vector<uint8_t> &state) {
 // The file kind stays: an edit does not decide the format the puzzle is saved in.
 void CPuzzleDoc::pushUndoState() { undo_.Push(undoState()); }
 
-bool CPuzzleDoc::canUndo() const { return undo_.CanUndo() && !solverRunning_ && !timerPaused; }
+bool CPuzzleDoc::canUndo() const { return undo_.CanUndo() && !solverRunning_ && !clock_.Paused(); }
 
-bool CPuzzleDoc::canRedo() const { return undo_.CanRedo() && !solverRunning_ && !timerPaused; }
+bool CPuzzleDoc::canRedo() const { return undo_.CanRedo() && !solverRunning_ && !clock_.Paused(); }
 
 bool CPuzzleDoc::undo() {
   if (!canUndo()) return false;

@@ -181,8 +181,7 @@ bool CPuzzleDoc::StartSolve(DocView *view) {
   setModified();
   pushUndoState();
   solverUsed_ = true;
-  timerPaused = false;
-  timerStart = s_.env.Now();
+  clock_.Start(s_.env.Now());
   if (!model_.solvingMode) model_.SaveSnapshot();
   AdoptCurrentVariant(view);
   model_.FreeGrid();
@@ -199,7 +198,7 @@ bool CPuzzleDoc::StartSolve(DocView *view) {
 bool CPuzzleDoc::ContinueSolve(DocView *) {
   if (solverRunning_ || !model_.solvingMode) return false;
   if (!solverUsed_ && !confirmAutoSolve()) return false;
-  if (timerPaused) toggleTimerPause();
+  if (clock_.Paused()) toggleTimerPause();
   solverRunning_ = true;
   s_.solvers.Raise();
   setModified();
@@ -244,7 +243,8 @@ void CPuzzleDoc::finishRun(RunOutcome code) {
   const int64_t count = static_cast<int64_t>(model_.variants.size());
   StopSolve(false);
   updateAllViews();
-  const int64_t total = s_.env.Now() - timerStart;
+  // The run's time: the clock started with the run (Continue keeps the game's start).
+  const int64_t total = s_.env.Now() - clock_.StartedAt();
   const int64_t h = total / 3600, m = (total / 60) % 60, sec = total % 60;
   switch (code) {
     case RunOutcome::Solved:

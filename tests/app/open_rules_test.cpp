@@ -40,7 +40,7 @@ TEST(OpenRules, ASolvingFileOpensInGameModeWithItsTimeAndThePausedTimer) {
   AppOptions options;
   ApplyOpenOptions(doc, options);
   EXPECT_TRUE(doc.model().solvingMode);
-  EXPECT_TRUE(doc.timerPaused);
+  EXPECT_TRUE(doc.timerPaused());
   f.env.now += 1000;
   EXPECT_EQ(doc.elapsedSeconds(), 500) << "the file's time stays, the timer waits for the first move";
   EXPECT_EQ(doc.model().Progress(), 2 * 100 / 12) << "two of twelve cells are known";
@@ -66,7 +66,7 @@ TEST(OpenRules, APictureOpensForPlayOrForEditing) {
     EXPECT_EQ(doc.model().solvingMode, gameMode);
     EXPECT_FALSE(doc.isModified());
     if (gameMode) {
-      EXPECT_TRUE(doc.timerPaused);
+      EXPECT_TRUE(doc.timerPaused());
       f.env.now += 60;
       EXPECT_EQ(doc.elapsedSeconds(), 0);
       EXPECT_EQ(doc.model().grid, Grid(6, cell::Unknown));
@@ -107,7 +107,7 @@ TEST(AppDocEnvironment, KeepsTheDefaultStyleOptionsPlayersAndFolder) {
   SolverCounter solvers;
   {
     CPuzzleDoc doc({env, ui, frame, queue, solvers});
-    EXPECT_EQ(doc.timerStart, 42);
+    EXPECT_EQ(doc.clock().StartedAt(), 42);
   }
   EXPECT_EQ(store.ReadUInt32(kProfileKey, "Length"), 223u) << "a first run stores the built-in default style";
   EXPECT_EQ(store.ReadBinary(kProfileKey, "DefStyle")->size(), 223u);

@@ -78,7 +78,7 @@ TEST_F(DocModes, EveryTransitionOfTheModeTable) {
       EXPECT_EQ(doc.model().grid, picture) << "the picture saved when solving began comes back";
       EXPECT_TRUE(doc.model().snapshot.empty());
     }
-    EXPECT_FALSE(doc.timerPaused);
+    EXPECT_FALSE(doc.timerPaused());
   }
   EXPECT_TRUE(f.ui.log.empty());
 }
@@ -140,11 +140,11 @@ TEST_F(DocModes, ASolutionTheSolverHelpedWithOnlyShowsTheTime) {
 
 TEST_F(DocModes, PausingFreezesTheClock) {
   doc.toggleTimerPause();
-  EXPECT_FALSE(doc.timerPaused) << "no clock outside solving";
+  EXPECT_FALSE(doc.timerPaused()) << "no clock outside solving";
   doc.enterSolving(&view);
   f.env.now += 10;
   doc.toggleTimerPause();
-  EXPECT_TRUE(doc.timerPaused);
+  EXPECT_TRUE(doc.timerPaused());
   f.env.now += 100;
   EXPECT_EQ(doc.elapsedSeconds(), 10);
   doc.toggleTimerPause();

@@ -20,8 +20,8 @@ class DocPlay : public ::testing::Test {
     SetPicture(doc, picture);
     doc.setTitle("x.jcd");
     doc.enterSolving(&view);
-    if (doc.timerPaused) doc.toggleTimerPause();
-    ASSERT_FALSE(doc.timerPaused);
+    if (doc.timerPaused()) doc.toggleTimerPause();
+    ASSERT_FALSE(doc.timerPaused());
     baseUndo = doc.undoCount();
   }
   int Count(uint8_t value) const {
@@ -64,7 +64,7 @@ TEST_F(DocPlay, StepHintThatFindsNothingCostsTheTimeButLeavesNoUndoState) {
   EXPECT_EQ(f.ui.messages.back().icon, MessageIcon::Information);
   EXPECT_EQ(doc.elapsedSeconds(), 603);
   EXPECT_EQ(doc.undoCount(), baseUndo);
-  EXPECT_FALSE(doc.timerPaused);
+  EXPECT_FALSE(doc.timerPaused());
 }
 
 TEST_F(DocPlay, HintWarningCancelAndDontShowAgain) {
@@ -89,7 +89,7 @@ TEST_F(DocPlay, PenaltyOnAPausedClockLeavesItRunning) {
   doc.toggleTimerPause();
   f.env.now += 1000;  // time while paused does not count
   doc.addHintPenalty();
-  EXPECT_FALSE(doc.timerPaused);
+  EXPECT_FALSE(doc.timerPaused());
   EXPECT_EQ(doc.elapsedSeconds(), 640);
   f.env.now += 2;
   EXPECT_EQ(doc.elapsedSeconds(), 642);

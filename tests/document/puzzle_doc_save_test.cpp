@@ -131,7 +131,7 @@ TEST_F(DocSave, PromptsSeeThePlainTitleAndTheDecorationComesBack) {
   EXPECT_EQ(f.ui.prompts[0].caption, "Сохранить как");
   EXPECT_EQ(f.ui.prompts[0].fileName, "x") << "the title less its extension is proposed";
   EXPECT_EQ(doc.title(), "y.jcd{Прогресс:10%}");
-  EXPECT_FALSE(doc.timerPaused) << "the timer paused for the save runs again";
+  EXPECT_FALSE(doc.timerPaused()) << "the timer paused for the save runs again";
 
   doc.setModified();
   f.ui.answers.push_back(Answer::No);

@@ -506,7 +506,7 @@ void CMainFrame::OnActiveChanged() {
 void CMainFrame::PauseOnFocusLoss(CChildFrame *child) {
   if (!child || !app_.options().pauseOnFocusLoss) return;
   CPuzzleDoc &doc = child->document();
-  if (!doc.solverRunning() && doc.model().solvingMode && !doc.timerPaused) doc.toggleTimerPause();
+  if (!doc.solverRunning() && doc.model().solvingMode && !doc.timerPaused()) doc.toggleTimerPause();
 }
 
 void CMainFrame::UpdateStatusPanes() {

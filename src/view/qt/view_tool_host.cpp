@@ -212,7 +212,7 @@ void ViewToolHost::MarkModified() {
 void ViewToolHost::ResumeTimerIfPaused() {
   CPuzzleDoc &doc = view_.document();
   // A puzzle opened in game mode waits with its clock paused until the first move.
-  if (doc.model().solvingMode && doc.timerPaused) doc.toggleTimerPause();
+  if (doc.model().solvingMode && doc.timerPaused()) doc.toggleTimerPause();
 }
 
 bool ViewToolHost::CheckCompletion() {

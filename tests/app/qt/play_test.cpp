@@ -106,7 +106,7 @@ TEST_F(PlayTest, RowHintToolAsksCostsTenMinutesAndMarksTheCells) {
   EXPECT_EQ(doc_->model().Cell(0, 2), 0 | cell::HintFlag);
   EXPECT_EQ(doc_->model().Cell(0, 0), cell::Unknown);
   EXPECT_GE(doc_->elapsedSeconds(), 600);
-  EXPECT_FALSE(doc_->timerPaused);
+  EXPECT_FALSE(doc_->timerPaused());
 
   // The step hint without its warning: the next line that yields gets its cells.
   app_->options().warnBeforeHint = false;
@@ -267,36 +267,36 @@ TEST_F(PlayTest, LeavingAPuzzleWindowPausesItsClock) {
   Open(WritePuzzle("first.jcd", {"#.", "##"}));
   CPuzzleDoc *first = doc_;
   Cell(Qt::LeftButton, 0, 0);  // the clock runs
-  ASSERT_FALSE(first->timerPaused);
+  ASSERT_FALSE(first->timerPaused());
   app_->options().severalPuzzles = true;
   ASSERT_TRUE(app_->openFile(WritePuzzle("second.jcd", {"##", ".#"}).toStdString()));
   ASSERT_EQ(app_->frame()->ChildFrames().size(), 2u);
-  EXPECT_TRUE(first->timerPaused) << "the window left behind stops its clock";
+  EXPECT_TRUE(first->timerPaused()) << "the window left behind stops its clock";
 
   // With the option off the clock goes on.
   app_->options().pauseOnFocusLoss = false;
   app_->frame()->workspace()->setActiveSubWindow(app_->frame()->workspace()->subWindowList().front());
   first->toggleTimerPause();
-  ASSERT_FALSE(first->timerPaused);
+  ASSERT_FALSE(first->timerPaused());
   app_->frame()->workspace()->setActiveSubWindow(app_->frame()->workspace()->subWindowList().back());
-  EXPECT_FALSE(first->timerPaused);
+  EXPECT_FALSE(first->timerPaused());
 }
 
 TEST_F(PlayTest, AchievementsAndPlayersCommands) {
   Open(WritePuzzle("table.jcd", {"#.", "##"}));
   Cell(Qt::LeftButton, 0, 0);  // the clock runs
-  ASSERT_FALSE(doc_->timerPaused);
+  ASSERT_FALSE(doc_->timerPaused());
   bool pausedWhileOpen = false;
   {
     ModalScript answer({[&](QDialog &d) {
-      pausedWhileOpen = doc_->timerPaused;
+      pausedWhileOpen = doc_->timerPaused();
       return ClickButton(d, "OK");
     }});
     app_->frame()->OnCommand(Command::Achievements);
     EXPECT_EQ(answer.titles(), QStringList{"Достижения игроков"});
   }
   EXPECT_TRUE(pausedWhileOpen);
-  EXPECT_FALSE(doc_->timerPaused) << "the clock goes on after the table";
+  EXPECT_FALSE(doc_->timerPaused()) << "the clock goes on after the table";
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Отмена"); }});
     app_->frame()->OnCommand(Command::Players);

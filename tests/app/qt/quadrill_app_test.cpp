@@ -119,7 +119,7 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
   ASSERT_EQ(frames.size(), 1u);
   CPuzzleDoc &doc = frames.front()->document();
   EXPECT_TRUE(doc.model().solvingMode);
-  EXPECT_TRUE(doc.timerPaused);
+  EXPECT_TRUE(doc.timerPaused());
   EXPECT_EQ(doc.elapsedSeconds(), 0);
   EXPECT_FALSE(doc.isModified());
   CPuzzleView *view = app.frame()->ActiveView();
@@ -183,7 +183,7 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   EXPECT_EQ(doc.undoCount(), undoBefore + 1);
   EXPECT_TRUE(doc.canUndo());
   EXPECT_TRUE(doc.isModified());
-  EXPECT_FALSE(doc.timerPaused);  // the first move starts the clock
+  EXPECT_FALSE(doc.timerPaused());  // the first move starts the clock
   // A view starts with the pencil.
   ASSERT_EQ(typeid(*view->SolveTool()), typeid(CrsCellTool));
   EXPECT_FALSE(view->SolveTool()->IsBusy());
