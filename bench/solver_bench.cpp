@@ -120,6 +120,17 @@ std::string SharedDir() {
   return QUADRILL_SHARED_DIR;
 }
 
+// What a run costs before the engine starts: the worker gets its own copy of the puzzle, and
+// the document takes the result back by a move. Compare with logic/ and full2/ of the same puzzle.
+void CopyForRun(benchmark::State &state, const PuzzleModel &puzzle) {
+  for (auto _ : state) {
+    PuzzleModel copy = puzzle;
+    benchmark::DoNotOptimize(copy.grid.data());
+    PuzzleModel back = std::move(copy);
+    benchmark::DoNotOptimize(back.grid.data());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -149,6 +160,8 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("full2/" + name).c_str(), [p](benchmark::State &s) { SolvePuzzle(s, *p, true); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("copy/" + name).c_str(), [p](benchmark::State &s) { CopyForRun(s, *p); })
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
