@@ -46,6 +46,25 @@ class DocSave : public ::testing::Test {
   }
 };
 
+// A .non puzzle has no template, yet every save writes it as .non text, never as a compound
+// file under the .non name: Save As by the name, and Save after edits and a game.
+TEST_F(DocSave, NonPuzzlesAreSavedAsNonText) {
+  ASSERT_TRUE(SaveAsName("p.non"));
+  EXPECT_EQ(doc.fileKind, FileKind::Non);
+  EXPECT_TRUE(HoldsKind("p.non", FileKind::Non));
+  doc.fileKind = FileKind::Native;  // as a document whose kind was lost on the way
+  doc.pushUndoState();
+  doc.model().Cell(0, 3) = 0;
+  doc.model().ComputeCluesFromPicture();
+  doc.setModified();
+  ASSERT_TRUE(doc.save());
+  EXPECT_TRUE(HoldsKind("p.non", FileKind::Non)) << "Save keeps the path's format";
+  const std::vector<uint8_t> before = ReadBytes(folder.File("p.non"));
+  doc.enterSolving(&view);
+  EXPECT_FALSE(doc.save()) << "a game in progress is refused, as by the other text formats";
+  EXPECT_EQ(ReadBytes(folder.File("p.non")), before);
+}
+
 TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
   SetPicture(doc, {"#4..", "#...", "..44"});
   EXPECT_FALSE(SaveAsName("a.jce"));
