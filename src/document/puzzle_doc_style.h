@@ -1,4 +1,5 @@
-// The drawing resources a puzzle's style gives, and the rules of the style dialogs' controls.
+// The drawing resources a puzzle's style gives, the luminance rule that picks their text colours, and the
+// rules of the style dialogs' controls.
 #pragma once
 
 #include <array>
