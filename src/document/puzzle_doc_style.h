@@ -1,5 +1,4 @@
-// The drawing resources a puzzle's style gives, the luminance rule that picks their text colours, and the
-// rules of the style dialogs' controls.
+// Drawing resources from a puzzle's style, the luminance rule of their text colours, and the style dialogs' rules.
 #pragma once
 
 #include <array>
