@@ -42,6 +42,7 @@ PuzzleModel ColourPuzzle() {
 struct Fixture {
   PuzzleModel model = ColourPuzzle();
   PuzzleStyle style;
+  DrawingResources resources = DescribeDrawingResources(style, model.palette);
   PuzzleViewState view;
   PuzzleLayout layout;
   QImage image;
@@ -52,7 +53,9 @@ struct Fixture {
     RecalcLayout(layout, LayoutInput::Of(model, style, view.zoomPercent, pane::Whole), QtTextMeasurer());
     image = MakePictureImage(layout, model.palette[15]);
   }
-  RenderScene Scene() const { return RenderScene{model, style, layout, view, true, false, true, RenderOptions{}}; }
+  RenderScene Scene() const {
+    return RenderScene{model, style, resources, layout, view, true, false, true, RenderOptions{}};
+  }
   void Report(benchmark::State &state) const {
     int clues = 0;
     for (const ClueLine &l : model.rowLines) clues += l.Count();

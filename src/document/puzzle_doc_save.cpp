@@ -51,6 +51,8 @@ void CPuzzleDoc::newDocument() {
   modified_ = false;
   updateTitle();
   ResetVariantSelection();
+  // The views draw with the resources: a new puzzle has those of the style it starts with.
+  buildDrawingResources();
   updateAllViews();
 }
 

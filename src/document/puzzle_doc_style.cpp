@@ -10,23 +10,16 @@
 
 namespace quadrill {
 
-// 0.299 R + 0.587 G + 0.114 B truncated, in integers: in floating point a grey such as
-// (11, 11, 11) comes out as 10.999... and truncates one too low.
-int ColourLuminance(uint32_t c) {
-  const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-  return (299 * r + 587 * g + 114 * b) / 1000;
-}
-
 DrawingResources DescribeDrawingResources(const PuzzleStyle &s, const std::array<uint32_t, kPaletteSize> &palette) {
   DrawingResources d;
-  auto from = [](const LineStyle &l, uint32_t colour) { return ResourcePen{l.style, l.width, colour}; };
+  auto from = [](const LineStyle &l, uint32_t colour) { return Pen{l.style, l.width, colour}; };
   d.grid = from(s.gridLine, s.gridLine.colour);
   d.highlight = from(s.highlightLine, s.highlightLine.colour);
   d.pictureFrame = from(s.pictureFrameLine, s.pictureFrameLine.colour);
   d.frame = from(s.frameLine, s.frameLine.colour);
   d.cursorGrid = from(s.gridLine, s.cursorColor);
   d.cursorHighlight = from(s.highlightLine, s.cursorColor);
-  const bool secondIsDark = ColourLuminance(s.textColor2) < ColourLuminance(s.textColor1);
+  const bool secondIsDark = Luminance(s.textColor2) < Luminance(s.textColor1);
   const int32_t width = s.highlightLine.width;
   d.darkText = {pen::Solid, width, secondIsDark ? s.textColor2 : s.textColor1};
   d.lightText = {pen::Solid, width, secondIsDark ? s.textColor1 : s.textColor2};

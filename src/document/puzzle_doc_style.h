@@ -1,4 +1,4 @@
-// The drawing resources a puzzle's style gives, and the rules of the style dialogs' controls.
+// Drawing resources from a puzzle's style, the luminance rule of their text colours, and the style dialogs' rules.
 #pragma once
 
 #include <array>
@@ -7,38 +7,43 @@
 #include <string_view>
 #include <utility>
 
+#include "document/pen.h"
 #include "formats/puzzle_style.h"
 
 namespace quadrill {
 
-// Pen style codes of the line styles.
-namespace pen {
-constexpr int32_t Solid = 0;
-constexpr int32_t Dash = 1;
-constexpr int32_t Dot = 2;
-constexpr int32_t DashDotDot = 4;
-}  // namespace pen
-
-// A pen as the views create it; the width is in pixels, which the views convert to their units.
-struct ResourcePen {
-  int32_t style = pen::Solid;
-  int32_t width = 1;
-  uint32_t colour = 0;
-  bool operator==(const ResourcePen &) const = default;
-};
-
+// The pens and the brush the document builds from its style; the views draw with them. Widths
+// count screen pixels.
 struct DrawingResources {
-  ResourcePen grid, highlight, pictureFrame, frame;
-  ResourcePen cursorGrid, cursorHighlight;
-  ResourcePen darkText, lightText;
-  std::array<ResourcePen, 15> palettePens{};
-  std::array<ResourcePen, 3> crossPens{};
+  Pen grid, highlight, pictureFrame, frame;
+  Pen cursorGrid, cursorHighlight;
+  // Cross-outs of done clues: on inverted clues in the text colours, else in the clue's colour.
+  // Their colours are the text colours too.
+  Pen darkText, lightText;
+  std::array<Pen, 15> palettePens{};
+  std::array<Pen, 3> crossPens{};
+  // The colour under the picture: the inside of a hinted cross's ring.
   uint32_t pictureBrush = 0;
+
+  // The dot of a guessed cross, the cross of a cell known to be empty, the ring of a hinted cross.
+  const Pen &dotPen() const { return crossPens[0]; }
+  const Pen &crossPen() const { return crossPens[1]; }
+  const Pen &ringPen() const { return crossPens[2]; }
   bool operator==(const DrawingResources &) const = default;
 };
 
-// 0.299 R + 0.587 G + 0.114 B, truncated; colours are 0x00BBGGRR.
-int ColourLuminance(uint32_t colour);
+// 0.299 R + 0.587 G + 0.114 B truncated; colours are 0x00BBGGRR. Integer arithmetic keeps it
+// exact: in floating point grey (11, 11, 11) would come out as 10.999... and truncate to 10.
+constexpr int Luminance(uint32_t c) {
+  return (299 * static_cast<int>(c & 0xFF) + 587 * static_cast<int>((c >> 8) & 0xFF) +
+          114 * static_cast<int>((c >> 16) & 0xFF)) /
+         1000;
+}
+// Light text goes on a dark colour, dark text on a light one.
+constexpr bool IsDark(uint32_t c) {
+  return Luminance(c) <= 135;
+}
+
 // The pens and the brush of a style over a palette. The dark text pen takes the text
 // colour of smaller luminance, textColor1 on a tie.
 DrawingResources DescribeDrawingResources(const PuzzleStyle &style, const std::array<uint32_t, kPaletteSize> &palette);

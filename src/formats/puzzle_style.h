@@ -9,7 +9,7 @@
 
 namespace quadrill {
 
-// A pen: width in pixels, pen style code (0 solid, 1 dashed, 2 dotted, 4 dash-dot-dot), colour.
+// A pen: width in pixels, pen style code (0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot), colour.
 struct LineStyle {
   int32_t width = 1;
   int32_t style = 0;

@@ -8,20 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "document/pen.h"
 #include "view/geometry.h"
 
 namespace quadrill {
-
-// The pen style codes of the style's line kinds.
-enum class PenStyle : int32_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
-
-// Width in logical units; a width under one device pixel still draws one pixel.
-struct Pen {
-  PenStyle style = PenStyle::Solid;
-  int width = 0;
-  Colour colour = 0;
-  bool operator==(const Pen &) const = default;
-};
 
 // A font as the style's font record describes it, with the height in logical units: negative
 // is the character (em) height, positive the cell height (ascent + descent), as fonts are

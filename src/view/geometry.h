@@ -19,15 +19,6 @@ constexpr int Blue(Colour c) {
   return static_cast<int>((c >> 16) & 0xFF);
 }
 
-// 0.299 R + 0.587 G + 0.114 B truncated. Integer arithmetic keeps it exact: in floating point
-// grey (11, 11, 11) would come out as 10.999... and truncate to 10.
-constexpr int Luminance(Colour c) {
-  return (299 * Red(c) + 587 * Green(c) + 114 * Blue(c)) / 1000;
-}
-constexpr bool IsDark(Colour c) {
-  return Luminance(c) <= 135;
-}
-
 // a * b / c rounded to the nearest integer, halves away from zero, without overflow of the product.
 constexpr int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "view/margin_icons.h"
+#include "view/render_pens.h"
 
 namespace quadrill {
 
@@ -21,8 +22,7 @@ std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bo
 
 PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
     : scene_(scene),
-      pens_(MakeRenderPens(scene.style, scene.model.palette, scene.layout.dpi,
-                           scene.layout.InPixels() ? scene.layout.dpi : kTwipsPerInch)),
+      pens_(InLayoutUnits(scene.resources, scene.layout)),
       grid_(nullptr) {
   const PuzzleLayout &l = scene.layout;
   // A layout made for another size (about to be recomputed) draws no cells rather than wrong ones.
@@ -349,8 +349,8 @@ void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
       }
       if (numbers && !error && !hinted && (i + 1) % s.highlightPeriod == 0) {
         const std::string text = std::to_string(i + 1);
-        if (near.Intersects(area)) canvas.Text(near, text, l.viewFont, s.frameLine.colour);
-        if (far.Intersects(area)) canvas.Text(far, text, l.viewFont, s.frameLine.colour);
+        if (near.Intersects(area)) canvas.Text(near, text, l.viewFont, pens_.frame.colour);
+        if (far.Intersects(area)) canvas.Text(far, text, l.viewFont, pens_.frame.colour);
       }
     }
   }
@@ -410,12 +410,11 @@ void PuzzleRenderer::DrawClue(Canvas &canvas, const Rect &cell, const Clue &clue
   const Colour paletteColour = PaletteColour(colour);
   const bool inverted = colour < 15 && scene_.style.invertNumbers[static_cast<size_t>(colour)];
   Colour text = paletteColour;
-  Pen crossing = colour < 15 ? pens_.palettePens[static_cast<size_t>(colour)] : pens_.darkCrossing;
+  Pen crossing = colour < 15 ? pens_.palettePens[static_cast<size_t>(colour)] : pens_.darkText;
   if (inverted) {
     // Over its square, filled by DrawClueItems.
-    const bool dark = IsDark(paletteColour);
-    text = dark ? pens_.lightText : pens_.darkText;
-    crossing = dark ? pens_.lightCrossing : pens_.darkCrossing;
+    crossing = IsDark(paletteColour) ? pens_.lightText : pens_.darkText;
+    text = crossing.colour;
   }
   canvas.Text(cell, std::to_string(clue.number), underline ? l.underlinedFont : l.viewFont, text);
   if (!scene_.solverRunning && clue.done && !underline) {
@@ -455,7 +454,7 @@ void PuzzleRenderer::DrawCellMarks(Canvas &canvas, const Rect &cell, uint8_t val
   const int low = value & 0x1F;
   if (low < 15) {
     if (value & (cell::HintFlag | cell::GuessFlag)) {
-      const Colour text = IsDark(PaletteColour(low)) ? pens_.lightText : pens_.darkText;
+      const Colour text = (IsDark(PaletteColour(low)) ? pens_.lightText : pens_.darkText).colour;
       canvas.Text(cell, (value & cell::HintFlag) ? "+" : "?", scene_.layout.heavyFont, text);
     }
     return;
@@ -464,14 +463,14 @@ void PuzzleRenderer::DrawCellMarks(Canvas &canvas, const Rect &cell, uint8_t val
   const int d = CrossInset();
   const Rect in{cell.left + d, cell.bottom + d, cell.right - d, cell.top - d};
   if (value & cell::HintFlag) {
-    canvas.RoundRect(in, in.Width() / 6, in.Height() / 6, pens_.ring, pens_.ringBrush);
+    canvas.RoundRect(in, in.Width() / 6, in.Height() / 6, pens_.ringPen(), pens_.pictureBrush);
   } else if (value & cell::GuessFlag) {
     const Point centre = cell.Centre();
-    const int r = std::max(pens_.dot.width / 2, 1);
-    canvas.FillEllipse({centre.x - r, centre.y - r, centre.x + r, centre.y + r}, pens_.dot.colour);
+    const int r = std::max(pens_.dotPen().width / 2, 1);
+    canvas.FillEllipse({centre.x - r, centre.y - r, centre.x + r, centre.y + r}, pens_.dotPen().colour);
   } else {
-    canvas.Line({in.left, in.top}, {in.right, in.bottom}, pens_.cross, PaletteColour(15));
-    canvas.Line({in.left, in.bottom}, {in.right, in.top}, pens_.cross, PaletteColour(15));
+    canvas.Line({in.left, in.top}, {in.right, in.bottom}, pens_.crossPen(), PaletteColour(15));
+    canvas.Line({in.left, in.bottom}, {in.right, in.top}, pens_.crossPen(), PaletteColour(15));
   }
 }
 
@@ -553,7 +552,7 @@ void PuzzleRenderer::DrawCrossHair(Canvas &canvas, const Rect &area) const {
 void PuzzleRenderer::PaintThumbnail(Canvas &canvas, const Rect &area) const {
   const PuzzleLayout &l = scene_.layout;
   const int w = l.totalSize.cx, h = l.totalSize.cy;
-  const Colour frame = scene_.style.gridLine.colour;
+  const Colour frame = pens_.grid.colour;
   canvas.FillRect({0, h - 1, w, h}, frame);
   canvas.FillRect({0, 0, w, 1}, frame);
   canvas.FillRect({0, 1, 1, h - 1}, frame);
@@ -572,7 +571,7 @@ void PuzzleRenderer::PaintThumbnail(Canvas &canvas, const Rect &area) const {
   if (!v.IsEmpty()) {
     const Rect tl = l.ThumbnailCell(v.top, v.left), br = l.ThumbnailCell(v.bottom - 1, v.right - 1);
     const Rect o{tl.left, br.bottom, br.right, tl.top};
-    const Colour cursor = scene_.style.cursorColor;
+    const Colour cursor = pens_.cursorGrid.colour;
     canvas.FillRect({o.left, o.top - 1, o.right, o.top}, cursor);
     canvas.FillRect({o.left, o.bottom, o.right, o.bottom + 1}, cursor);
     canvas.FillRect({o.left, o.bottom + 1, o.left + 1, o.top - 1}, cursor);

@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "document/puzzle_doc_style.h"
 #include "formats/puzzle_style.h"
 #include "model/puzzle_model.h"
 #include "view/canvas.h"
 #include "view/puzzle_layout.h"
-#include "view/render_pens.h"
 #include "view/view_state.h"
 
 namespace quadrill {
@@ -26,10 +26,13 @@ struct RenderOptions {
   bool gradientsAvailable = true;       // the graphics system can fill gradients
 };
 
-// Everything a drawing reads; the references must outlive the renderer.
+// Everything a drawing reads; the references must outlive the renderer. The pens are the
+// document's drawing resources; the style gives the backgrounds, the highlighted-line period and
+// the inverted colours.
 struct RenderScene {
   const PuzzleModel &model;
   const PuzzleStyle &style;
+  const DrawingResources &resources;
   const PuzzleLayout &layout;
   const PuzzleViewState &view;
   bool solving = false;        // the document is in solving mode
@@ -83,7 +86,8 @@ class PuzzleRenderer {
   // What changes when the cross-hair enters or leaves a row (column): the two lines along it,
   // margin to margin, and its clue strip.
   std::vector<Rect> CrossHairRects(bool isRow, int index) const;
-  const RenderPens &Pens() const { return pens_; }
+  // The resources with their widths in the layout's units.
+  const DrawingResources &Pens() const { return pens_; }
   // Grid lines cover the grid itself only while the grid pen is thinner than a quarter cell.
   bool GridPenThin() const;
 
@@ -117,7 +121,7 @@ class PuzzleRenderer {
   Colour PaletteColour(int index) const;
 
   const RenderScene &scene_;
-  RenderPens pens_;
+  DrawingResources pens_;
   const Grid *grid_;
   std::optional<HintLine> hint_;
   // Per row and column: how many slots next to the grid inverted clues cover.

@@ -1,36 +1,21 @@
-// Pens of the puzzle renderer from the style: line kinds, text colours, crossing and cross pens.
+// The drawing resources' pen widths converted from screen pixels to a layout's logical units.
 #include "view/render_pens.h"
-
-#include "view/geometry.h"
 
 namespace quadrill {
 
-RenderPens MakeRenderPens(const PuzzleStyle &s, const std::array<Colour, kPaletteSize> &palette, int dpi,
-                          int unitsPerInch) {
-  const auto width = [&](int pixels) { return MulDiv(pixels, unitsPerInch, dpi > 0 ? dpi : 96); };
-  const auto pen = [&](const LineStyle &l, Colour colour) {
-    return Pen{static_cast<PenStyle>(l.style), width(l.width), colour};
-  };
-  RenderPens p;
-  p.grid = pen(s.gridLine, s.gridLine.colour);
-  p.highlight = pen(s.highlightLine, s.highlightLine.colour);
-  p.pictureFrame = pen(s.pictureFrameLine, s.pictureFrameLine.colour);
-  p.frame = pen(s.frameLine, s.frameLine.colour);
-  p.cursorGrid = pen(s.gridLine, s.cursorColor);
-  p.cursorHighlight = pen(s.highlightLine, s.cursorColor);
-  // Ties make textColor1 the dark one.
-  const bool secondDarker = Luminance(s.textColor2) < Luminance(s.textColor1);
-  p.darkText = secondDarker ? s.textColor2 : s.textColor1;
-  p.lightText = secondDarker ? s.textColor1 : s.textColor2;
-  const int crossingWidth = width(s.highlightLine.width);
-  p.darkCrossing = {PenStyle::Solid, crossingWidth, p.darkText};
-  p.lightCrossing = {PenStyle::Solid, crossingWidth, p.lightText};
-  for (size_t i = 0; i < p.palettePens.size(); ++i) p.palettePens[i] = {PenStyle::Solid, crossingWidth, palette[i]};
-  p.dot = {PenStyle::Solid, width(3), s.crossColor};
-  p.cross = {PenStyle::Solid, width(1), s.crossColor};
-  p.ring = p.cross;
-  p.ringBrush = palette[15];
-  return p;
+// Every pen of the resources is listed below; one added to them must be added there too.
+static_assert(sizeof(DrawingResources) == (8 + 15 + 3) * sizeof(Pen) + sizeof(uint32_t),
+              "DrawingResources changed: convert its new pens in InLayoutUnits");
+
+DrawingResources InLayoutUnits(const DrawingResources &resources, const PuzzleLayout &layout) {
+  DrawingResources d = resources;
+  const auto convert = [&](Pen &p) { p.width = layout.FromPixels(p.width); };
+  for (Pen *p :
+       {&d.grid, &d.highlight, &d.pictureFrame, &d.frame, &d.cursorGrid, &d.cursorHighlight, &d.darkText, &d.lightText})
+    convert(*p);
+  for (Pen &p : d.palettePens) convert(p);
+  for (Pen &p : d.crossPens) convert(p);
+  return d;
 }
 
 }  // namespace quadrill

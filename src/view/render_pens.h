@@ -1,27 +1,13 @@
-// The pens and colours the renderer draws with, derived from a puzzle's style and palette.
+// The document's drawing resources in the logical units of a layout, as the renderer draws with them.
 #pragma once
 
-#include <array>
-
-#include "formats/puzzle_style.h"
-#include "view/canvas.h"
+#include "document/puzzle_doc_style.h"
+#include "view/puzzle_layout.h"
 
 namespace quadrill {
 
-struct RenderPens {
-  Pen grid, highlight, pictureFrame, frame;
-  Pen cursorGrid, cursorHighlight;
-  Colour darkText = 0, lightText = 0;
-  // Cross-outs of done clues: on inverted clues in the text colours, else in the clue's colour.
-  Pen darkCrossing, lightCrossing;
-  std::array<Pen, 15> palettePens{};
-  Pen dot, cross, ring;
-  Colour ringBrush = 0;
-};
-
-// Widths of the style count screen pixels; `unitsPerInch` gives the logical units they are
-// converted to (1440 for twips, the dpi itself for pixels) at the screen's `dpi`.
-RenderPens MakeRenderPens(const PuzzleStyle &style, const std::array<Colour, kPaletteSize> &palette, int dpi,
-                          int unitsPerInch);
+// The resources count pen widths in screen pixels; the copy counts them in the layout's units
+// (twips at its dpi, pixels in the thumbnail pane). Styles and colours stay as they are.
+DrawingResources InLayoutUnits(const DrawingResources &resources, const PuzzleLayout &layout);
 
 }  // namespace quadrill

@@ -87,12 +87,12 @@ TEST(DocStyle, DrawingResourcesFollowTheStyle) {
   s.cursorColor = 0x6A6AFF;
   auto palette = kDefaultPalette;
   const DrawingResources d = DescribeDrawingResources(s, palette);
-  EXPECT_EQ(d.darkText, (ResourcePen{pen::Solid, 3, 0x000000}));
-  EXPECT_EQ(d.lightText, (ResourcePen{pen::Solid, 3, 0xFFFFFF}));
-  EXPECT_EQ(d.cursorGrid, (ResourcePen{pen::Dot, 1, 0x6A6AFF}));
-  EXPECT_EQ(d.cursorHighlight, (ResourcePen{pen::Dash, 3, 0x6A6AFF}));
-  EXPECT_EQ(d.grid, (ResourcePen{pen::Dot, 1, 0x111111}));
-  EXPECT_EQ(d.palettePens[14], (ResourcePen{pen::Solid, 3, palette[14]}));
+  EXPECT_EQ(d.darkText, (Pen{pen::Solid, 3, 0x000000}));
+  EXPECT_EQ(d.lightText, (Pen{pen::Solid, 3, 0xFFFFFF}));
+  EXPECT_EQ(d.cursorGrid, (Pen{pen::Dot, 1, 0x6A6AFF}));
+  EXPECT_EQ(d.cursorHighlight, (Pen{pen::Dash, 3, 0x6A6AFF}));
+  EXPECT_EQ(d.grid, (Pen{pen::Dot, 1, 0x111111}));
+  EXPECT_EQ(d.palettePens[14], (Pen{pen::Solid, 3, palette[14]}));
   EXPECT_EQ(d.crossPens[0].width, 3);
   EXPECT_EQ(d.crossPens[2].width, 1);
   EXPECT_EQ(d.pictureBrush, palette[15]);
@@ -101,12 +101,12 @@ TEST(DocStyle, DrawingResourcesFollowTheStyle) {
   s.textColor1 = Rgb(0, 0, 255);
   s.textColor2 = Rgb(0, 0, 255);
   EXPECT_EQ(DescribeDrawingResources(s, palette).darkText.colour, s.textColor1);
-  EXPECT_EQ(ColourLuminance(Rgb(255, 255, 255)), 255);
-  EXPECT_EQ(ColourLuminance(Rgb(0, 0, 255)), 29);
-  EXPECT_EQ(ColourLuminance(Rgb(10, 200, 30)), 123);
+  EXPECT_EQ(Luminance(Rgb(255, 255, 255)), 255);
+  EXPECT_EQ(Luminance(Rgb(0, 0, 255)), 29);
+  EXPECT_EQ(Luminance(Rgb(10, 200, 30)), 123);
   // Exact decimal truncation, where floating point would fall just short.
-  EXPECT_EQ(ColourLuminance(Rgb(11, 11, 11)), 11);
-  EXPECT_EQ(ColourLuminance(Rgb(162, 128, 109)), 136);
+  EXPECT_EQ(Luminance(Rgb(11, 11, 11)), 11);
+  EXPECT_EQ(Luminance(Rgb(162, 128, 109)), 136);
 }
 
 TEST(DocStyle, PeriodFieldRule) {

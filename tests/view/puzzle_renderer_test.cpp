@@ -43,7 +43,9 @@ class RenderTest : public testing::Test {
   PuzzleRenderer &Renderer() {
     scene.reset();
     renderer.reset();
-    scene.emplace(RenderScene{model, style, layout, view, solving, solverRunning, true, options});
+    // What the document builds from the style, as it does when the style changes.
+    resources = DescribeDrawingResources(style, model.palette);
+    scene.emplace(RenderScene{model, style, resources, layout, view, solving, solverRunning, true, options});
     renderer.emplace(*scene);
     return *renderer;
   }
@@ -71,6 +73,7 @@ class RenderTest : public testing::Test {
 
   PuzzleModel model;
   PuzzleStyle style;
+  DrawingResources resources;
   PuzzleLayout layout;
   PuzzleViewState view;
   RenderOptions options;
@@ -150,14 +153,14 @@ TEST_F(RenderTest, EachCellByte) {
       EXPECT_TRUE(texts.empty());
     }
 
-    const std::vector<Call> crosses = LinesWith(renderer->Pens().cross);
+    const std::vector<Call> crosses = LinesWith(renderer->Pens().crossPen());
     ASSERT_EQ(static_cast<int>(crosses.size()), c.crossLines);
     if (c.crossLines) {
       EXPECT_EQ(crosses[0].a, (Point{inset.left, inset.top}));
       EXPECT_EQ(crosses[0].b, (Point{inset.right, inset.bottom}));
       EXPECT_EQ(crosses[1].a, (Point{inset.left, inset.bottom}));
       EXPECT_EQ(crosses[1].b, (Point{inset.right, inset.top}));
-      EXPECT_EQ(crosses[0].pen, (Pen{PenStyle::Solid, 15, style.crossColor}));
+      EXPECT_EQ(crosses[0].pen, (Pen{pen::Solid, 15, style.crossColor}));
     }
     const std::vector<Call> dots = canvas.Of(Call::Ellipse);
     ASSERT_EQ(dots.size(), c.dot ? 1u : 0u);
@@ -369,7 +372,8 @@ TEST_F(RenderTest, HintArrowsOnAColumn) {
   model.Cell(2, 6) = cell::Cross | cell::HintFlag;
   scene.reset();
   renderer.reset();
-  scene.emplace(RenderScene{model, style, layout, view, true, false, false, options});
+  resources = DescribeDrawingResources(style, model.palette);
+  scene.emplace(RenderScene{model, style, resources, layout, view, true, false, false, options});
   PuzzleRenderer r(*scene);
   r.RedrawAll(canvas);
   std::vector<Call> arrows;
@@ -462,7 +466,7 @@ TEST_F(RenderTest, CrossHairMovesWithHighlightedStrips) {
   const std::vector<Call> texts = TextsIn(layout.RowClueSlot(2, 0));
   ASSERT_FALSE(texts.empty());
   EXPECT_TRUE(texts.back().font.underline);
-  EXPECT_TRUE(LinesWith(r.Pens().lightCrossing).empty());
+  EXPECT_TRUE(LinesWith(r.Pens().lightText).empty());
 
   // Only over the clue areas with "Только на полях с числами".
   options.crosshairOnNumbersOnly = true;
@@ -474,7 +478,7 @@ TEST_F(RenderTest, CrossHairMovesWithHighlightedStrips) {
   canvas.Clear();
   Renderer().RedrawAll(canvas);
   EXPECT_TRUE(LinesWith(renderer->Pens().cursorGrid).empty());
-  EXPECT_EQ(LinesWith(renderer->Pens().lightCrossing).size(), 2u);
+  EXPECT_EQ(LinesWith(renderer->Pens().lightText).size(), 2u);
 }
 
 TEST_F(RenderTest, ShownGridFollowsSolverAndVariants) {

@@ -28,6 +28,7 @@
 #include "common/strings.h"
 #include "formats/codepage1251.h"
 #include "document/qt/colour_swatch.h"
+#include "document/qt/qt_pen_style.h"
 #include "platform/qt/qt_text.h"
 
 namespace quadrill {
@@ -48,19 +49,6 @@ QIcon ColourIcon(uint32_t colour) {
   p.setPen(Qt::black);
   p.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
   return QIcon(pixmap);
-}
-
-Qt::PenStyle QtPenStyle(int32_t style) {
-  switch (style) {
-    case pen::Dash:
-      return Qt::DashLine;
-    case pen::Dot:
-      return Qt::DotLine;
-    case pen::DashDotDot:
-      return Qt::DashDotDotLine;
-    default:
-      return Qt::SolidLine;
-  }
 }
 
 // A line sample: black, its width and pen style, from 1/6 to 5/6 of the width at half the height.

@@ -92,6 +92,7 @@ CPuzzleView::~CPuzzleView() {
 RenderScene CPuzzleView::Scene() const {
   return RenderScene{doc_.model(),
                      doc_.style,
+                     doc_.drawingResources(),
                      layout_,
                      state_,
                      !doc_.solverRunning() && doc_.model().solvingMode,

@@ -15,6 +15,7 @@
 
 #include <sys/mman.h>
 
+#include "document/qt/qt_pen_style.h"
 #include "platform/qt/qt_text.h"
 #include "view/puzzle_renderer.h"
 
@@ -59,21 +60,6 @@ std::string Key(std::initializer_list<long long> values) {
     k += ',';
   }
   return k;
-}
-
-Qt::PenStyle QtPenStyle(PenStyle s) {
-  switch (s) {
-    case PenStyle::Dash:
-      return Qt::DashLine;
-    case PenStyle::Dot:
-      return Qt::DotLine;
-    case PenStyle::DashDot:
-      return Qt::DashDotLine;
-    case PenStyle::DashDotDot:
-      return Qt::DashDotDotLine;
-    default:
-      return Qt::SolidLine;
-  }
 }
 
 // A row of pixels in one colour. Copies of 32 bytes become vector stores, which a plain loop
@@ -319,7 +305,7 @@ void QPainterCanvas::Blit(const Sprite &s, int x, int y, const QRect *within) {
 void QPainterCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
   const int w = PenPixels(pen);
   const bool straight = a.x == b.x || a.y == b.y;
-  if (straight && pen.style == PenStyle::Solid) {
+  if (straight && pen.style == pen::Solid) {
     // The pen's footprint, square ends included, as one pixel-exact fill.
     const int x0 = std::min(MapX(a.x), MapX(b.x)), x1 = std::max(MapX(a.x), MapX(b.x));
     const int y0 = std::min(MapY(a.y), MapY(b.y)), y1 = std::max(MapY(a.y), MapY(b.y));

@@ -41,7 +41,7 @@ TEST(QPainterCanvas, MapsTwipsToPixelsWithYUp) {
   canvas.FillRect({0, 0, 150, 150}, Rgb(255, 0, 0));
   EXPECT_EQ(canvas.MapRect({0, 0, 150, 150}), QRect(0, 40, 10, 10));
   // A two-pixel line on the boundary y = 450 twips (20 px from the top) covers rows 19 and 20.
-  canvas.Line({300, 450}, {600, 450}, Pen{PenStyle::Solid, 30, Rgb(0, 0, 255)}, 0);
+  canvas.Line({300, 450}, {600, 450}, Pen{pen::Solid, 30, Rgb(0, 0, 255)}, 0);
   canvas.SetClip(Rect{0, 0, 1500, 750});
   canvas.Text({750, 0, 1500, 750}, "Ёж", Font{"Arial", -300}, Rgb(0, 128, 0));
   canvas.SetClip(std::nullopt);
@@ -147,7 +147,8 @@ Rendered Render(const PuzzleModel &model, const PuzzleStyle &style, const Puzzle
   out.image = MakePictureImage(out.layout, model.palette[15]);
   {
     QPainterCanvas canvas(out.image, CanvasMapping::ForLayout(out.layout));
-    const RenderScene scene{model, style, out.layout, view, solving, false, true, RenderOptions{}};
+    const DrawingResources resources = DescribeDrawingResources(style, model.palette);
+    const RenderScene scene{model, style, resources, out.layout, view, solving, false, true, RenderOptions{}};
     PuzzleRenderer(scene).RedrawAll(canvas);
   }
   EXPECT_TRUE(out.image.save(QString::fromStdString(OutDir() + "/" + file)));
@@ -240,6 +241,7 @@ std::string Differences(const QImage &a, const QImage &b) {
 struct Scene {
   PuzzleModel model = BlackAndWhite();
   PuzzleStyle style;
+  DrawingResources resources = DescribeDrawingResources(style, model.palette);
   PuzzleViewState view;
   PuzzleLayout layout;
   Scene() {
@@ -250,7 +252,9 @@ struct Scene {
     view.zoomPercent = 150;
     RecalcLayout(layout, LayoutInput::Of(model, style, view.zoomPercent, pane::Whole), QtTextMeasurer());
   }
-  RenderScene Of() const { return RenderScene{model, style, layout, view, true, false, true, RenderOptions{}}; }
+  RenderScene Of() const {
+    return RenderScene{model, style, resources, layout, view, true, false, true, RenderOptions{}};
+  }
   QImage Fresh() const {
     QImage image = MakePictureImage(layout, model.palette[15]);
     QPainterCanvas canvas(image, CanvasMapping::ForLayout(layout));
