@@ -22,6 +22,10 @@
 #include "formats/file_formats.h"
 #include "view/qt/qpainter_canvas.h"
 
+// The program's pictures are compiled into this static library; nothing else refers to
+// them, so the linker would drop them without this call.
+static void InitProgramResources() { Q_INIT_RESOURCE(quadrill); }
+
 namespace quadrill {
 
 CommandLine ParseCommandLine(const QStringList &arguments) {
@@ -71,7 +75,7 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
   return out;
 }
 
-QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) {}
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitProgramResources(); }
 
 QuadrillApp::~QuadrillApp() {
   frame_.reset();

@@ -66,8 +66,9 @@ TEST_F(QuadrillAppTest, StartsWithDefaultsOnePlayerAndOnlyJcdRegistered) {
   ASSERT_FALSE(app.Start().has_value());
   AppOptions defaults;
   defaults.workspacePicturePath = app.options().workspacePicturePath;
-  defaults.workspacePicture = app.options().workspacePicture;
   EXPECT_EQ(app.options(), defaults);
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/backgrounds/default.png"))) << "the program holds its pictures";
+  EXPECT_TRUE(app.options().workspacePicture) << "the built-in workspace picture loads, so the option stays on";
   ASSERT_EQ(app.players().size(), 1u);
   EXPECT_EQ(app.players().current()->name, "Игрок 1");
   EXPECT_TRUE(app.frame()->isVisible());
