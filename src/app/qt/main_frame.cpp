@@ -185,6 +185,10 @@ QString CMainFrame::PaneText(StatusPane pane) const {
 
 CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   auto *child = new CChildFrame(std::move(doc), [this] { return app_.renderOptions(); });
+  // A puzzle fills the workspace: the first one, and every one after a maximized window, as
+  // MDI programs do; a window the user made smaller leaves the next ones small too.
+  const QMdiSubWindow *active = mdi_->activeSubWindow();
+  const bool maximize = app_.options().startMaximized || !active || active->isMaximized();
   QMdiSubWindow *sub = mdi_->addSubWindow(child);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(child->windowTitle());
@@ -199,7 +203,7 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   });
   sub->resize(std::max(400, mdi_->width() * 3 / 4), std::max(300, mdi_->height() * 3 / 4));
   sub->show();
-  if (app_.options().startMaximized) sub->showMaximized();
+  if (maximize) sub->showMaximized();
   mdi_->setActiveSubWindow(sub);
   if (CPuzzleView *view = child->ActiveView()) view->setFocus();
   OnActiveChanged();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,28 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
   EXPECT_GT(redraws, 0);
   grid->grab();
   EXPECT_EQ(grid->pictureRedraws(), redraws);
+  app.Exit();
+}
+
+// A puzzle fills the workspace even when the main window was not maximized last time; a
+// puzzle window the user made smaller leaves the next one the same.
+TEST_F(QuadrillAppTest, PuzzleWindowsOpenMaximizedUnlessTheUserShrankOne) {
+  const std::string file = SharedFile("rand-25x25-c3-d50-s2-0001.jcross");
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  app.options().startMaximized = false;
+  app.options().severalPuzzles = true;
+  const auto subOf = [](CChildFrame *c) { return qobject_cast<QMdiSubWindow *>(c->parentWidget()); };
+  ASSERT_TRUE(app.openFile(file));
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
+  QMdiSubWindow *first = subOf(app.frame()->ChildFrames().back());
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isMaximized()) << "the first puzzle fills the workspace";
+  first->showNormal();
+  ASSERT_TRUE(app.openFile(SharedFile("webpbn-00001.non")));
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 2u);
+  EXPECT_FALSE(subOf(app.frame()->ChildFrames().back())->isMaximized());
   app.Exit();
 }
 
