@@ -439,10 +439,16 @@ void CMainFrame::FrameCommand(Command id) {
       break;
     case Command::FullScreen:
       app_.options().fullScreen = !isFullScreen();
-      if (app_.options().fullScreen)
+      if (app_.options().fullScreen) {
+        maximizedBeforeFullScreen_ = isMaximized();
+        beforeFullScreen_ = saveGeometry();
         showFullScreen();
-      else
+      } else if (maximizedBeforeFullScreen_) {
         showMaximized();
+      } else {
+        showNormal();
+        if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
+      }
       break;
     case Command::WindowCascade:
       mdi_->cascadeSubWindows();

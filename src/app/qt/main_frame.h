@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAction>
+#include <QByteArray>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -113,6 +114,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
   QTimer clock_;
   CPaletteBar *palette_ = nullptr;
   QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last
+  // The window as it was before full screen, which leaving full screen brings back.
+  QByteArray beforeFullScreen_;
+  bool maximizedBeforeFullScreen_ = false;
   // "Варианты решения": the previous and next solution of a finished full analysis.
   QToolBar *variantsBar_ = nullptr;
 };

@@ -177,6 +177,28 @@ TEST_F(QuadrillAppTest, PuzzleWindowsOpenMaximizedUnlessTheUserShrankOne) {
   app.Exit();
 }
 
+// Leaving full screen brings back the window as it was: a normal window keeps its rectangle.
+TEST_F(QuadrillAppTest, LeavingFullScreenRestoresTheWindow) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  CMainFrame *frame = app.frame();
+  frame->showNormal();
+  frame->setGeometry(40, 50, 700, 500);
+  QCoreApplication::processEvents();
+  const QRect before = frame->geometry();
+  frame->OnCommand(Command::FullScreen);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(frame->isFullScreen());
+  EXPECT_TRUE(app.options().fullScreen);
+  frame->OnCommand(Command::FullScreen);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frame->isFullScreen());
+  EXPECT_FALSE(app.options().fullScreen);
+  EXPECT_FALSE(frame->isMaximized()) << "a window that was not maximized is not maximized now";
+  EXPECT_EQ(frame->geometry(), before);
+  app.Exit();
+}
+
 TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   // Rows 1 and 2, columns 2 and 1: the only picture has its top-right cell empty.
   const QString path = dir_.path() + "/tiny.non";
