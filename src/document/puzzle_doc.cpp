@@ -132,8 +132,9 @@ void CPuzzleDoc::enterPictureEditing() {
   if (solverRunning_) return;
   editNumbers = false;
   if (model_.solvingMode) {
+    // Not a change to save: the picture comes back from the snapshot the file also holds,
+    // and the game stays in the file as it was saved.
     pushUndoState();
-    setModified();
     model_.LeaveSolvingMode(false);
     ResetVariantSelection();
     updateAllViews();

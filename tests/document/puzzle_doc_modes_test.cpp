@@ -220,6 +220,22 @@ TEST_F(DocModes, CommandRulesFollowTheState) {
   EXPECT_FALSE(doc.model().searchEnabled);
 }
 
+TEST_F(DocModes, LeavingSolvingModeIsUndoableButNoChangeToSave) {
+  SetPicture(doc, kPicture);
+  const Grid picture = doc.model().grid;
+  doc.enterSolving(&view);
+  doc.setModified(false);  // the game as it was saved
+  doc.enterPictureEditing();
+  EXPECT_FALSE(doc.isModified());
+  EXPECT_EQ(doc.model().grid, picture);
+  EXPECT_TRUE(doc.canUndo());
+  ASSERT_TRUE(doc.undo());
+  EXPECT_TRUE(doc.model().solvingMode) << "undo goes back into the game";
+  doc.setModified(false);
+  doc.enterNumbersEditing();
+  EXPECT_FALSE(doc.isModified());
+}
+
 TEST_F(DocModes, PropertiesAreStoredOnOk) {
   doc.editProperties();
   EXPECT_EQ(doc.summary.title, "Заголовок");
