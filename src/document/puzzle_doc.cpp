@@ -182,6 +182,8 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
   s_.frame.SwitchSolvingBars(view, true);
   if (view) view->FitZoomToWindow();
   StopSolve(false);
+  // Leaving the game cleared the marks; a solved puzzle shows every number crossed out.
+  LineSolver::CheckAllLines(model_, true, false);
   updateAllViews();
   clock_.ForgetPause();
   return true;

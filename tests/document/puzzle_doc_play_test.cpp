@@ -155,6 +155,26 @@ TEST_F(DocPlay, WholeGridCommandsAreRefusedOutsideSolving) {
 
 namespace {
 
+// The last move solves the puzzle: every number ends up crossed out, those of the lines the
+// last move touched as well.
+TEST_F(DocPlay, ASolvedPuzzleShowsEveryNumberCrossedOut) {
+  Start({"#.#", "###", ".#."});
+  f.env.options.autoMarkNumbers = true;
+  const std::vector<std::string> solution{"#.#", "###", ".#."};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      if (r == 2 && c == 1) continue;  // the last move
+      doc.model().Cell(r, c) = solution[static_cast<size_t>(r)][static_cast<size_t>(c)] == '#' ? 0 : cell::Cross;
+    }
+  ASSERT_FALSE(doc.checkCompletion(&view));
+  doc.model().Cell(2, 1) = 0;
+  ASSERT_TRUE(doc.checkCompletion(&view));
+  EXPECT_FALSE(doc.model().solvingMode);
+  for (bool row : {true, false})
+    for (int i = 0; i < 3; ++i)
+      for (const Clue &c : doc.model().Line(row, i)->clues) EXPECT_TRUE(c.done) << (row ? "row " : "column ") << i;
+}
+
 // A click on a number: the colour is picked, or under manual marking the left button
 // crosses the number out and back as undoable moves.
 TEST_F(DocPlay, ClueClicksPickTheColourOrCrossTheNumberOut) {
