@@ -68,6 +68,10 @@ void CPuzzleDoc::updateAllViews() {
   for (DocView *v : views_) v->Redraw();
 }
 
+void CPuzzleDoc::refreshMarks() {
+  if (model_.solvingMode && !solverRunning_) LineSolver::CheckAllLines(model_, options().autoMarkNumbers, false);
+}
+
 void CPuzzleDoc::updateTitle() {
   std::string t = plainTitle();
   if (solverRunning_ || model_.solvingMode) {

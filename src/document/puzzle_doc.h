@@ -105,6 +105,10 @@ class CPuzzleDoc final : private ProgressListener {
   void removeView(DocView *view);
   const std::vector<DocView *> &views() const { return views_; }
   void updateAllViews();
+  // In solving mode, the numbers' crossed-out marks follow the "Пометка чисел" option: under
+  // automatic marking every number the grid satisfies is crossed out. Views call it when
+  // the document or the options changed, before they draw.
+  void refreshMarks();
 
   // --- Files ---------------------------------------------------------------------------
   // A new puzzle: fresh summary (author, comments, creation time), empty 15 x 15 model,

@@ -343,6 +343,7 @@ void QuadrillApp::applyOptionsToViews() {
   // The views read the options each time they paint, so a stale picture is all they need.
   CPuzzleView *active = frame_->ActiveView();
   for (CChildFrame *c : frame_->ChildFrames()) {
+    c->document().refreshMarks();  // the marking option may have changed
     for (CPuzzleView *v : c->splitter()->Panes())
       if (v != active) v->Refresh(false);
     if (!c->document().solverRunning() && c->document().model().solvingMode)

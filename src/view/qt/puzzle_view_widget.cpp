@@ -169,6 +169,7 @@ void CPuzzleView::Refresh(bool relayout) {
 
 void CPuzzleView::Redraw() {
   // A document change may have resized the puzzle or changed its style.
+  doc_.refreshMarks();
   Refresh(true);
 }
 

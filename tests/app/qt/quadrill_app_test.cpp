@@ -20,6 +20,7 @@
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
+#include "model/solver_engine.h"
 #include "view/tools/crs_cell_tool.h"
 
 namespace quadrill {
@@ -196,6 +197,31 @@ TEST_F(QuadrillAppTest, LeavingFullScreenRestoresTheWindow) {
   EXPECT_FALSE(app.options().fullScreen);
   EXPECT_FALSE(frame->isMaximized()) << "a window that was not maximized is not maximized now";
   EXPECT_EQ(frame->geometry(), before);
+  app.Exit();
+}
+
+// Switching "Пометка чисел" to automatic crosses out the numbers of a line already done.
+TEST_F(QuadrillAppTest, AutomaticMarkingMarksTheLinesAlreadyDone) {
+  QuadrillApp app(Args({QString::fromStdString(SharedFile("webpbn-00001.non"))}));
+  ASSERT_FALSE(app.Start().has_value());
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
+  CPuzzleDoc &doc = app.frame()->ChildFrames().front()->document();
+  ASSERT_TRUE(doc.model().solvingMode);
+  app.options().autoMarkNumbers = false;
+  // The first row played as the solution has it.
+  PuzzleModel &m = doc.model();
+  PuzzleModel solved = m;
+  ASSERT_EQ(SolverEngine(solved, SolverOptions{}).Run(false, false), SolveResult::Finished);
+  ASSERT_FALSE(solved.solvingMode);
+  const int full = 0;
+  ASSERT_FALSE(m.rowLines[0].clues.empty());
+  for (int c = 0; c < m.width; ++c) m.Cell(full, c) = solved.Cell(full, c) == cell::White ? cell::Cross : solved.Cell(full, c);
+  app.applyOptionsToViews();
+  EXPECT_FALSE(m.rowLines[static_cast<size_t>(full)].clues[0].done) << "manual marking leaves the marks to the player";
+  app.options().autoMarkNumbers = true;
+  app.applyOptionsToViews();
+  EXPECT_TRUE(m.rowLines[static_cast<size_t>(full)].clues[0].done);
+  doc.setModified(false);
   app.Exit();
 }
 
