@@ -421,22 +421,17 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
   if (state_.paneKind == pane::Thumbnail) return;
   lastMouse_ = event->position().toPoint();
   const ViewHit hit = HitTest(layout_, ToLogical(event->position().toPoint()));
-  int row = -1, col = -1;
-  if (hit.region == HitRegion::Grid) {
-    row = hit.row;
-    col = hit.col;
-  } else if (hit.region == HitRegion::RowClues) {
-    row = hit.line;
-  } else if (hit.region == HitRegion::ColumnClues) {
-    col = hit.line;
-  }
-  ShareCrossHair(row, col);
   if (doc_.solverRunning()) {
     // The solver owns the grid: only the cursor tells the player so.
     toolHost_->ForgetCursor();
     viewport()->setCursor(hit.region == HitRegion::Grid ? Qt::BusyCursor : Qt::ArrowCursor);
     return;
   }
+  // The cross-hair marks the cell under the mouse; off the grid there is none.
+  if (hit.region == HitRegion::Grid)
+    ShareCrossHair(hit.row, hit.col);
+  else
+    ShareCrossHair(-1, -1);
   ToolDriver *tools = SolvingTools();
   if (!tools) return;
   const PointerEvent e = Pointer(*event);

@@ -62,6 +62,33 @@ TEST_F(PlayTest, ValueTooltipAndSumTextOverTheClues) {
   EXPECT_EQ(app_->frame()->PaneText(StatusPane::ClueValue), "");
 }
 
+// The cross-hair marks the cell under the mouse; over the numbers there is none, and while
+// the solver runs it stays where it was.
+TEST_F(PlayTest, TheCrossHairFollowsTheMouseOnlyOverTheGrid) {
+  // Every row and column holds one cell: the full analysis has millions of solutions to list.
+  std::vector<std::string> picture(10, std::string(10, '.'));
+  for (size_t i = 0; i < picture.size(); ++i) picture[i][i] = '#';
+  Open(WritePuzzle("hair.jcd", picture));
+  MoveTo(view_->CellCenter(1, 3));
+  EXPECT_EQ(view_->state().crossHairRow, 1);
+  EXPECT_EQ(view_->state().crossHairCol, 3);
+  MoveTo(view_->ClueCenter(ClueRef{true, 0, 0}));
+  EXPECT_EQ(view_->state().crossHairRow, -1);
+  EXPECT_EQ(view_->state().crossHairCol, -1);
+  MoveTo(view_->CellCenter(0, 2));
+  ASSERT_EQ(view_->state().crossHairCol, 2);
+  doc_->model().searchEnabled = true;
+  app_->options().warnBeforeAutoSolve = false;
+  app_->options().variantLimit = kMaxVariantLimit;
+  ASSERT_TRUE(doc_->StartSolve(view_));
+  ASSERT_TRUE(doc_->solverRunning());
+  MoveTo(view_->CellCenter(1, 5));
+  ASSERT_TRUE(doc_->solverRunning()) << "the search is far from done";
+  EXPECT_EQ(view_->state().crossHairRow, 0) << "while the solver runs only the cursor changes";
+  EXPECT_EQ(view_->state().crossHairCol, 2);
+  doc_->StopSolve(true);
+}
+
 TEST_F(PlayTest, ClueClicksPickTheColourOrCrossTheNumberOut) {
   // Row 1 is colour 4 (red); the rest black.
   Open(WritePuzzle("colour.jcd", {"##.", "44.", "..#"}));
