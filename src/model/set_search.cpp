@@ -14,13 +14,25 @@ namespace quadrill {
 namespace {
 constexpr int kPitch = work::Pitch;
 inline bool Single(uint16_t s) { return (s & (s - 1)) == 0; }
+constexpr size_t kCacheFirstEntries = size_t{1} << 12;
+constexpr size_t kCacheMaxEntries = size_t{1} << 21;  // 16 bytes each: 32 MB at most
+constexpr size_t kCacheWays = 4;
+inline uint64_t Avalanche(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  x ^= x >> 33;
+  return x;
+}
 }  // namespace
 
 SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vector<uint16_t> &order, int maxDepth,
-                     std::stop_token stop, SolutionSink sink)
+                     std::stop_token stop, SolutionSink sink, Tuning tuning)
     : width_(m.width),
       height_(m.height),
       maxDepth_(maxDepth),
+      tuning_(tuning),
       stop_(std::move(stop)),
       sink_(std::move(sink)),
       order_(order) {
@@ -45,6 +57,7 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
+  impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   trail_.reserve(4096);
 }
 
@@ -119,6 +132,7 @@ bool SetSearch::Probe(bool &removedAny) {
         Assign(pos, static_cast<uint16_t>(1u << v));
         const bool ok = Propagate();
         if (ok) {
+          impact_[static_cast<size_t>(pos) * 16 + static_cast<size_t>(v)] = static_cast<uint16_t>(std::min<size_t>(trail_.size() - mark, 65535));
           for (size_t i = mark; i < trail_.size(); ++i) {
             const int p = trail_[i].pos;
             const uint16_t s = sets_[static_cast<size_t>(p)];
@@ -155,13 +169,166 @@ bool SetSearch::ProbeIfDue() {
   return true;
 }
 
+void SetSearch::Fingerprint(uint64_t &a, uint64_t &b) const {
+  uint64_t ha = 0x9E3779B97F4A7C15ull, hb = 0x2545F4914F6CDD1Dull;
+  const auto mix = [&](uint64_t x) {
+    ha = (ha ^ x) * 0x100000001B3ull;
+    ha ^= ha >> 31;
+    hb = (hb + x) * 0xD6E8FEB86659FD93ull;
+    hb ^= hb >> 29;
+  };
+  for (int line = 0; line < height_ + width_; ++line) {
+    const bool row = line < height_;
+    const int len = row ? width_ : height_;
+    const int stride = row ? 1 : kPitch;
+    const uint16_t *c = row ? &sets_[static_cast<size_t>(line * kPitch)] : &sets_[static_cast<size_t>(line - height_)];
+    int p = 0;
+    while (p < len && Single(c[p * stride])) ++p;
+    if (p == len) continue;
+    int q = len - 1;
+    while (Single(c[q * stride])) --q;
+    // A decided end leaves the rest of the line only the number of blocks it holds
+    // and the length of the block it ends in.
+    const auto ends = [&](int from, int to, int step) {
+      int blocks = 0, run = 0, cur = 0;
+      for (int x = from; x != to; x += step) {
+        const int v = __builtin_ctz(c[x * stride]);
+        if (v == 0) run = 0;
+        else if (run > 0 && v == cur) ++run;
+        else {
+          ++blocks;
+          run = 1;
+          cur = v;
+        }
+      }
+      return static_cast<uint64_t>(blocks) << 8 | static_cast<uint64_t>(run);
+    };
+    mix(static_cast<uint64_t>(line) | static_cast<uint64_t>(p) << 8 | static_cast<uint64_t>(q) << 16 |
+        ends(0, p, 1) << 24 | ends(len - 1, q, -1) << 40);
+    uint64_t w = 0;
+    int k = 0;
+    for (int x = p; x <= q; ++x) {
+      w = w << 16 | c[x * stride];
+      if (++k == 4) {
+        mix(w);
+        w = 0;
+        k = 0;
+      }
+    }
+    if (k) mix(w | uint64_t{1} << 63);
+  }
+  a = Avalanche(ha);
+  b = Avalanche(hb) | 1;  // never the empty entry
+}
+
+bool SetSearch::KnownFailed(uint64_t a, uint64_t b) const {
+  if (cache_.empty() || !tuning_.failedCache) return false;
+  const size_t base = static_cast<size_t>(a) & (cache_.size() - 1) & ~(kCacheWays - 1);
+  for (size_t i = 0; i < kCacheWays; ++i)
+    if (cache_[base + i].a == a && cache_[base + i].b == b) return true;
+  return false;
+}
+
+void SetSearch::RememberFailed(uint64_t a, uint64_t b) {
+  if (!tuning_.failedCache) return;
+  if (cache_.empty()) cache_.resize(kCacheFirstEntries);
+  if (cacheUsed_ * 2 > cache_.size() && cache_.size() < kCacheMaxEntries) {
+    std::vector<CacheEntry> old(cache_.size() * 2);
+    old.swap(cache_);
+    cacheUsed_ = 0;
+    for (const auto &e : old)
+      if (e.b) RememberFailed(e.a, e.b);
+  }
+  const size_t base = static_cast<size_t>(a) & (cache_.size() - 1) & ~(kCacheWays - 1);
+  for (size_t i = 0; i < kCacheWays; ++i) {
+    if (cache_[base + i].b == 0) {
+      cache_[base + i] = CacheEntry{a, b};
+      ++cacheUsed_;
+      return;
+    }
+  }
+  // A full bucket: replace one entry in turn.
+  cache_[base + (cacheVictim_++ % kCacheWays)] = CacheEntry{a, b};
+}
+
+int SetSearch::BranchCell() const {
+  // The cell whose trial values all decided most: both ways the subtree shrinks.
+  int pos = -1;
+  double best = -1;
+  for (uint16_t e : order_) {
+    const int q = e & 0x7FFF;
+    const uint16_t set = sets_[static_cast<size_t>(q)];
+    if (Single(set)) continue;
+    double score = 1;
+    for (unsigned vs = set; vs; vs &= vs - 1)
+      score *= 1.0 + impact_[static_cast<size_t>(q) * 16 + static_cast<size_t>(__builtin_ctz(vs))];
+    if (score > best) {
+      best = score;
+      pos = q;
+    }
+  }
+  return pos;
+}
+
+bool SetSearch::WitnessFits() const {
+  if (!haveWitness_) return false;
+  for (int r = 0; r < height_; ++r)
+    for (int c = 0; c < width_; ++c)
+      if ((sets_[static_cast<size_t>(r * kPitch + c)] & witness_[static_cast<size_t>(r * kPitch + c)]) == 0) return false;
+  return true;
+}
+
+bool SetSearch::AnySolution() {
+  ++freeNodes_;
+  if (Stopped()) return true;  // the caller stops as well
+  const int pos = BranchCell();
+  if (pos < 0) {
+    std::copy(sets_.begin(), sets_.end(), witness_.begin());
+    haveWitness_ = true;
+    return true;
+  }
+  uint64_t keyA = 0, keyB = 0;
+  Fingerprint(keyA, keyB);
+  if (KnownFailed(keyA, keyB)) {
+    ++cacheHits_;
+    return false;
+  }
+  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
+    const size_t mark = trail_.size();
+    Assign(pos, static_cast<uint16_t>(vs & -vs));
+    const bool found = Propagate() && ProbeIfDue() && AnySolution();
+    Undo(mark);
+    if (found) return true;
+  }
+  RememberFailed(keyA, keyB);
+  return false;
+}
+
 SolveResult SetSearch::Node(int index, int depth) {
   ++nodes_;
   if (Stopped()) return SolveResult::Finished;
   const int count = static_cast<int>(order_.size());
   while (index < count && Single(sets_[order_[static_cast<size_t>(index)] & 0x7FFF])) ++index;
-  if (index == count) return sink_(sets_.data());
-  if (depth + 1 >= maxDepth_) return SolveResult::NoSolution;
+  if (index == count) {
+    const SolveResult r = sink_(sets_.data());
+    if (r == SolveResult::NoSolution) ++cuts_;
+    else sinceSolution_ = 0;
+    return r;
+  }
+  if (depth + 1 >= maxDepth_) {
+    ++cuts_;
+    return SolveResult::NoSolution;
+  }
+  uint64_t keyA = 0, keyB = 0;
+  Fingerprint(keyA, keyB);
+  if (KnownFailed(keyA, keyB)) {
+    ++cacheHits_;
+    return SolveResult::NoSolution;
+  }
+  // After a long stretch without solutions every subtree is first asked, in a free
+  // order, whether it holds any; only those that do are entered in scan order.
+  if (!oracle_ && tuning_.oracleAfterNodes >= 0 && sinceSolution_++ >= tuning_.oracleAfterNodes) oracle_ = true;
+  const long cutsBefore = cuts_;
   const int pos = order_[static_cast<size_t>(index)] & 0x7FFF;
   SolveResult result = SolveResult::NoSolution;
   for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
@@ -169,11 +336,12 @@ SolveResult SetSearch::Node(int index, int depth) {
     const size_t mark = trail_.size();
     Assign(pos, static_cast<uint16_t>(1u << v));
     SolveResult child = SolveResult::NoSolution;
-    if (Propagate() && ProbeIfDue()) child = Node(index, depth + 1);
+    if (Propagate() && ProbeIfDue() && (!oracle_ || WitnessFits() || AnySolution())) child = Node(index, depth + 1);
     Undo(mark);
     if (child != SolveResult::NoSolution) result = child;
     if (child == SolveResult::LimitReached) break;
   }
+  if (result == SolveResult::NoSolution && cuts_ == cutsBefore && !Stopped()) RememberFailed(keyA, keyB);
   return result;
 }
 
@@ -182,6 +350,7 @@ SolveResult SetSearch::Run() {
   for (int l = 0; l < height_ + width_; ++l) Enqueue(l);
   bool removed = false;
   if (!Propagate() || !Probe(removed)) return SolveResult::NoSolution;
+  witness_.assign(sets_.size(), 0);
   return Node(0, 0);
 }
 

@@ -13,16 +13,26 @@ namespace quadrill {
 
 enum class SolveResult : int;
 
+// Pruning switches of the search; none changes the solutions or their order.
+struct SetSearchTuning {
+  bool failedCache = true;  // remember states proven to hold no solution
+  // Scan-order nodes without a solution after which subtrees are first asked, in a
+  // free order, whether they hold any (0: from the start; -1: never).
+  long oracleAfterNodes = 100;
+};
+
 class SetSearch {
  public:
   // A complete grid: value index (into candidateValues) per cell, row pitch 80.
   // Returns NoSolution to skip it, Finished when kept, LimitReached to end the search.
   using SolutionSink = std::function<SolveResult(const uint16_t *sets)>;
 
+  using Tuning = SetSearchTuning;
+
   // `work` is the propagated top-level working grid (working cell bytes, pitch 80);
   // `order` the scan order. Clue words come from the model's packed lines.
   SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vector<uint16_t> &order, int maxDepth,
-            std::stop_token stop, SolutionSink sink);
+            std::stop_token stop, SolutionSink sink, Tuning tuning = {});
 
   // False when the working grid holds a value the clues cannot give (the caller then
   // searches another way).
@@ -32,8 +42,11 @@ class SetSearch {
   // and so on below: every solution is handed to the sink in the order of the scan.
   SolveResult Run();
 
-  // The number of search nodes visited so far.
+  // The number of scan-order and free-order search nodes visited so far, and the
+  // number of states found in the failed-state cache.
   long Nodes() const { return nodes_; }
+  long FreeNodes() const { return freeNodes_; }
+  long CacheHits() const { return cacheHits_; }
 
  private:
   struct Saved {
@@ -50,6 +63,19 @@ class SetSearch {
   bool ProbeIfDue();
   void Undo(size_t mark);
   SolveResult Node(int index, int depth);
+  // Failed-state cache: a fingerprint of what is left to solve, the lines that still
+  // hold undecided cells, each with its decided ends reduced to the clue state they
+  // leave. Two states with the same fingerprint have the same completions.
+  void Fingerprint(uint64_t &a, uint64_t &b) const;
+  bool KnownFailed(uint64_t a, uint64_t b) const;
+  void RememberFailed(uint64_t a, uint64_t b);
+  // Whether the current state has any solution, by a search in a free order; a
+  // solution found is kept as the witness.
+  bool AnySolution();
+  // The undecided cell to guess in the free order, -1 when all are decided.
+  int BranchCell() const;
+  // Whether the witness is a completion of the current state.
+  bool WitnessFits() const;
 
   int width_ = 0, height_ = 0;
   int values_ = 0;  // number of candidate values
@@ -57,6 +83,7 @@ class SetSearch {
   uint8_t valueBit_[16] = {};
   bool usable_ = true;
   int maxDepth_;
+  Tuning tuning_;
   std::stop_token stop_;
   SolutionSink sink_;
   const std::vector<uint16_t> &order_;
@@ -67,11 +94,27 @@ class SetSearch {
   std::vector<int> queue_;  // ring of lines to solve, each at most once
   std::vector<uint8_t> queued_;
   size_t queueHead_ = 0, queueTail_ = 0;
+  std::vector<uint16_t> impact_;
   std::vector<uint32_t> probeStamp_;  // per cell and value: the round it was seen to hold
   uint32_t round_ = 1;
   int probeSkip_ = 0, probeCountdown_ = 0;
   long nodes_ = 0;
   long probes_ = 0;
+  // Subtrees cut by the depth limit or refused by the sink: a subtree with a cut
+  // inside may hold solutions and is not remembered as failed.
+  long cuts_ = 0;
+  struct CacheEntry {
+    uint64_t a = 0, b = 0;
+  };
+  std::vector<CacheEntry> cache_;  // grows by doubling up to kCacheMaxEntries
+  size_t cacheUsed_ = 0;
+  uint32_t cacheVictim_ = 0;
+  std::vector<uint16_t> witness_;  // a solution, as singleton sets
+  bool haveWitness_ = false;
+  bool oracle_ = false;
+  long sinceSolution_ = 0;  // scan-order nodes since the last solution
+  long freeNodes_ = 0;
+  long cacheHits_ = 0;
 };
 
 }  // namespace quadrill
