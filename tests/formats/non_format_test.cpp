@@ -99,6 +99,23 @@ TEST(NonFormat, ReadsEveryWayOfWritingTheSameThing) {
   }
 }
 
+// A goal with only one rule section, whose lines hold several clues: the clues of the
+// other side come from the goal and both clue areas grow to hold them.
+TEST(NonFormat, ReadsAGoalWithOneSectionOfSeveralClues) {
+  const PuzzleModel want = Picture({"#.#", "...", "#.#"});
+  for (const char *file : {"width 3\nheight 3\ncolumns\n1,1\n0\n1,1\ngoal \"101000101\"\n",
+                           "width 3\nheight 3\nrows\n1,1\n0\n1,1\ngoal \"101000101\"\n"}) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(file, data, error)) << file << error;
+    EXPECT_EQ(data.model.grid, want.grid) << file;
+    EXPECT_EQ(LinesOf(data.model, true), LinesOf(want, true)) << file;
+    EXPECT_EQ(LinesOf(data.model, false), LinesOf(want, false)) << file;
+    EXPECT_EQ(data.model.rowClueSlots, 2) << file;
+    EXPECT_EQ(data.model.colClueSlots, 2) << file;
+  }
+}
+
 // The clues are the puzzle: a goal that disagrees with them, or is not a 0/1 string of
 // the right length, is not taken as the picture.
 TEST(NonFormat, IgnoresAGoalThatIsNotThePicture) {
