@@ -102,7 +102,7 @@ bool PuzzleModel::SetClue(bool isRow, int line, int n, int number, uint8_t colou
 
 bool PuzzleModel::InsertClue(bool isRow, int line, int n, int number, uint8_t colour, bool done) {
   ClueLine *l = Line(isRow, line);
-  if (!l || number == 0 || colour == 15) return false;
+  if (!l || n < 0 || number == 0 || colour == 15) return false;
   // Position n from the grid side is index count - 1 - n in reading order; inserting
   // "on the grid side of clue n" puts the new clue right after it in reading order.
   const int count = l->Count();

@@ -274,6 +274,20 @@ TEST(PuzzleModel, ComputeCluesFromPictureOnRandomPictures) {
   }
 }
 
+TEST(PuzzleModel, InsertClueRefusesANegativePosition) {
+  PuzzleModel m;
+  m.Resize(5, 5);
+  ASSERT_TRUE(m.InsertClue(true, 0, 0, 1, 0, false));
+  m.GetGrid(true);
+  for (int n : {-1, -2, -1000}) {
+    EXPECT_FALSE(m.InsertClue(true, 0, n, 1, 1, false)) << n;
+    EXPECT_FALSE(m.InsertClue(false, 0, n, 1, 1, false)) << n;
+  }
+  EXPECT_EQ(FromGrid(m, true, 0), "1:0");
+  EXPECT_EQ(m.colLines[0].Count(), 0);
+  EXPECT_TRUE(m.HasGrid()) << "a refusal changes nothing";
+}
+
 TEST(PuzzleModel, CheckColourSumsOrderAndContent) {
   PuzzleModel m;
   m.Resize(6, 6);
