@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -405,6 +406,71 @@ TEST(PuzzleFile, ALineWhoseCluesDoNotFitIsRefusedWhereItCannotBeReadBack) {
     if (!kept && !f.save.refusesNoPicture) {
       EXPECT_EQ(error, Str(StrId::RefuseUnfitClues)) << f.extension;
     }
+  }
+}
+
+// Colours as a file gives them back: each colour named by the order of its first use, so
+// that two puzzles compare equal when one only renames the other's colours.
+std::string CluesUpToColourNames(const PuzzleModel &m) {
+  std::array<int, 256> name;
+  name.fill(-1);
+  int next = 0;
+  std::string s;
+  for (int isRow = 0; isRow < 2; ++isRow)
+    for (const Line &line : LinesOf(m, isRow)) {
+      for (auto [number, colour] : line) {
+        if (name[static_cast<size_t>(colour)] < 0) name[static_cast<size_t>(colour)] = next++;
+        s += std::to_string(number) + "/" + std::to_string(name[static_cast<size_t>(colour)]) + " ";
+      }
+      s += "|";
+    }
+  return s;
+}
+
+// A palette whose colours lie close together (dark greys, near reds) gives two clue
+// colours one nearest default entry; written as .non or .jcross and read by a document of
+// the default palette, the clues still keep their colours apart.
+TEST(PuzzleFile, ColoursNearOneEntryStayApartInTheColourFormats) {
+  std::mt19937 rng(3003);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    PuzzleFileData d = RandomPuzzle(rng);
+    for (int e = 0; e < 15; ++e) {
+      const int base = pick(0, 2) * 100, spread = pick(0, 40);
+      d.model.palette[static_cast<size_t>(e)] =
+          Rgb(std::min(255, base + pick(0, spread)), std::min(255, pick(0, spread)), std::min(255, pick(0, spread)));
+    }
+    for (FileKind kind : {FileKind::Non, FileKind::Jcross}) {
+      SCOPED_TRACE(std::string("round ") + std::to_string(round) + " as ." + ExtensionOf(kind));
+      PuzzleFileData copy = d;
+      Bytes bytes;
+      std::string error;
+      if (!CanSaveAs(copy, kind, error)) continue;
+      ASSERT_TRUE(SavePuzzleBytes(copy, kind, bytes, error)) << error;
+      PuzzleFileData read;
+      FileKind found;
+      ASSERT_TRUE(LoadPuzzleBytes(bytes, std::string("x.") + ExtensionOf(kind), read, found, error)) << error;
+      EXPECT_EQ(CluesUpToColourNames(read.model), CluesUpToColourNames(d.model));
+      ++compared;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(compared, 300);
+
+  // Black and #202020 side by side in a row of two.
+  PuzzleFileData two = Puzzle({"01"}, false);
+  two.model.palette[1] = Rgb(32, 32, 32);
+  for (FileKind kind : {FileKind::Non, FileKind::Jcross}) {
+    PuzzleFileData copy = two, read;
+    Bytes bytes;
+    std::string error;
+    FileKind found;
+    ASSERT_TRUE(SavePuzzleBytes(copy, kind, bytes, error)) << error;
+    ASSERT_TRUE(LoadPuzzleBytes(bytes, std::string("x.") + ExtensionOf(kind), read, found, error)) << error;
+    ASSERT_EQ(read.model.rowLines[0].Count(), 2) << ExtensionOf(kind);
+    EXPECT_EQ(read.model.rowLines[0].clues[0].colour, 0) << ExtensionOf(kind);
+    EXPECT_NE(read.model.rowLines[0].clues[1].colour, 0) << ExtensionOf(kind);
   }
 }
 
