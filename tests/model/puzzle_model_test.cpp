@@ -221,6 +221,17 @@ TEST(PuzzleModel, ComputeCluesFromPictureWithLinesLongerThanTheirArea) {
   EXPECT_EQ(m.colClueSlots, 2);
   EXPECT_EQ(Reading(m.colLines[0]), "1:0 1:0");
   EXPECT_EQ(Reading(m.rowLines[2]), "1:0 1:0");
+
+  // A grid that is not of the model's size is no picture of it; missing lines are made.
+  PuzzleModel odd = WithPicture({"00", "0."});
+  odd.grid.pop_back();
+  EXPECT_FALSE(odd.ComputeCluesFromPicture());
+  odd.grid.push_back(0);
+  odd.rowLines.pop_back();
+  odd.colLines.clear();
+  odd.ComputeCluesFromPicture();
+  EXPECT_EQ(Reading(odd.rowLines[1]), "2:0");
+  EXPECT_EQ(Reading(odd.colLines[1]), "2:0");
 }
 
 TEST(PuzzleModel, ComputeCluesFromPictureOnRandomPictures) {
