@@ -258,7 +258,8 @@ bool WriteCompoundFile(const std::vector<CompoundStream> &streams, std::vector<u
 // --- Reader -------------------------------------------------------------------------
 
 std::span<const uint8_t> CompoundFileReader::Sector(uint32_t s) const {
-  // The last sector may be cut short; what is missing reads as zero bytes via the caller.
+  // The last sector may be cut short (some writers leave off the padding after the last
+  // stream); the callers decide whether what they need is there.
   const uint64_t at = (uint64_t{s} + 1) * sectorSize_;
   if (at >= file_.size()) return {};
   return file_.subspan(static_cast<size_t>(at),
@@ -303,7 +304,14 @@ bool CompoundFileReader::ReadRegular(uint32_t start, uint64_t size, std::vector<
   for (size_t k = 0; k < sectors.size(); ++k) {
     const auto bytes = Sector(sectors[k]);
     const size_t at = k * sectorSize_;
-    const size_t count = std::min<size_t>(bytes.size(), out.size() - at);
+    const size_t count = std::min<size_t>(sectorSize_, out.size() - at);
+    // Only the padding after a stream's last byte may be missing: a stream the file
+    // ends inside is damaged, and reading its tail as zeros would lose data silently.
+    if (bytes.size() < count) {
+      out.clear();
+      why = "stream cut short by the end of the file";
+      return false;
+    }
     std::copy_n(bytes.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(at));
   }
   return true;

@@ -40,11 +40,14 @@ constexpr const char kText[] = "text/plain";
 
 // Pictures of black cells only refuse colour, solving mode and a missing picture; clue
 // formats of black and white refuse colour and solving mode; the colour clue formats only
-// solving mode; the native format refuses nothing.
+// solving mode; the native format refuses nothing. Lines whose clues do not fit are
+// refused by every format whose reader would not give them back: all but the native
+// format and .jcross.
 constexpr SaveRule kNative{};
-constexpr SaveRule kMonoPicture{true, true, true};
-constexpr SaveRule kMonoClues{true, true, false};
-constexpr SaveRule kColourClues{false, true, false};
+constexpr SaveRule kMonoPicture{true, true, true, true};
+constexpr SaveRule kMonoClues{true, true, false, true};
+constexpr SaveRule kJcross{false, true, false, false};
+constexpr SaveRule kNon{false, true, false, true};
 
 const FileFormat kFormats[] = {
     {FileKind::Native, "jcd", StrId::TemplateJcd, 0, kOle, ReadNative, WriteNative, kNative},
@@ -59,10 +62,10 @@ const FileFormat kFormats[] = {
     {FileKind::Jcr, "jcr", StrId::TemplateJcr, 8, kOctets, ModelReader<ReadJcr>,
      ModelWriter<const PuzzleModel, WriteJcr>, kMonoClues},
     {FileKind::Jcross, "jcross", StrId::TemplateJcross, 9, kOctets, ModelReader<ReadJcross>,
-     ModelWriter<const PuzzleModel, WriteJcross>, kColourClues},
+     ModelWriter<const PuzzleModel, WriteJcross>, kJcross},
     {FileKind::De, "de", StrId::TemplateDe, 6, kOctets, ModelReader<ReadDe>, ModelWriter<PuzzleModel, WriteDe>,
      kMonoPicture},
-    {FileKind::Non, "non", std::nullopt, -1, kText, ReadNonFile, WriteNonFile, kColourClues},
+    {FileKind::Non, "non", std::nullopt, -1, kText, ReadNonFile, WriteNonFile, kNon},
 };
 
 char Lower(char c) {

@@ -14,11 +14,14 @@
 namespace quadrill {
 
 // What a format cannot hold: a save of such a model into it is refused, with the texts
-// RefuseColour, RefuseSolvingMode and RefuseNoPicture, checked in that order.
+// RefuseColour, RefuseSolvingMode, RefuseNoPicture and RefuseUnfitClues, checked in that order.
 struct SaveRule {
   bool refusesColour = false;     // a picture or clues of more than black and white
   bool refusesSolving = false;    // a puzzle in solving mode
   bool refusesNoPicture = false;  // a puzzle without a grid (clues only)
+  // A line whose clues do not fit its length (a file can bring one): the format's reader
+  // would refuse it, drop clues or take the clues from the picture.
+  bool refusesUnfitClues = false;
 };
 
 // Reads bytes into `data` (whose style, palette, search flag and variant limit hold what

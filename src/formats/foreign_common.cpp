@@ -201,13 +201,19 @@ void PutText(std::vector<uint8_t> &out, std::string_view text) {
 
 }  // namespace foreign
 
+namespace {
+
+double ColourDistance(uint32_t colour, uint32_t entry) {
+  const double dr = static_cast<int>(colour & 0xFF) - static_cast<int>(entry & 0xFF);
+  const double dg = static_cast<int>((colour >> 8) & 0xFF) - static_cast<int>((entry >> 8) & 0xFF);
+  const double db = static_cast<int>((colour >> 16) & 0xFF) - static_cast<int>((entry >> 16) & 0xFF);
+  return (0.587 * dg) * (0.587 * dg) + (0.114 * db) * (0.114 * db) + (0.299 * dr) * (0.299 * dr);
+}
+
+}  // namespace
+
 uint8_t NearestColourMapper::Map(uint32_t colour) {
-  auto distance = [colour](uint32_t entry) {
-    const double dr = static_cast<int>(colour & 0xFF) - static_cast<int>(entry & 0xFF);
-    const double dg = static_cast<int>((colour >> 8) & 0xFF) - static_cast<int>((entry >> 8) & 0xFF);
-    const double db = static_cast<int>((colour >> 16) & 0xFF) - static_cast<int>((entry >> 16) & 0xFF);
-    return (0.587 * dg) * (0.587 * dg) + (0.114 * db) * (0.114 * db) + (0.299 * dr) * (0.299 * dr);
-  };
+  auto distance = [colour](uint32_t entry) { return ColourDistance(colour, entry); };
   // Entry 0 stays a candidate even when taken, so that every colour finds a home.
   int best = 0;
   double bestDistance = distance(palette_[0]);
@@ -220,6 +226,35 @@ uint8_t NearestColourMapper::Map(uint32_t colour) {
   }
   taken_[best] = true;
   return static_cast<uint8_t>(best);
+}
+
+bool SeparateColourEntries(const std::array<uint32_t, kPaletteSize> &palette, std::span<const uint32_t> colours,
+                           std::span<uint8_t> entries) {
+  if (colours.size() > 15 || entries.size() != colours.size()) return false;
+  // Entries a colour of the list was given stay its own unless an earlier colour holds
+  // it too; the colours that move take only entries nobody was given, so no colour that
+  // meets no other is disturbed. At most 15 colours always leave enough of them.
+  std::array<bool, kPaletteSize> given{}, held{};
+  for (uint8_t e : entries) given[e & 0x0F] = true;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    if (entries[i] < 15 && !held[entries[i]]) {
+      held[entries[i]] = true;
+      continue;
+    }
+    int best = -1;
+    double bestDistance = 0;
+    for (int e = 0; e < 15; ++e) {
+      if (given[e] || held[e]) continue;
+      const double d = ColourDistance(colours[i], palette[static_cast<size_t>(e)]);
+      if (best < 0 || d < bestDistance) {
+        best = e;
+        bestDistance = d;
+      }
+    }
+    entries[i] = static_cast<uint8_t>(best);
+    held[static_cast<size_t>(best)] = true;
+  }
+  return true;
 }
 
 }  // namespace quadrill

@@ -59,4 +59,12 @@ class NearestColourMapper {
   std::array<bool, kPaletteSize> taken_{};
 };
 
+// Mends a nearest-colour mapping of the distinct colours one file's clues use (COLORREFs,
+// each with the entry the mapper gave it), so that no two colours share an entry and
+// clues keep their colours apart: a colour whose entry an earlier colour of the list
+// holds moves to the entry nearest to it that no colour of the list was given. Colours
+// that meet no other keep their entry. False, changing nothing, for more than 15 colours.
+bool SeparateColourEntries(const std::array<uint32_t, kPaletteSize> &palette, std::span<const uint32_t> colours,
+                           std::span<uint8_t> entries);
+
 }  // namespace quadrill

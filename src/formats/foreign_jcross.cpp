@@ -54,7 +54,8 @@ bool ReadEntry(std::string_view line, int number, Matrix &matrix, long long valu
 
 // PColor[k]=colour: file colour number k goes to the nearest free palette entry.
 bool ReadPaletteEntry(std::string_view line, int number, NearestColourMapper &mapper,
-                      std::array<uint8_t, kColourNumbers> &map, std::string &error) {
+                      std::array<uint8_t, kColourNumbers> &map, std::array<uint32_t, kColourNumbers> &values,
+                      std::string &error) {
   const size_t open = line.find('[');
   if (open == npos) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtNoBracketInPalette)));
   if (line.substr(0, open) != "PColor") return true;  // FontColor and anything else
@@ -68,6 +69,7 @@ bool ReadPaletteEntry(std::string_view line, int number, NearestColourMapper &ma
     return Fail(error, Failure::Generic, AtLine(number, Str(StrId::FmtColourNumberRange)));
   const auto colour = static_cast<uint32_t>(static_cast<uint64_t>(LeadingInteger(line.substr(equals + 1))));
   map[static_cast<size_t>(k)] = mapper.Map(colour);
+  values[static_cast<size_t>(k)] = colour;
   return true;
 }
 
@@ -112,6 +114,7 @@ bool ReadJcross(std::span<const uint8_t> bytes, PuzzleModel &model, std::string 
   }
   // Colour numbers without a PColor line stay black.
   std::array<uint8_t, kColourNumbers> map{};
+  std::array<uint32_t, kColourNumbers> colourOf{};
   NearestColourMapper mapper(model.palette);
 
   // Sections until "[End]". A file that ends without it keeps what it holds; the line
@@ -126,7 +129,7 @@ bool ReadJcross(std::span<const uint8_t> bytes, PuzzleModel &model, std::string 
     if (line == "[Palitra]") {
       mapper.Reset();
       while ((more = in.Next(line)) && line.find('=') != npos)
-        if (!ReadPaletteEntry(line, in.LineNumber(), mapper, map, error)) return false;
+        if (!ReadPaletteEntry(line, in.LineNumber(), mapper, map, colourOf, error)) return false;
     } else if (matrix) {
       // Colour sections of a file without colours are ignored.
       const bool use = coloured || !isColour;
@@ -136,6 +139,30 @@ bool ReadJcross(std::span<const uint8_t> bytes, PuzzleModel &model, std::string 
     } else {
       more = in.Next(line);
     }
+  }
+
+  // The nearest-colour mapping stands where the colour numbers the clues use keep apart;
+  // where two of them meet at one entry the later moves, so that clues of two colours
+  // never merge into one.
+  if (coloured) {
+    std::array<bool, kColourNumbers> used{};
+    for (int r = 0; r < height; ++r)
+      for (int j = 0; j < rowSlots; ++j)
+        if (vText.At(r, j)) used[vColor.At(r, j)] = true;
+    for (int c = 0; c < width; ++c)
+      for (int i = 0; i < colSlots; ++i)
+        if (hText.At(i, c)) used[hColor.At(i, c)] = true;
+    std::vector<uint32_t> usedValues;
+    std::vector<uint8_t> entries;
+    for (size_t k = 0; k < used.size(); ++k)
+      if (used[k]) {
+        usedValues.push_back(colourOf[k]);
+        entries.push_back(map[k]);
+      }
+    if (!SeparateColourEntries(model.palette, usedValues, entries))
+      return Fail(error, Failure::Generic, Str(StrId::FmtMoreThan15ClueColours));
+    for (size_t k = 0, n = 0; k < used.size(); ++k)
+      if (used[k]) map[k] = entries[n++];
   }
 
   PuzzleModel m = FreshModel(model, width, height, rowSlots, colSlots);

@@ -336,6 +336,31 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
   NearestColourMapper mapper(data.model.palette);
   for (Colour &c : colours.list)
     if (c.used) c.entry = mapper.Map(c.colour);
+  // Distinct colours of the file stay distinct: two of them nearest to one entry (black
+  // and a dark grey both to black) would merge clues and could make a line unfit.
+  // Numbers without a colour name are black, entry 0, and come first.
+  {
+    bool blackUsed = false;
+    for (const auto *raw : {&rowRaw, &colRaw})
+      for (const auto &line : *raw)
+        for (const RawClue &c : line) blackUsed = blackUsed || c.colour < 0;
+    std::vector<uint32_t> values;
+    std::vector<uint8_t> entries;
+    if (blackUsed) {
+      values.push_back(Rgb(0, 0, 0));
+      entries.push_back(0);
+    }
+    for (const Colour &c : colours.list)
+      if (c.used) {
+        values.push_back(c.colour);
+        entries.push_back(c.entry);
+      }
+    if (!SeparateColourEntries(data.model.palette, values, entries))
+      return Fail(error, Failure::Generic, Str(StrId::FmtMoreThan15ClueColours));
+    size_t k = blackUsed ? 1 : 0;
+    for (Colour &c : colours.list)
+      if (c.used) c.entry = entries[k++];
+  }
 
   PuzzleModel m = FreshModel(data.model, w, h, 1, 1);
   for (int isRow = 0; isRow < 2; ++isRow) {

@@ -97,6 +97,14 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
   return true;
 }
 
+// Every row's clues fit the width and every column's the height.
+bool AllLinesFit(const PuzzleModel &m) {
+  for (int isRow = 0; isRow < 2; ++isRow)
+    for (const ClueLine &line : isRow ? m.rowLines : m.colLines)
+      if (!line.Fits(m.LineLength(isRow))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool KindFromExtension(const std::string &path, FileKind &kind) {
@@ -152,6 +160,7 @@ SaveRefusalReason SaveRefusal(const PuzzleModel &m, FileKind kind) {
   if (rule.refusesColour && m.IsMultiColour()) return refuse(StrId::RefuseColour);
   if (rule.refusesSolving && m.solvingMode) return refuse(StrId::RefuseSolvingMode);
   if (rule.refusesNoPicture && !m.HasGrid()) return refuse(StrId::RefuseNoPicture);
+  if (rule.refusesUnfitClues && !AllLinesFit(m)) return refuse(StrId::RefuseUnfitClues);
   return {};
 }
 

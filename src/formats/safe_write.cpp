@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,6 @@
 #include <optional>
 #include <random>
 #include <string_view>
-
-#include "common/format_text.h"
-#include "common/strings.h"
 
 #include "common/format_text.h"
 #include "common/strings.h"
@@ -61,6 +59,31 @@ std::string Reason(std::string what, int code) {
   return code != 0 ? what + ": " + std::strerror(code) : what;
 }
 
+// Where a write to `path` lands: the path itself, or, through any chain of symbolic
+// links, the path the last link names, whether or not a file is there yet (an editor
+// writes through a dangling link and creates its target). Nothing when the links go
+// round in a circle or deeper than the system would follow them.
+std::optional<fs::path> FinalTarget(const fs::path &path) {
+  fs::path target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return std::nullopt;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
+// The temporary file's name: hidden, in the same folder, and short enough for any file
+// name the folder accepts (a name may be up to 255 bytes; the temporary keeps only the
+// first bytes of it, cut at a whole UTF-8 character).
+std::string TemporaryName(const std::string &name, const char *suffix) {
+  size_t keep = std::min<size_t>(name.size(), 32);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return "." + name.substr(0, keep) + "." + suffix + ".tmp";
+}
+
 }  // namespace
 
 std::string PrintablePath(const std::string &path) {
@@ -77,21 +100,28 @@ FileWriteOps &SystemFileWriteOps() {
 
 bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error,
                      FileWriteOps &ops) {
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::weakly_canonical(target, ec);
-    if (!ec) target = real;
-  }
   const std::string shown = PrintablePath(path);
-  if (fs::is_directory(target, ec)) {
-    error = FormatStr(StrId::SafeWriteIsFolder, {shown});
+  // The rename replaces the final target, so that a link stays a link.
+  const std::optional<fs::path> final = FinalTarget(fs::path(path));
+  if (!final) {
+    error = FormatStr(StrId::SafeWriteLinkLoop, {shown});
     return false;
   }
+  const fs::path &target = *final;
   // A new file gets the usual permissions (less the umask); a replaced one keeps its own.
   unsigned mode = 0666;
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    error = FormatStr(StrId::SafeWriteIsFolder, {shown});
+    return false;
+  }
+  // A pipe, a device or a socket is no file to replace: the rename would put a regular
+  // file in its place.
+  if (exists && !S_ISREG(old.st_mode)) {
+    error = FormatStr(StrId::SafeWriteNotRegular, {shown});
+    return false;
+  }
   if (exists) mode = old.st_mode & 07777;
   // Renaming would replace even a read-only file (and the superuser writes any file);
   // such a file is meant to stay.
@@ -107,7 +137,7 @@ bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes,
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    temporary = (folder / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+    temporary = (folder / TemporaryName(target.filename().string(), suffix)).string();
     fd = ops.CreateNew(temporary, mode);
     if (fd < 0 && errno != EEXIST) break;
   }

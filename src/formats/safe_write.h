@@ -29,10 +29,11 @@ FileWriteOps &SystemFileWriteOps();
 
 // Writes `bytes` to a new temporary file in the target's folder, flushes it, and only
 // then renames it over the target and flushes the folder. A failure at any step leaves
-// the target exactly as it was and removes the temporary file. A symbolic link is
-// followed, so the link stays; an existing file's permissions carry over. A folder and
-// a read-only file (no write permission for anyone) are refused before anything is
-// written. On failure `error` holds the reason, one line (SafeWrite... texts).
+// the target exactly as it was and removes the temporary file. Symbolic links are
+// followed, also to a file that does not exist yet, so the links stay; an existing
+// file's permissions carry over. A folder, a pipe, device or socket, a read-only file
+// (no write permission for anyone) and links that lead nowhere are refused before
+// anything is written. On failure `error` holds the reason, one line (SafeWrite... texts).
 bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error,
                      FileWriteOps &ops = SystemFileWriteOps());
 

@@ -102,7 +102,7 @@ bool PuzzleModel::SetClue(bool isRow, int line, int n, int number, uint8_t colou
 
 bool PuzzleModel::InsertClue(bool isRow, int line, int n, int number, uint8_t colour, bool done) {
   ClueLine *l = Line(isRow, line);
-  if (!l || number == 0 || colour == 15) return false;
+  if (!l || n < 0 || number == 0 || colour == 15) return false;
   // Position n from the grid side is index count - 1 - n in reading order; inserting
   // "on the grid side of clue n" puts the new clue right after it in reading order.
   const int count = l->Count();
@@ -169,8 +169,14 @@ bool PuzzleModel::Resize(int newWidth, int newHeight) {
 }
 
 bool PuzzleModel::ComputeCluesFromPicture() {
-  if (!HasGrid()) return false;
-  bool grew = false;
+  if (!HasGrid() || width <= 0 || height <= 0 || grid.size() != static_cast<size_t>(width) * height) return false;
+  rowLines.resize(static_cast<size_t>(height));
+  colLines.resize(static_cast<size_t>(width));
+  // Every line is rebuilt before a clue area grows: growing through SetClueAreaSizes
+  // would trim lines not yet rebuilt (a file may bring more clues than the area holds)
+  // and free the grid this loop still reads. Runs compare the colour nibble only, so a
+  // cell with flags still gives clues that fit their line.
+  int rowMax = 0, colMax = 0;
   for (int isRow = 1; isRow >= 0; --isRow) {
     const int lines = LineCount(isRow), length = LineLength(isRow);
     for (int i = 0; i < lines; ++i) {
@@ -178,21 +184,20 @@ bool PuzzleModel::ComputeCluesFromPicture() {
       l.Clear();
       int pos = 0;
       while (pos < length) {
-        const uint8_t v = CellAt(isRow, i, pos);
+        const uint8_t v = CellAt(isRow, i, pos) & 0x0F;
         int end = pos + 1;
-        while (end < length && CellAt(isRow, i, end) == v) ++end;
-        if ((v & 0x0F) != cell::White) l.clues.push_back(Clue{end - pos, static_cast<uint8_t>(v & 0x0F), false});
+        while (end < length && (CellAt(isRow, i, end) & 0x0F) == v) ++end;
+        if (v != cell::White) l.clues.push_back(Clue{end - pos, v, false});
         pos = end;
       }
-      if (isRow && l.Count() > rowClueSlots) {
-        SetClueAreaSizes(l.Count(), colClueSlots);
-        grew = true;
-      } else if (!isRow && l.Count() > colClueSlots) {
-        SetClueAreaSizes(rowClueSlots, l.Count());
-        grew = true;
-      }
+      int &most = isRow ? rowMax : colMax;
+      most = std::max(most, l.Count());
     }
   }
+  // Both areas only grow here, so no line is trimmed.
+  const bool grew = rowMax > rowClueSlots || colMax > colClueSlots;
+  rowClueSlots = std::max(rowClueSlots, rowMax);
+  colClueSlots = std::max(colClueSlots, colMax);
   return grew;
 }
 

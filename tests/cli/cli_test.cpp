@@ -226,6 +226,33 @@ TEST_F(Cli, AReadOnlyTargetIsRefusedWithTheSafeWriteMessage) {
   EXPECT_EQ(names, (std::vector<std::string>{"ro.jcross", "stderr.txt", "two.non"})) << "no temporary file";
 }
 
+// A file can bring a line whose clues do not fit it (a 1 x 1 puzzle with the row clue 2):
+// convert writes it only where it reads back as the same puzzle, and refuses the rest.
+TEST_F(Cli, ConvertRefusesCluesTheTargetCannotGiveBack) {
+  PuzzleFileData d;
+  d.model.width = d.model.height = 1;
+  d.model.rowLines.assign(1, ClueLine{});
+  d.model.colLines.assign(1, ClueLine{});
+  d.model.rowLines[0].clues = {Clue{2, 0, false}};
+  d.model.colLines[0].clues = {Clue{1, 0, false}};
+  const std::string in = Save("wide.jcd", d);
+  for (const char *target : {"out.non", "out.cwd", "out.jcr"}) {
+    const Output o = Run("convert " + in + " " + Path(target));
+    EXPECT_EQ(o.code, 1) << target;
+    EXPECT_EQ(o.err, "quadrill-cli: " + Path(target) + ": " + std::string(Str(StrId::RefuseUnfitClues)) + "\n")
+        << target;
+    EXPECT_FALSE(std::filesystem::exists(Path(target))) << target;
+  }
+  for (const char *target : {"out.jcross", "again.jcd"}) {
+    ASSERT_EQ(Run("convert " + in + " " + Path(target)).code, 0) << target;
+    const JsonValue v = JsonParser(Run("info " + Path(target) + " --json").out).Parse();
+    ASSERT_EQ(v["rows"].items.size(), 1u) << target;
+    ASSERT_EQ(v["rows"][0].items.size(), 1u) << target;
+    EXPECT_EQ(v["rows"][0][0][0].number, 2) << target;
+  }
+  EXPECT_EQ(Run("convert " + Path("out.jcross") + " " + Path("out.non")).code, 1);
+}
+
 TEST_F(Cli, ErrorsAreOneLineWithExitCodes) {
   struct Case {
     std::string args;

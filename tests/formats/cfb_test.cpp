@@ -358,6 +358,10 @@ TEST(CompoundFile, DamagedFilesGiveErrors) {
       {"huge large stream", [](Sample &s) { Put32(s.file, s.Entry(2) + 120, 0xFFFFFFF0); }, "Large", "larger than"},
       {"cut inside the large stream", [](Sample &s) { s.file.resize(s.file.size() - 2 * 512); }, "Large",
        "sector number"},
+      {"cut one byte into the last sector of the large stream",
+       [](Sample &s) { s.file.resize(s.file.size() - 511); }, "Large", "cut short"},
+      {"cut off the last byte of the large stream",
+       [](Sample &s) { s.file.resize(s.file.size() - (512 - 200000 % 512) - 1); }, "Large", "cut short"},
       {"large chain loops", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart + 3), s.largeStart + 1); }, "Large",
        "loops"},
       {"large chain ends early", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart + 3), kEnd); }, "Large", "shorter"},
@@ -390,6 +394,31 @@ TEST(CompoundFile, DamagedFilesGiveErrors) {
       EXPECT_FALSE(reader.Read(name, data, why));
     }
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+  }
+}
+
+// A file that ends inside the mini stream: every stream in it is damaged, also one
+// whose own mini sectors are all there. 18 mini sectors fill 128 bytes of the last
+// regular sector; the padding after them may be missing.
+TEST(CompoundFile, MiniStreamCutShortIsAnError) {
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(WriteCompoundFile({{u"First", Pattern(100, 1)}, {u"Last", Pattern(1000, 2)}}, file));
+  for (size_t cut : {384, 385, 511}) {
+    SCOPED_TRACE(cut);
+    const std::vector<uint8_t> shorter(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut));
+    CompoundFileReader reader;
+    std::string why;
+    ASSERT_TRUE(reader.Open(shorter, why)) << why;
+    for (const char16_t *name : {u"First", u"Last"}) {
+      std::vector<uint8_t> data;
+      if (cut == 384) {
+        EXPECT_TRUE(reader.Read(name, data, why)) << why;
+        EXPECT_EQ(data, name[0] == u'F' ? Pattern(100, 1) : Pattern(1000, 2));
+      } else {
+        EXPECT_FALSE(reader.Read(name, data, why));
+        EXPECT_NE(why.find("mini stream: stream cut short"), std::string::npos) << why;
+      }
+    }
   }
 }
 

@@ -68,6 +68,8 @@ TEST(FileFormats, SaveRulesGiveTheRefusals) {
   solving.solvingMode = true;
   const PuzzleModel clues = Picture({"00", "0."}, false);
   const PuzzleModel plain = Picture({"00", "0."});
+  PuzzleModel unfit = plain;
+  unfit.rowLines[1].clues = {{1, 0, false}, {1, 0, false}};  // 1 and 1 of one colour need 3 cells
   ASSERT_TRUE(colour.IsMultiColour());
   ASSERT_FALSE(clues.HasGrid());
   for (const FileFormat &f : FileFormats()) {
@@ -77,6 +79,7 @@ TEST(FileFormats, SaveRulesGiveTheRefusals) {
     EXPECT_EQ(SaveRefusal(colour, f.kind), expect(f.save.refusesColour, StrId::RefuseColour)) << f.extension;
     EXPECT_EQ(SaveRefusal(solving, f.kind), expect(f.save.refusesSolving, StrId::RefuseSolvingMode)) << f.extension;
     EXPECT_EQ(SaveRefusal(clues, f.kind), expect(f.save.refusesNoPicture, StrId::RefuseNoPicture)) << f.extension;
+    EXPECT_EQ(SaveRefusal(unfit, f.kind), expect(f.save.refusesUnfitClues, StrId::RefuseUnfitClues)) << f.extension;
     EXPECT_EQ(SaveRefusal(plain, f.kind), SaveRefusalReason{}) << f.extension;
   }
   const SaveRefusalReason noFormat{true, std::nullopt};

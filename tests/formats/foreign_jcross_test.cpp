@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/foreign_formats.h"
+#include "common/strings.h"
 #include "format_fixtures.h"
+#include "formats/foreign_formats.h"
 
 using namespace quadrill;
 using quadrill::testing::Bytes;
@@ -114,16 +115,48 @@ TEST(ForeignJcross, MapsColoursToTheNearestFreeEntry) {
     EXPECT_EQ(entries, c.entries);
   }
 
-  // The same through a file: numbers 2 and 3 are both red; a new [Palitra] frees the entries.
+  // The same through a file: numbers 2 and 3 are both red. A new [Palitra] frees the
+  // entries, so 3 is mapped to red as well; as the clues use both numbers, 3 then moves
+  // to the nearest entry no used number has, and the clues keep two colours.
   const std::string twoReds = "[Palitra]\nPColor[2]=255\nPColor[3]=250\nFontColor[2]=1\n";
   const std::string clues = "[VText]\nVText[0,2]=1\nVText[1,2]=1\n[VColor]\nVColor[0,2]=2\nVColor[1,2]=3\n";
-  for (auto [sections, second] : {std::pair{twoReds + clues, 3}, {twoReds + "[Palitra]\nPColor[3]=250\n" + clues, 4}}) {
+  for (auto [sections, second] : {std::pair{twoReds + clues, 3}, {twoReds + "[Palitra]\nPColor[3]=250\n" + clues, 3}}) {
     PuzzleModel read;
     std::string error;
     ASSERT_TRUE(ReadJcross(Text(File(sections)), read, error)) << error;
     EXPECT_EQ(LinesOf(read, true), (std::vector<Line>{{{1, 4}}, {{1, second}}}));
     EXPECT_EQ(read.palette, kDefaultPalette);
   }
+}
+
+// Black and a dark grey are both nearest to black, which never stops being a candidate:
+// the clues that use both keep two colours, the grey going to the entry nearest to it
+// that no used number has; the other numbers keep their nearest entries.
+TEST(ForeignJcross, ColoursTheCluesUseNeverMerge) {
+  const std::string file = File(
+      "[VText]\nVText[0,1]=1\nVText[0,2]=1\nVText[1,2]=1\n[VColor]\nVColor[0,1]=2\nVColor[0,2]=3\nVColor[1,2]=5\n"
+      "[Palitra]\nPColor[2]=0\nPColor[3]=" +
+      std::to_string(Rgb(32, 32, 32)) + "\nPColor[4]=255\nPColor[5]=250\n");
+  PuzzleModel read;
+  std::string error;
+  ASSERT_TRUE(ReadJcross(Text(file), read, error)) << error;
+  // 2 is black, 4 (unused) takes red, so 5 goes to cherry as the plain mapping has it;
+  // 3 moves to navy, the free entry nearest to dark grey.
+  EXPECT_EQ(LinesOf(read, true), (std::vector<Line>{{{1, 0}, {1, 11}}, {{1, 3}}}));
+  EXPECT_TRUE(read.rowLines[0].Fits(3));
+
+  // Sixteen colours cannot be kept apart in fifteen entries.
+  std::string many = "[VText]\n", colours = "[VColor]\n", palette = "[Palitra]\n";
+  for (int k = 0; k < 16; ++k) {
+    many += "VText[" + std::to_string(k) + ",0]=1\n";
+    colours += "VColor[" + std::to_string(k) + ",0]=" + std::to_string(k + 2) + "\n";
+    palette += "PColor[" + std::to_string(k + 2) + "]=" + std::to_string(Rgb(k * 16, 0, 0)) + "\n";
+  }
+  PuzzleModel before = read;
+  EXPECT_FALSE(
+      ReadJcross(Text(File(many + colours + palette, "Col=1\nRow=16\nFixCol=1\nFixRow=1\nColor=1\n")), read, error));
+  EXPECT_NE(error.find(Str(StrId::FmtMoreThan15ClueColours)), std::string::npos) << error;
+  EXPECT_EQ(LinesOf(read, true), LinesOf(before, true));
 }
 
 // Files without colours, and the liberties other writers take.

@@ -484,6 +484,40 @@ TEST(NativeFormat, EveryTruncatedStreamIsRefused) {
   }
 }
 
+// A file cut anywhere, in the container or in either stream, is refused or reads exactly
+// as the whole file (only the padding after the last stream may be missing); it never
+// opens with the tail of "Contents" read as zeros. Forty variants make "Contents" a
+// stream of its own sectors at the end of the file, without them it lives in the mini
+// stream.
+TEST(NativeFormat, CutFilesAreRefusedOrReadWhole) {
+  PuzzleFileData large = SolvingPuzzle();
+  for (int k = 0; k < 40; ++k) large.model.variants.push_back(large.model.variants.front());
+  for (const PuzzleFileData &full : {PicturePuzzle(), large}) {
+    SCOPED_TRACE(full.model.variants.size());
+    const Bytes good = Write(full);
+    ASSERT_EQ(good.size() % 512, 0u);
+    int readWhole = 0;
+    for (size_t n = 0; n < good.size(); ++n) {
+      PuzzleFileData d;
+      std::string error;
+      if (ReadNativePuzzle(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)), d, error)) {
+        ExpectSameFile(d, full);
+        ++readWhole;
+      } else {
+        EXPECT_TRUE(error == kErrCannotOpen || error == kErrUnknownFormat) << n << ": " << error;
+      }
+      if (::testing::Test::HasFailure()) FAIL() << "cut to " << n << " bytes";
+    }
+    EXPECT_LT(readWhole, 512) << "only cuts inside the padding of the last sector may read";
+  }
+  // One byte into the last sector of the large "Contents".
+  const Bytes good = Write(large);
+  PuzzleFileData d = Prior();
+  std::string error;
+  EXPECT_FALSE(ReadNativePuzzle(Bytes(good.begin(), good.end() - 511), d, error));
+  EXPECT_EQ(error, kErrCannotOpen);
+}
+
 TEST(NativeFormat, DamagedContainers) {
   const Bytes good = Write(PicturePuzzle());
   CompoundFileReader reader;

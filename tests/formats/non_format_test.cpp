@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "format_fixtures.h"
 
 using namespace quadrill;
@@ -99,6 +100,23 @@ TEST(NonFormat, ReadsEveryWayOfWritingTheSameThing) {
   }
 }
 
+// A goal with only one rule section, whose lines hold several clues: the clues of the
+// other side come from the goal and both clue areas grow to hold them.
+TEST(NonFormat, ReadsAGoalWithOneSectionOfSeveralClues) {
+  const PuzzleModel want = Picture({"#.#", "...", "#.#"});
+  for (const char *file : {"width 3\nheight 3\ncolumns\n1,1\n0\n1,1\ngoal \"101000101\"\n",
+                           "width 3\nheight 3\nrows\n1,1\n0\n1,1\ngoal \"101000101\"\n"}) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(file, data, error)) << file << error;
+    EXPECT_EQ(data.model.grid, want.grid) << file;
+    EXPECT_EQ(LinesOf(data.model, true), LinesOf(want, true)) << file;
+    EXPECT_EQ(LinesOf(data.model, false), LinesOf(want, false)) << file;
+    EXPECT_EQ(data.model.rowClueSlots, 2) << file;
+    EXPECT_EQ(data.model.colClueSlots, 2) << file;
+  }
+}
+
 // The clues are the puzzle: a goal that disagrees with them, or is not a 0/1 string of
 // the right length, is not taken as the picture.
 TEST(NonFormat, IgnoresAGoalThatIsNotThePicture) {
@@ -123,6 +141,27 @@ TEST(NonFormat, MapsNamedColoursToTheNearestFreeEntries) {
   EXPECT_EQ(LinesOf(data.model, true), (std::vector<Line>{{{1, 4}, {1, 8}, {1, 0}, {1, 3}}}));
   EXPECT_EQ(LinesOf(data.model, false), (std::vector<Line>{{{1, 4}}, {{1, 8}}, {{1, 0}}, {{1, 3}}}));
   EXPECT_EQ(data.model.palette, kDefaultPalette);
+}
+
+// Distinct colours of a file stay distinct even when one entry is nearest to both: black
+// and a dark grey, or plain numbers (black) and a colour named for black.
+TEST(NonFormat, DistinctColoursNeverMerge) {
+  PuzzleFileData data;
+  std::string error;
+  ASSERT_TRUE(Read("width 2\nheight 1\ncolor a #000000\ncolor b #202020\nrows\n1a,1b\ncolumns\n1a\n1b\n", data, error))
+      << error;
+  EXPECT_EQ(LinesOf(data.model, true), (std::vector<Line>{{{1, 0}, {1, 11}}}));
+  ASSERT_TRUE(Read("width 2\nheight 1\ncolor k #000000\nrows\n1,1k\ncolumns\n1\n1k\n", data, error)) << error;
+  EXPECT_EQ(LinesOf(data.model, true), (std::vector<Line>{{{1, 0}, {1, 11}}}));
+  // Sixteen colours cannot be kept apart in fifteen entries.
+  std::string file = "width 16\nheight 1\n", row, cols;
+  for (int k = 0; k < 16; ++k) {
+    file += "color c" + std::to_string(k) + " #0000" + "0123456789abcdef"[k] + "0\n";
+    row += (k ? "," : "") + std::string("1c") + std::to_string(k);
+    cols += "1c" + std::to_string(k) + "\n";
+  }
+  EXPECT_FALSE(Read(file + "rows\n" + row + "\ncolumns\n" + cols, data, error));
+  EXPECT_NE(error.find(Str(StrId::FmtMoreThan15ClueColours)), std::string::npos) << error;
 }
 
 TEST(NonFormat, AcceptsEightyCluesPerLine) {

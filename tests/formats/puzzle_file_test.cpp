@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "common/strings.h"
 #include "format_fixtures.h"
+#include "formats/file_formats.h"
 
 using namespace quadrill;
 using quadrill::testing::Bytes;
@@ -298,6 +300,177 @@ TEST_F(PuzzleFileOnDisk, LoadRefusesWhatIsNoPuzzleFile) {
     std::string error;
     EXPECT_FALSE(LoadPuzzleFile(c.path.string(), out, kind, error)) << c.path;
     EXPECT_EQ(error, c.error);
+  }
+}
+
+// A random puzzle of the kinds files bring: a picture with its clues, or clues alone of
+// any count and length, also lines whose clues do not fit. Colours are black only, one
+// other colour, or several.
+PuzzleFileData RandomPuzzle(std::mt19937 &rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int w = pick(1, 7), h = pick(1, 7);
+  std::vector<uint8_t> colours;
+  switch (pick(0, 2)) {
+    case 0:
+      colours = {0};
+      break;
+    case 1:
+      colours = {static_cast<uint8_t>(pick(1, 14))};
+      break;
+    default:
+      for (int n = pick(2, 5); n > 0; --n) colours.push_back(static_cast<uint8_t>(pick(0, 14)));
+  }
+  auto colour = [&] { return colours[static_cast<size_t>(pick(0, static_cast<int>(colours.size()) - 1))]; };
+  PuzzleFileData d;
+  PuzzleModel &m = d.model;
+  m.width = w;
+  m.height = h;
+  m.rowLines.assign(static_cast<size_t>(h), ClueLine{});
+  m.colLines.assign(static_cast<size_t>(w), ClueLine{});
+  m.SetClueAreaSizes(pick(0, 3), pick(0, 3));
+  if (pick(0, 1) == 0) {
+    m.GetGrid(true);
+    for (auto &c : m.grid) c = pick(0, 2) == 0 ? cell::White : colour();
+    m.ComputeCluesFromPicture();
+  } else {
+    for (auto *lines : {&m.rowLines, &m.colLines})
+      for (ClueLine &l : *lines)
+        for (int n = pick(0, 3); n > 0; --n) l.clues.push_back(Clue{pick(1, std::max(w, h)), colour(), false});
+  }
+  return d;
+}
+
+// What a format gives back of a puzzle: its size, its clues (black in a format of black
+// and white) and, for a picture format, which cells are painted.
+std::string AsFormatHoldsIt(const PuzzleModel &m, const FileFormat &f) {
+  std::string s = std::to_string(m.width) + "x" + std::to_string(m.height) + ":";
+  for (int isRow = 0; isRow < 2; ++isRow) {
+    for (const Line &line : LinesOf(m, isRow)) {
+      for (auto [number, colour] : line)
+        s += std::to_string(number) + "/" + std::to_string(f.save.refusesColour ? 0 : colour) + " ";
+      s += "|";
+    }
+  }
+  if (f.save.refusesNoPicture)
+    for (uint8_t c : m.grid) s += c == cell::White ? '.' : '#';
+  return s;
+}
+
+// Whatever a save writes reads back as the same puzzle; what a format cannot give back
+// is refused with a text saying why.
+TEST(PuzzleFile, EveryFormatReadsBackWhatItWrites) {
+  std::mt19937 rng(1812);
+  int written = 0, unfitRefused = 0;
+  for (int round = 0; round < 400; ++round) {
+    const PuzzleFileData puzzle = RandomPuzzle(rng);
+    bool fits = true;
+    for (int isRow = 0; isRow < 2; ++isRow)
+      for (const ClueLine &l : isRow ? puzzle.model.rowLines : puzzle.model.colLines)
+        fits = fits && l.Fits(puzzle.model.LineLength(isRow));
+    for (const FileFormat &f : FileFormats()) {
+      SCOPED_TRACE(std::string("round ") + std::to_string(round) + " as ." + f.extension);
+      PuzzleFileData copy = puzzle;
+      std::string error;
+      if (!CanSaveAs(copy, f.kind, error)) {
+        EXPECT_FALSE(error.empty());
+        if (!fits && error == Str(StrId::RefuseUnfitClues)) ++unfitRefused;
+        continue;
+      }
+      Bytes bytes;
+      ASSERT_TRUE(SavePuzzleBytes(copy, f.kind, bytes, error)) << error;
+      PuzzleFileData read;
+      FileKind kind;
+      ASSERT_TRUE(LoadPuzzleBytes(bytes, std::string("x.") + f.extension, read, kind, error)) << error;
+      EXPECT_EQ(kind, f.kind);
+      EXPECT_EQ(AsFormatHoldsIt(read.model, f), AsFormatHoldsIt(puzzle.model, f));
+      ++written;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(written, 1000);
+  EXPECT_GT(unfitRefused, 100);
+}
+
+// A 1 x 1 puzzle whose row clue is 2, as a .jcd can bring it.
+TEST(PuzzleFile, ALineWhoseCluesDoNotFitIsRefusedWhereItCannotBeReadBack) {
+  PuzzleFileData d;
+  d.model.width = d.model.height = 1;
+  d.model.rowLines.assign(1, ClueLine{});
+  d.model.colLines.assign(1, ClueLine{});
+  d.model.rowLines[0].clues = {Clue{2, 0, false}};
+  d.model.colLines[0].clues = {Clue{1, 0, false}};
+  for (const FileFormat &f : FileFormats()) {
+    std::string error;
+    const bool kept = f.kind == FileKind::Native || f.kind == FileKind::Jcross;
+    EXPECT_EQ(CanSaveAs(d, f.kind, error), kept) << f.extension;
+    if (!kept && !f.save.refusesNoPicture) {
+      EXPECT_EQ(error, Str(StrId::RefuseUnfitClues)) << f.extension;
+    }
+  }
+}
+
+// Colours as a file gives them back: each colour named by the order of its first use, so
+// that two puzzles compare equal when one only renames the other's colours.
+std::string CluesUpToColourNames(const PuzzleModel &m) {
+  std::array<int, 256> name;
+  name.fill(-1);
+  int next = 0;
+  std::string s;
+  for (int isRow = 0; isRow < 2; ++isRow)
+    for (const Line &line : LinesOf(m, isRow)) {
+      for (auto [number, colour] : line) {
+        if (name[static_cast<size_t>(colour)] < 0) name[static_cast<size_t>(colour)] = next++;
+        s += std::to_string(number) + "/" + std::to_string(name[static_cast<size_t>(colour)]) + " ";
+      }
+      s += "|";
+    }
+  return s;
+}
+
+// A palette whose colours lie close together (dark greys, near reds) gives two clue
+// colours one nearest default entry; written as .non or .jcross and read by a document of
+// the default palette, the clues still keep their colours apart.
+TEST(PuzzleFile, ColoursNearOneEntryStayApartInTheColourFormats) {
+  std::mt19937 rng(3003);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int compared = 0;
+  for (int round = 0; round < 300; ++round) {
+    PuzzleFileData d = RandomPuzzle(rng);
+    for (int e = 0; e < 15; ++e) {
+      const int base = pick(0, 2) * 100, spread = pick(0, 40);
+      d.model.palette[static_cast<size_t>(e)] =
+          Rgb(std::min(255, base + pick(0, spread)), std::min(255, pick(0, spread)), std::min(255, pick(0, spread)));
+    }
+    for (FileKind kind : {FileKind::Non, FileKind::Jcross}) {
+      SCOPED_TRACE(std::string("round ") + std::to_string(round) + " as ." + ExtensionOf(kind));
+      PuzzleFileData copy = d;
+      Bytes bytes;
+      std::string error;
+      if (!CanSaveAs(copy, kind, error)) continue;
+      ASSERT_TRUE(SavePuzzleBytes(copy, kind, bytes, error)) << error;
+      PuzzleFileData read;
+      FileKind found;
+      ASSERT_TRUE(LoadPuzzleBytes(bytes, std::string("x.") + ExtensionOf(kind), read, found, error)) << error;
+      EXPECT_EQ(CluesUpToColourNames(read.model), CluesUpToColourNames(d.model));
+      ++compared;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(compared, 300);
+
+  // Black and #202020 side by side in a row of two.
+  PuzzleFileData two = Puzzle({"01"}, false);
+  two.model.palette[1] = Rgb(32, 32, 32);
+  for (FileKind kind : {FileKind::Non, FileKind::Jcross}) {
+    PuzzleFileData copy = two, read;
+    Bytes bytes;
+    std::string error;
+    FileKind found;
+    ASSERT_TRUE(SavePuzzleBytes(copy, kind, bytes, error)) << error;
+    ASSERT_TRUE(LoadPuzzleBytes(bytes, std::string("x.") + ExtensionOf(kind), read, found, error)) << error;
+    ASSERT_EQ(read.model.rowLines[0].Count(), 2) << ExtensionOf(kind);
+    EXPECT_EQ(read.model.rowLines[0].clues[0].colour, 0) << ExtensionOf(kind);
+    EXPECT_NE(read.model.rowLines[0].clues[1].colour, 0) << ExtensionOf(kind);
   }
 }
 

@@ -133,4 +133,64 @@ TEST_F(SafeWrite, KeepsPermissionsFollowsLinksAndShowsControlCharacters) {
   EXPECT_EQ(error, FormatStr(StrId::SafeWriteIsFolder, {File("a?b")}));
 }
 
+// A dangling link is written through, as editors do: the link stays and the file it
+// names is created, also at the end of a chain of links and across folders.
+TEST_F(SafeWrite, WritesThroughADanglingLink) {
+  std::string error;
+  fs::create_symlink("later.bin", dir_ / "link.bin");
+  ASSERT_TRUE(WriteFileSafely(File("link.bin"), {1, 2}, error, ops)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
+  EXPECT_EQ(fs::read_symlink(dir_ / "link.bin"), fs::path("later.bin"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "later.bin")));
+  EXPECT_EQ(Read(File("later.bin")), (Bytes{1, 2}));
+
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink(dir_ / "sub" / "deep.bin", dir_ / "sub" / "inner");
+  fs::create_symlink("sub/inner", dir_ / "outer");
+  ASSERT_TRUE(WriteFileSafely(File("outer"), {3}, error, ops)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "outer"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "sub" / "inner"));
+  EXPECT_EQ(Read((dir_ / "sub" / "deep.bin").string()), Bytes{3});
+  EXPECT_EQ(fs::path(ops.created.back()).parent_path(), dir_ / "sub") << "the temporary file is beside the target";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"later.bin", "link.bin", "outer", "sub"}));
+
+  // Links that go round in a circle lead to no file.
+  fs::create_symlink("b", dir_ / "a");
+  fs::create_symlink("a", dir_ / "b");
+  EXPECT_FALSE(WriteFileSafely(File("a"), {4}, error, ops));
+  EXPECT_EQ(error, FormatStr(StrId::SafeWriteLinkLoop, {File("a")}));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
+}
+
+// A pipe is no file to replace; nothing is written and it stays a pipe, also behind a link.
+TEST_F(SafeWrite, RefusesATargetThatIsNoRegularFile) {
+  ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0644), 0);
+  fs::create_symlink("pipe", dir_ / "to-pipe");
+  for (const char *name : {"pipe", "to-pipe"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(File(name), {1}, error, ops)) << name;
+    EXPECT_EQ(error, FormatStr(StrId::SafeWriteNotRegular, {File(name)})) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
+  EXPECT_TRUE(ops.created.empty());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"pipe", "to-pipe"}));
+}
+
+// Names up to the longest a folder holds (255 bytes here; 252 of ASCII or of two-byte
+// letters) are written with a temporary file whose name still fits.
+TEST_F(SafeWrite, WritesFilesWithTheLongestNames) {
+  std::string cyrillic;
+  for (int i = 0; i < 126; ++i) cyrillic += "ж";
+  for (const std::string &name : {std::string(248, 'n') + ".jcd", std::string(255, 'm'), cyrillic}) {
+    SCOPED_TRACE(name.size());
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(File(name), {5}, error, ops)) << error;
+    ASSERT_TRUE(WriteFileSafely(File(name), {6}, error, ops)) << error;
+    EXPECT_EQ(Read(File(name)), Bytes{6});
+    EXPECT_LT(fs::path(ops.created.back()).filename().string().size(), 64u);
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+    fs::remove(File(name));
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,113 @@ TEST(PuzzleModel, ComputeCluesFromPicture) {
   EXPECT_TRUE(wide.rowLines[0].Fits(80));
   PuzzleModel none;
   EXPECT_FALSE(none.ComputeCluesFromPicture());
+}
+
+// The runs of one line of cells, read without the model: maximal runs of one colour
+// nibble other than white, in reading order.
+static std::vector<Clue> RunsOf(const std::vector<uint8_t> &cells) {
+  std::vector<Clue> runs;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const uint8_t v = cells[i] & 0x0F;
+    if (v == cell::White) continue;
+    if (i > 0 && (cells[i - 1] & 0x0F) == v)
+      ++runs.back().number;
+    else
+      runs.push_back(Clue{1, v, false});
+  }
+  return runs;
+}
+
+TEST(PuzzleModel, ComputeCluesFromPictureWithLinesLongerThanTheirArea) {
+  // A file can bring column clues the column area does not hold yet (here 2 in an area
+  // of 1) while a row of the picture makes the row area grow: no line may be trimmed
+  // and the grid stays.
+  PuzzleModel m = WithPicture({"0.0", "...", "0.0"});
+  m.SetClueAreaSizes(1, 1);
+  m.colLines[0].clues = {{1, 0, false}, {1, 0, false}};
+  m.colLines[2].clues = m.colLines[0].clues;
+  EXPECT_TRUE(m.ComputeCluesFromPicture());
+  ASSERT_TRUE(m.HasGrid());
+  EXPECT_EQ(m.rowClueSlots, 2);
+  EXPECT_EQ(m.colClueSlots, 2);
+  EXPECT_EQ(Reading(m.colLines[0]), "1:0 1:0");
+  EXPECT_EQ(Reading(m.rowLines[2]), "1:0 1:0");
+
+  // A grid that is not of the model's size is no picture of it; missing lines are made.
+  PuzzleModel odd = WithPicture({"00", "0."});
+  odd.grid.pop_back();
+  EXPECT_FALSE(odd.ComputeCluesFromPicture());
+  odd.grid.push_back(0);
+  odd.rowLines.pop_back();
+  odd.colLines.clear();
+  odd.ComputeCluesFromPicture();
+  EXPECT_EQ(Reading(odd.rowLines[1]), "2:0");
+  EXPECT_EQ(Reading(odd.colLines[1]), "2:0");
+}
+
+TEST(PuzzleModel, ComputeCluesFromPictureOnRandomPictures) {
+  std::mt19937 rng(20261218);
+  for (int round = 0; round < 400; ++round) {
+    const int w = std::uniform_int_distribution<int>(1, round % 10 == 0 ? 80 : 12)(rng);
+    const int h = std::uniform_int_distribution<int>(1, round % 10 == 5 ? 80 : 12)(rng);
+    PuzzleModel m;
+    m.width = w;
+    m.height = h;
+    m.rowLines.assign(static_cast<size_t>(h), ClueLine{});
+    m.colLines.assign(static_cast<size_t>(w), ClueLine{});
+    // Cells of any byte value (colours, white, crosses and flags alike), with some runs.
+    const int colours = std::uniform_int_distribution<int>(1, 16)(rng);
+    m.grid.resize(static_cast<size_t>(w) * h);
+    for (auto &c : m.grid) {
+      const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+      c = pick < 4   ? cell::White
+          : pick < 8 ? static_cast<uint8_t>(std::uniform_int_distribution<int>(0, colours - 1)(rng))
+                     : static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng));
+    }
+    // Stale clues of any count and clue areas of any size.
+    for (auto *lines : {&m.rowLines, &m.colLines})
+      for (auto &l : *lines)
+        l.clues.assign(static_cast<size_t>(std::uniform_int_distribution<int>(0, 6)(rng)), Clue{1, 0, false});
+    const int rowSlots = std::uniform_int_distribution<int>(0, 6)(rng);
+    const int colSlots = std::uniform_int_distribution<int>(0, 6)(rng);
+    m.rowClueSlots = rowSlots;
+    m.colClueSlots = colSlots;
+    const Grid picture = m.grid;
+
+    const bool grew = m.ComputeCluesFromPicture();
+    ASSERT_EQ(m.grid, picture) << "round " << round;
+    size_t rowMost = 0, colMost = 0;
+    for (int r = 0; r < h; ++r) {
+      const std::vector<uint8_t> cells(picture.begin() + r * w, picture.begin() + (r + 1) * w);
+      ASSERT_EQ(m.rowLines[static_cast<size_t>(r)].clues, RunsOf(cells)) << "round " << round << " row " << r;
+      ASSERT_TRUE(m.rowLines[static_cast<size_t>(r)].Fits(w));
+      rowMost = std::max(rowMost, m.rowLines[static_cast<size_t>(r)].clues.size());
+    }
+    for (int c = 0; c < w; ++c) {
+      std::vector<uint8_t> cells;
+      for (int r = 0; r < h; ++r) cells.push_back(picture[static_cast<size_t>(r * w + c)]);
+      ASSERT_EQ(m.colLines[static_cast<size_t>(c)].clues, RunsOf(cells)) << "round " << round << " column " << c;
+      ASSERT_TRUE(m.colLines[static_cast<size_t>(c)].Fits(h));
+      colMost = std::max(colMost, m.colLines[static_cast<size_t>(c)].clues.size());
+    }
+    EXPECT_EQ(m.rowClueSlots, std::max<int>(rowSlots, static_cast<int>(rowMost)));
+    EXPECT_EQ(m.colClueSlots, std::max<int>(colSlots, static_cast<int>(colMost)));
+    EXPECT_EQ(grew, static_cast<int>(rowMost) > rowSlots || static_cast<int>(colMost) > colSlots);
+  }
+}
+
+TEST(PuzzleModel, InsertClueRefusesANegativePosition) {
+  PuzzleModel m;
+  m.Resize(5, 5);
+  ASSERT_TRUE(m.InsertClue(true, 0, 0, 1, 0, false));
+  m.GetGrid(true);
+  for (int n : {-1, -2, -1000}) {
+    EXPECT_FALSE(m.InsertClue(true, 0, n, 1, 1, false)) << n;
+    EXPECT_FALSE(m.InsertClue(false, 0, n, 1, 1, false)) << n;
+  }
+  EXPECT_EQ(FromGrid(m, true, 0), "1:0");
+  EXPECT_EQ(m.colLines[0].Count(), 0);
+  EXPECT_TRUE(m.HasGrid()) << "a refusal changes nothing";
 }
 
 TEST(PuzzleModel, CheckColourSumsOrderAndContent) {
