@@ -50,6 +50,11 @@ void DocumentUi::ShowFileError(const std::string &text, const std::string &capti
   ShowMessage({std::nullopt, text, caption, MessageIcon::Error, MessageButtons::Ok, Answer::Ok});
 }
 
+void DocumentUi::NewerVersionNotice() {
+  ShowMessage(Message(StrId::NewerVersionNotice, std::string(Str(StrId::NoticeCaption)), MessageIcon::Warning,
+                      MessageButtons::Ok));
+}
+
 void DocumentUi::CannotCreateDocument() {
   ShowMessage(Message(StrId::CannotCreateDocument, "", MessageIcon::Error, MessageButtons::Ok));
 }

@@ -149,6 +149,8 @@ class DocumentUi {
   virtual Answer AskSaveChanges(const std::string &title);
   // A file that could not be read or written.
   virtual void ShowFileError(const std::string &text, const std::string &caption);
+  // "Внимание!": the file needs a newer version of the program.
+  virtual void NewerVersionNotice();
   // CannotCreateDocument, no template for a new puzzle.
   virtual void CannotCreateDocument();
   // OpenDefaultStyleInstead (style dialog, "Настроить"): true to close it and open the default style dialog.

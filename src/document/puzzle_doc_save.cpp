@@ -86,7 +86,9 @@ bool CPuzzleDoc::openDocument(const std::string &path) {
   d.model.palette = model_.palette;
   FileKind kind = fileKind;
   std::string error;
-  if (!LoadPuzzleFile(path, d, kind, error)) {
+  bool newerVersion = false;
+  if (!LoadPuzzleFile(path, d, kind, error, &newerVersion)) {
+    if (newerVersion) s_.ui.NewerVersionNotice();
     s_.ui.ShowFileError(error, "");
     return false;
   }

@@ -12,7 +12,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 bool ReadNative(const Bytes &b, PuzzleFileData &d, std::string &e) {
-  return ReadNativePuzzle(b, d, e);
+  bool newer = false;
+  const bool ok = ReadNativePuzzle(b, d, e, &newer);
+  d.newerVersion = newer;
+  return ok;
 }
 bool WriteNative(PuzzleFileData &d, Bytes &b, std::string &e) {
   return WriteNativePuzzle(d, b, e);

@@ -120,7 +120,8 @@ const char *ExtensionOf(FileKind kind) {
 }
 
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
-                     std::string &error) {
+                     std::string &error, bool *newerVersion) {
+  if (newerVersion) *newerVersion = false;
   if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   // A compound file is always the native format, whatever its name; a .jcd name that is
   // not one goes to the native reader too, which also reads a bare "Contents" stream.
@@ -138,6 +139,7 @@ bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name,
   data.model.variantLimit = out.model.variantLimit;
   std::string why;
   const bool ok = FormatOf(found)->read(bytes, data, why);
+  if (newerVersion) *newerVersion = data.newerVersion;
   if (!ok) {
     error = why.empty() ? std::string(Str(StrId::ErrCannotOpen)) : why;
     return false;
@@ -147,9 +149,11 @@ bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name,
   return true;
 }
 
-bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error) {
+bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error,
+                    bool *newerVersion) {
+  if (newerVersion) *newerVersion = false;
   std::vector<uint8_t> bytes;
-  return ReadFileBytes(path, bytes, error) && LoadPuzzleBytes(bytes, path, out, kind, error);
+  return ReadFileBytes(path, bytes, error) && LoadPuzzleBytes(bytes, path, out, kind, error, newerVersion);
 }
 
 SaveRefusalReason SaveRefusal(const PuzzleModel &m, FileKind kind) {

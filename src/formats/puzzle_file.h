@@ -56,6 +56,9 @@ struct PuzzleFileData {
   std::vector<AchievementRecord> achievements;
   SummaryInfo summary;
   bool hasSummary = false;
+  // Set by the native reader when the file is of a newer version than this program reads
+  // (the read then fails); the caller tells the user to update.
+  bool newerVersion = false;
 };
 
 // The kind for a file name's extension (case-insensitive); false when unknown.
@@ -66,10 +69,12 @@ const char *ExtensionOf(FileKind kind);
 // Reads a file into `out`. The format is chosen from the content and the extension;
 // `kind` receives it. On failure returns false with a one-line message in `error`
 // and leaves `out` untouched.
-bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error);
+// `newerVersion`, when given, tells whether a failed file was made by a newer version.
+bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error,
+                    bool *newerVersion = nullptr);
 // Same on bytes already in memory; `name` gives the extension.
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
-                     std::string &error);
+                     std::string &error, bool *newerVersion = nullptr);
 
 // Why `model` may not be saved as `kind`: not refused when it may; refused with the text
 // RefuseColour, RefuseNoPicture or RefuseSolvingMode; refused without a text for a kind

@@ -8,6 +8,7 @@
 #include "formats/native_format.h"
 #include "common/format_text.h"
 #include "document/puzzle_doc_fakes.h"
+#include "formats/cfb.h"
 #include "formats/archive.h"
 #include "formats/failing_ops.h"
 
@@ -63,6 +64,40 @@ TEST_F(DocSave, NonPuzzlesAreSavedAsNonText) {
   doc.enterSolving(&view);
   EXPECT_FALSE(doc.save()) << "a game in progress is refused, as by the other text formats";
   EXPECT_EQ(ReadBytes(folder.File("p.non")), before);
+}
+
+// A .jcd of a version newer than this program reads: the notice to update, then the
+// refusal, and the document stays as it was.
+TEST_F(DocSave, ANewerVersionAsksToUpdate) {
+  std::vector<uint8_t> file;
+  const std::vector<uint8_t> contents{6, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0};
+  ASSERT_TRUE(WriteCompoundFile({{u"Contents", contents}}, file));
+  {
+    std::FILE *out = std::fopen(folder.File("new.jcd").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+  }
+  const Grid before = doc.model().grid;
+  EXPECT_FALSE(doc.openDocument(folder.File("new.jcd")));
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[0].id, StrId::NewerVersionNotice);
+  EXPECT_EQ(f.ui.messages[0].text, "Чтобы открыть этот файл, необходимо обновить версию программы.");
+  EXPECT_EQ(f.ui.messages[0].caption, "Внимание!");
+  EXPECT_EQ(f.ui.messages[1].text, "Неизвестный формат файла.");
+  EXPECT_EQ(doc.model().grid, before);
+
+  // An older version that is merely damaged gives no such notice.
+  std::vector<uint8_t> damaged;
+  ASSERT_TRUE(WriteCompoundFile({{u"Contents", {5, 0, 0, 0, 0, 0}}}, damaged));
+  std::FILE *out = std::fopen(folder.File("bad.jcd").c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(damaged.data(), 1, damaged.size(), out);
+  std::fclose(out);
+  f.ui.messages.clear();
+  EXPECT_FALSE(doc.openDocument(folder.File("bad.jcd")));
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_NE(f.ui.messages[0].id, StrId::NewerVersionNotice);
 }
 
 TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
