@@ -96,6 +96,7 @@ bool CPuzzleDoc::openDocument(const std::string &path) {
   openedAt = s_.env.Now();
   if (!hasResources_) buildDrawingResources();
   takeFileData(std::move(d), kind);
+  refreshMarks();
   clearUndo();
   styleIsDefault = false;
   applyDefaultStyleAfterLoad();

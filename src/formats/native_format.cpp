@@ -92,8 +92,10 @@ class ContentsReader {
       m_.snapshot.push_back(std::move(extra));
     }
     if (!in_.Ok()) return Fault::Format;
+    // The marks of a game are the marking option's business, which the reader does not
+    // know: the lines are checked without them, and the document marks by the option.
     if (m_.solvingMode)
-      LineSolver::CheckAllLines(m_, true, false);
+      LineSolver::CheckAllLines(m_, false, false);
     else
       m_.ClearMarks();
 

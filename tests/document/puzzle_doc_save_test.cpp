@@ -100,6 +100,22 @@ TEST_F(DocSave, ANewerVersionAsksToUpdate) {
   EXPECT_NE(f.ui.messages[0].id, StrId::NewerVersionNotice);
 }
 
+// A game opens with its numbers marked by the marking option: automatic marking crosses
+// out what the grid satisfies, manual marking keeps the file's marks.
+TEST_F(DocSave, AGameOpensMarkedByTheMarkingOption) {
+  doc.enterSolving(&view);
+  for (int c = 0; c < 4; ++c) doc.model().Cell(0, c) = c < 2 ? 0 : cell::Cross;  // row 0 is "2"
+  doc.model().ClearMarks();
+  ASSERT_TRUE(SaveAsName("game.jcd"));
+  for (bool automatic : {false, true}) {
+    f.env.options.autoMarkNumbers = automatic;
+    CPuzzleDoc other(f.Services(&ops));
+    ASSERT_TRUE(other.openDocument(folder.File("game.jcd")));
+    ASSERT_TRUE(other.model().solvingMode);
+    EXPECT_EQ(other.model().rowLines[0].clues[0].done, automatic) << (automatic ? "automatic" : "manual");
+  }
+}
+
 TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
   SetPicture(doc, {"#4..", "#...", "..44"});
   EXPECT_FALSE(SaveAsName("a.jce"));

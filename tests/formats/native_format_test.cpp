@@ -369,7 +369,8 @@ TEST(NativeFormat, ReadsEveryVersion) {
 }
 
 TEST(NativeFormat, MarksOfFilesWithoutThem) {
-  // Solving: the lines are checked, so the finished row 0 (2 of 2 cells) gets its mark.
+  // The reader leaves the marks of a file without them to the document, which marks by
+  // the marking option; the lines are still checked for errors.
   for (bool solving : {false, true}) {
     Fields f;
     f.version = 2;
@@ -377,8 +378,9 @@ TEST(NativeFormat, MarksOfFilesWithoutThem) {
     PuzzleFileData d;
     std::string error;
     ASSERT_TRUE(ReadNativePuzzle(Build(f), d, error)) << error;
-    EXPECT_EQ(d.model.rowLines[0].clues[0].done, solving);
-    EXPECT_EQ(d.model.colLines[0].clues[0].done, solving);
+    EXPECT_FALSE(d.model.rowLines[0].clues[0].done);
+    EXPECT_FALSE(d.model.colLines[0].clues[0].done);
+    EXPECT_FALSE(d.model.rowLines[0].error);
   }
 }
 
