@@ -8,7 +8,7 @@ namespace quadrill {
 namespace {
 
 MessageRequest Message(StrId id, const std::string &caption, MessageIcon icon, MessageButtons buttons) {
-  return {id, std::string(Str(id)), caption, icon, buttons, buttons == MessageButtons::Ok ? Answer::Ok : Answer::Yes};
+  return {id, std::string(Str(id)), caption, "", icon, buttons, buttons == MessageButtons::Ok ? Answer::Ok : Answer::Yes};
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ bool DocumentUi::AskRunIgnoringErrors(const std::string &caption) {
 }
 
 void DocumentUi::ShowSolveResult(StrId id, const std::string &text, const std::string &caption) {
-  ShowMessage({id, text, caption, MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
+  ShowMessage({id, text, caption, "", MessageIcon::Information, MessageButtons::Ok, Answer::Ok});
 }
 
 void DocumentUi::NoStepHint(const std::string &caption) {
@@ -43,11 +43,11 @@ Answer DocumentUi::AskSaveChanges(const std::string &title) {
   const std::string_view format = Str(StrId::AskSaveChanges);
   const size_t at = format.find("%1");
   std::string text = std::string(format.substr(0, at)) + title + std::string(format.substr(at + 2));
-  return ShowMessage({std::nullopt, text, "", MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Yes});
+  return ShowMessage({std::nullopt, text, "", "", MessageIcon::Question, MessageButtons::YesNoCancel, Answer::Yes});
 }
 
-void DocumentUi::ShowFileError(const std::string &text, const std::string &caption) {
-  ShowMessage({std::nullopt, text, caption, MessageIcon::Error, MessageButtons::Ok, Answer::Ok});
+void DocumentUi::ShowFileError(const FileErrorText &error, const std::string &caption) {
+  ShowMessage({std::nullopt, error.text, caption, error.details, MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
 }
 
 void DocumentUi::NewerVersionNotice() {

@@ -21,6 +21,7 @@ struct MessageRequest {
   std::optional<StrId> id;
   std::string text;
   std::string caption;
+  std::string details;  // shown on request below the text (a technical reason)
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
   Answer defaultAnswer = Answer::Ok;
@@ -148,7 +149,9 @@ class DocumentUi {
   // AskSaveChanges with the plain title.
   virtual Answer AskSaveChanges(const std::string &title);
   // A file that could not be read or written.
-  virtual void ShowFileError(const std::string &text, const std::string &caption);
+  // A file that could not be read or written: the message with the exclamation icon, the
+  // technical reason in its details.
+  virtual void ShowFileError(const FileErrorText &error, const std::string &caption);
   // "Внимание!": the file needs a newer version of the program.
   virtual void NewerVersionNotice();
   // CannotCreateDocument, no template for a new puzzle.

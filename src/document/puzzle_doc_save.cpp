@@ -89,7 +89,7 @@ bool CPuzzleDoc::openDocument(const std::string &path) {
   bool newerVersion = false;
   if (!LoadPuzzleFile(path, d, kind, error, &newerVersion)) {
     if (newerVersion) s_.ui.NewerVersionNotice();
-    s_.ui.ShowFileError(error, "");
+    s_.ui.ShowFileError(ExplainFileError(error, path), "");
     return false;
   }
   summary = SummaryInfo{};
@@ -135,7 +135,7 @@ bool CPuzzleDoc::writeFile(const std::string &path, FileKind kind) {
   PuzzleFileData d = fileData();
   std::string error;
   if (!SavePuzzleFile(path, d, kind, error, s_.fileOps ? *s_.fileOps : SystemFileWriteOps())) {
-    s_.ui.ShowFileError(error, "");
+    s_.ui.ShowFileError(ExplainFileError(error, path), "");
     return false;
   }
   return true;

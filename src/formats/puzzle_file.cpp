@@ -149,6 +149,26 @@ bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name,
   return true;
 }
 
+FileErrorText ExplainFileError(const std::string &error, const std::string &path) {
+  // The one-line texts are a table text followed by " (reason)".
+  const auto split = [&](std::string_view lead) -> std::optional<FileErrorText> {
+    if (error.rfind(lead, 0) != 0) return std::nullopt;
+    std::string rest = error.substr(lead.size());
+    if (rest.size() >= 3 && rest.rfind(" (", 0) == 0 && rest.back() == ')') rest = rest.substr(2, rest.size() - 3);
+    return FileErrorText{std::string(lead), rest};
+  };
+  const std::string_view missing = Str(StrId::FileNotFound);
+  const std::string_view missingLead = missing.substr(0, missing.find(" ("));
+  if (error.rfind(missingLead, 0) == 0) {
+    const size_t slash = path.find_last_of('/');
+    const std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    return {FormatStr(StrId::FileNotFoundMessage, {PrintablePath(title)}), ""};
+  }
+  for (StrId lead : {StrId::ErrCannotOpen, StrId::ErrUnknownFormat, StrId::ErrCannotSave})
+    if (auto parts = split(Str(lead))) return *parts;
+  return {error, ""};
+}
+
 bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind, std::string &error,
                     bool *newerVersion) {
   if (newerVersion) *newerVersion = false;

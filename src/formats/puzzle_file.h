@@ -76,6 +76,18 @@ bool LoadPuzzleFile(const std::string &path, PuzzleFileData &out, FileKind &kind
 bool LoadPuzzleBytes(const std::vector<uint8_t> &bytes, const std::string &name, PuzzleFileData &out, FileKind &kind,
                      std::string &error, bool *newerVersion = nullptr);
 
+// A file error as a window shows it: the message the user reads and, for the message's
+// details, the technical reason the one-line form carries in brackets.
+struct FileErrorText {
+  std::string text;
+  std::string details;
+  bool operator==(const FileErrorText &) const = default;
+};
+// Splits what LoadPuzzleFile or SavePuzzleFile reported: "Невозможно открыть документ.
+// (reason)" gives the first sentence and the reason; a missing file gives the three-line
+// text with the file's name.
+FileErrorText ExplainFileError(const std::string &error, const std::string &path);
+
 // Why `model` may not be saved as `kind`: not refused when it may; refused with the text
 // RefuseColour, RefuseNoPicture or RefuseSolvingMode; refused without a text for a kind
 // that is no format.

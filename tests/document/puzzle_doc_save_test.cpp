@@ -116,6 +116,40 @@ TEST_F(DocSave, AGameOpensMarkedByTheMarkingOption) {
   }
 }
 
+// Opening shows the texts of the formats with the exclamation icon; the technical reason
+// goes into the details, and a missing file gets the three-line text with its name.
+TEST_F(DocSave, OpenErrorsShowTheirTextsAndKeepTheReasonInTheDetails) {
+  struct Case {
+    const char *name;
+    std::vector<uint8_t> bytes;  // empty: the file does not exist
+    std::string text;
+    bool details;
+  };
+  const std::vector<Case> cases = {
+      {"gone.jcd", {}, "gone.jcd\nНевозможно найти файл.\nПроверьте, что вы ввели верный путь и имя файла.", false},
+      {"junk.jc", {1, 2, 3}, "Неизвестный формат файла.", true},
+      {"big.non", std::vector<uint8_t>{'w', 'i', 'd', 't', 'h', ' ', '9', '0', '0', '\n'}, "", true},
+  };
+  for (const Case &c : cases) {
+    if (!c.bytes.empty()) {
+      std::FILE *out = std::fopen(folder.File(c.name).c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+      std::fclose(out);
+    }
+    f.ui.messages.clear();
+    EXPECT_FALSE(doc.openDocument(folder.File(c.name))) << c.name;
+    ASSERT_EQ(f.ui.messages.size(), 1u) << c.name;
+    const MessageRequest &m = f.ui.messages[0];
+    EXPECT_EQ(m.icon, MessageIcon::Warning) << c.name;
+    if (!c.text.empty()) {
+      EXPECT_EQ(m.text, c.text) << c.name;
+    }
+    EXPECT_EQ(m.text.find('('), std::string::npos) << c.name << ": " << m.text;
+    EXPECT_EQ(!m.details.empty(), c.details) << c.name << ": " << m.details;
+  }
+}
+
 TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
   SetPicture(doc, {"#4..", "#...", "..44"});
   EXPECT_FALSE(SaveAsName("a.jce"));
@@ -237,8 +271,9 @@ TEST_F(DocSave, AFailedWriteLeavesTheOldFileExactlyAsItWas) {
     EXPECT_EQ(ReadBytes(folder.File("keep.jcd")), original) << static_cast<int>(step);
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"keep.jcd"}) << "no temporary file stays";
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(f.ui.messages[0].text.rfind("Невозможно сохранить документ.", 0), 0u) << f.ui.messages[0].text;
+    EXPECT_EQ(f.ui.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(f.ui.messages[0].text, "Невозможно сохранить документ.");
+    EXPECT_FALSE(f.ui.messages[0].details.empty()) << "the reason is in the details";
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(doc.pathName(), folder.File("keep.jcd"));
   }
@@ -258,9 +293,10 @@ TEST_F(DocSave, AReadOnlyFileIsRefusedWithTheSafeWriteMessage) {
   f.ui.messages.clear();
   EXPECT_FALSE(doc.save());
   ASSERT_EQ(f.ui.messages.size(), 1u);
-  // The same text quadrill-cli prints after the file name.
-  EXPECT_EQ(f.ui.messages[0].text, std::string("Невозможно сохранить документ.") + " (" +
-                                       FormatStr(StrId::SafeWriteReadOnly, {folder.File("ro.jcd")}) + ")");
+  // What quadrill-cli prints on one line after the file name: the message, and its reason
+  // in the details.
+  EXPECT_EQ(f.ui.messages[0].text, "Невозможно сохранить документ.");
+  EXPECT_EQ(f.ui.messages[0].details, FormatStr(StrId::SafeWriteReadOnly, {folder.File("ro.jcd")}));
   EXPECT_EQ(ReadBytes(folder.File("ro.jcd")), original);
   EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"ro.jcd"});
   EXPECT_TRUE(doc.isModified());

@@ -72,6 +72,7 @@ QtDocumentUi::QtDocumentUi(std::function<QWidget *()> owner, std::function<bool(
 
 Answer QtDocumentUi::ShowMessage(const MessageRequest &m) {
   QMessageBox box(ToQt(m.icon), Caption(m.caption), ToQString(m.text), QMessageBox::NoButton, Owner());
+  if (!m.details.empty()) box.setDetailedText(ToQString(m.details));
   QAbstractButton *yes = nullptr, *no = nullptr, *cancel = nullptr, *ok = nullptr;
   if (m.buttons == MessageButtons::Ok) {
     ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
