@@ -1,7 +1,9 @@
 // The quadrill program: the application object's run from start-up to exit.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 #include "app/qt/main_frame.h"
@@ -13,6 +15,10 @@ int main(int argc, char *argv[]) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quadrill"));
   QApplication::setOrganizationName(QStringLiteral("Kelvarin"));
+  // The interface is Russian, so Qt's own buttons and dialogs speak Russian too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   const quadrill::CommandLine commandLine = quadrill::ParseCommandLine(QApplication::arguments());
   quadrill::QuadrillApp app(commandLine);
   if (const auto code = app.Start()) {
