@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -222,7 +223,11 @@ bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
   auto *title = new QLineEdit(ToQString(d.title));
   auto *author = new QLineEdit(ToQString(d.author));
   auto *subject = new QLineEdit(ToQString(d.subject));
-  auto *comments = new QLineEdit(ToQString(d.comments));
+  // The comment of a new puzzle alone is a long line with an address: a few lines of room.
+  auto *comments = new QPlainTextEdit(ToQString(d.comments));
+  comments->setTabChangesFocus(true);
+  comments->setMinimumWidth(comments->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 72);
+  comments->setFixedHeight(comments->fontMetrics().lineSpacing() * 4 + 12);
   form->addRow(ToQString(Str(StrId::PropertiesTitle)), title);
   form->addRow(ToQString(Str(StrId::PropertiesAuthor)), author);
   form->addRow(ToQString(Str(StrId::PropertiesSubject)), subject);
@@ -239,7 +244,7 @@ bool QtDocumentUi::EditProperties(PropertiesDialog &d) {
   d.title = title->text().toStdString();
   d.author = author->text().toStdString();
   d.subject = subject->text().toStdString();
-  d.comments = comments->text().toStdString();
+  d.comments = comments->toPlainText().toStdString();
   return true;
 }
 

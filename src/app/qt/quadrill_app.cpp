@@ -9,6 +9,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
@@ -27,6 +30,19 @@
 static void InitProgramResources() { Q_INIT_RESOURCE(quadrill); }
 
 namespace quadrill {
+
+namespace {
+
+// The user's login name, the author of new puzzles: the environment's when it names one, else
+// the account's (a program started without a login shell may have neither USER nor LOGNAME).
+std::string LoginName() {
+  for (const char *variable : {"USER", "LOGNAME"})
+    if (const char *name = std::getenv(variable); name && *name) return name;
+  if (const passwd *account = getpwuid(getuid()); account && account->pw_name) return account->pw_name;
+  return {};
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments) {
   CommandLine c;
@@ -115,8 +131,7 @@ std::optional<int> QuadrillApp::Start() {
   // 10. The options.
   const std::string dataFolder = programFolder_.toStdString();
   LoadOptions(*store_, dataFolder, options_, players_);
-  const char *user = std::getenv("USER");
-  env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, user ? user : "", dataFolder);
+  env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, LoginName(), dataFolder);
   ui_ = std::make_unique<QtDocumentUi>([this]() -> QWidget * { return frame_.get(); },
                                        [this] { return frame_ && frame_->ActiveView() != nullptr; },
                                        [this]() -> PlayerList & { return players_; });

@@ -1,10 +1,13 @@
 // Widget tests of the program: start-up, a command-line file, solving by clicks, the dialog commands, exit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +371,41 @@ TEST_F(QuadrillAppTest, ClosingTheOptionsDialogTakesThePagesAndWritesTheBlob) {
             app.store().ReadBinary(kProfileKey, kOptionsValue)->size());
   // Registered again afterwards.
   EXPECT_TRUE(QFile::exists(dir_.path() + "/data/mime/packages/quadrill.xml"));
+  app.Exit();
+}
+
+// "Свойства": the comment has room for a few lines, a new puzzle's long one shows whole,
+// and what is typed is kept on OK.
+TEST_F(QuadrillAppTest, ThePropertiesDialogHasRoomForTheComment) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  app.options().chooseModeForNewPuzzle = false;
+  app.newFile();
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
+  CPuzzleDoc &doc = app.frame()->ChildFrames().front()->document();
+  const std::string comment = doc.summary.comments;
+  ASSERT_FALSE(comment.empty());
+  EXPECT_FALSE(doc.summary.author.empty()) << "a new puzzle's author is the user's login name";
+  bool seen = false;
+  ModalHandler handler([&](QDialog &dialog) {
+    auto *edit = dialog.findChild<QPlainTextEdit *>();
+    ASSERT_NE(edit, nullptr);
+    seen = true;
+    EXPECT_EQ(edit->toPlainText().toStdString(), comment);
+    EXPECT_GE(edit->viewport()->width() - 2 * edit->document()->documentMargin(),
+              edit->fontMetrics().horizontalAdvance(edit->toPlainText()))
+        << "the whole comment of a new puzzle fits on its line";
+    if (const char *shot = std::getenv("QUADRILL_SHOTS"))
+      dialog.grab().save(QString::fromUtf8(shot) + QStringLiteral("/properties.png"));
+    edit->setPlainText(QStringLiteral("Первая строка\nвторая"));
+    for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+      if (b->text() == QStringLiteral("OK")) b->click();
+  });
+  app.frame()->OnCommand(Command::Properties);
+  ASSERT_TRUE(handler.seen());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(doc.summary.comments, "Первая строка\nвторая");
+  doc.setModified(false);
   app.Exit();
 }
 
