@@ -6,7 +6,6 @@
 #include "formats/archive.h"
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
-#include "formats/file_formats.h"
 #include "document/solver_control.h"
 
 namespace quadrill {
@@ -177,10 +176,6 @@ bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
     fileKind = FileKind::Native;
   } else if (const CPuzzleDocTemplate *t = TemplateForExtension(PuzzleTemplates(), extension)) {
     fileKind = t->fileKind;
-  } else if (const FileFormat *f = FormatForExtension(std::string_view(extension).substr(1));
-             f && extension.substr(1) == f->extension) {
-    // A format without a template (.non) is still written by its own writer.
-    fileKind = f->kind;
   }
   if (!canSaveAs(fileKind)) return false;
   // A failed write leaves the target untouched and removes its temporary file, so there

@@ -68,7 +68,7 @@ const FileFormat kFormats[] = {
      ModelWriter<const PuzzleModel, WriteJcross>, kJcross},
     {FileKind::De, "de", StrId::TemplateDe, 6, kOctets, ModelReader<ReadDe>, ModelWriter<PuzzleModel, WriteDe>,
      kMonoPicture},
-    {FileKind::Non, "non", std::nullopt, -1, kText, ReadNonFile, WriteNonFile, kNon},
+    {FileKind::Non, "non", StrId::TemplateNon, -1, kText, ReadNonFile, WriteNonFile, kNon},
 };
 
 char Lower(char c) {

@@ -18,10 +18,11 @@ const std::string kEntries =
     "Компактные картинки (*.jce)|.jce|"
     "Файлы кроссвордов JCR (*.jcr)|.jcr|"
     "Файлы кроссвордов (*.jcross)|.jcross|"
-    "Файлы кроссвордов DE (*.de)|.de|";
+    "Файлы кроссвордов DE (*.de)|.de|"
+    "Файлы кроссвордов NON (*.non)|.non|";
 const std::string kAllFiles = "Все файлы (*.*)|.*||";
 
-TEST(DocTemplates, EightTemplatesInRegistrationOrder) {
+TEST(DocTemplates, TheTemplatesInRegistrationOrderThenNon) {
   struct Want {
     int resource;
     FileKind kind;
@@ -34,6 +35,7 @@ TEST(DocTemplates, EightTemplatesInRegistrationOrder) {
       {131, FileKind::Cwd, 2, ".cwd", "QDRCWD.Document"},          {132, FileKind::Jcw, 3, ".jcw", "QDRJCW.Document"},
       {133, FileKind::Jce, 4, ".jce", "QDRJCE.Document"},          {134, FileKind::Jcr, 8, ".jcr", "QDRJCR.Document"},
       {136, FileKind::Jcross, 9, ".jcross", "QDRJCROSS.Document"}, {135, FileKind::De, 6, ".de", "QDRDE.Document"},
+      {static_cast<int>(StrId::TemplateNon), FileKind::Non, -1, ".non", "QDRNON.Document"},
   };
   const auto &templates = PuzzleTemplates();
   ASSERT_EQ(templates.size(), std::size(want));
@@ -59,7 +61,7 @@ TEST(DocTemplates, FilterStrings) {
   const auto &templates = PuzzleTemplates();
   std::string ext;
   EXPECT_EQ(BuildFilterString(templates, true, nullptr, ext),
-            "Японские кроссворды (все форматы)|.jcd;.jc;.cwd;.jcw;.jce;.jcr;.jcross;.de|" + kEntries + kAllFiles);
+            "Японские кроссворды (все форматы)|.jcd;.jc;.cwd;.jcw;.jce;.jcr;.jcross;.de;.non|" + kEntries + kAllFiles);
   EXPECT_EQ(ext, "jcd");
   EXPECT_EQ(BuildFilterString(templates, false, nullptr, ext), "Японские кроссворды (*.jcd)|.jcd|" + kAllFiles);
   EXPECT_EQ(ext, "jcd");
@@ -71,7 +73,8 @@ TEST(DocTemplates, ExtensionsMatchExactly) {
   const auto &templates = PuzzleTemplates();
   EXPECT_EQ(TemplateForExtension(templates, ".jcross")->fileKind, FileKind::Jcross);
   EXPECT_EQ(TemplateForExtension(templates, ".de")->fileKind, FileKind::De);
-  for (const char *no : {".JCD", ".txt", "jcd", "", ".non"}) EXPECT_EQ(TemplateForExtension(templates, no), nullptr);
+  EXPECT_EQ(TemplateForExtension(templates, ".non")->fileKind, FileKind::Non);
+  for (const char *no : {".JCD", ".txt", "jcd", "", ".NON"}) EXPECT_EQ(TemplateForExtension(templates, no), nullptr);
 }
 
 TEST(DocTemplates, ProposedNamesAndInitialFolders) {

@@ -31,7 +31,7 @@ TEST(FileFormats, OneEntryPerKindAndExtension) {
     EXPECT_EQ(FormatForExtension(f.extension), &f);
   }
   EXPECT_EQ(kinds.size(), 9u);
-  EXPECT_EQ(templates, (std::set<int>{129, 130, 131, 132, 133, 134, 135, 136}));
+  EXPECT_EQ(templates, (std::set<int>{129, 130, 131, 132, 133, 134, 135, 136, static_cast<int>(StrId::TemplateNon)}));
   EXPECT_EQ(FormatOf(static_cast<FileKind>(1)), nullptr);
   EXPECT_EQ(FormatForExtension("JCROSS")->kind, FileKind::Jcross);
   EXPECT_EQ(FormatForExtension("jcd "), nullptr);
@@ -58,7 +58,7 @@ TEST(FileFormats, TemplateOrderAndStoredRegistrationLayout) {
     EXPECT_EQ(formats[i].registrationIndex, want[i].registrationIndex);
   }
   EXPECT_EQ(formats.back().kind, FileKind::Non);
-  EXPECT_FALSE(formats.back().templateString);
+  EXPECT_EQ(formats.back().templateString, StrId::TemplateNon) << ".non is offered in the prompts too";
   EXPECT_EQ(formats.back().registrationIndex, -1);
 }
 
