@@ -180,7 +180,7 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
   } else {
     const SolvedPuzzleFlow flow{plainTitle(), t, s_.env.Now()};
     const bool added = s_.ui.RunSolvedPuzzleFlow(flow, achievements);
-    if (!path_.empty()) save();
+    if (!path_.empty()) added ? saveKeepingBestTimes() : save();
     if (added) s_.env.RecordSolvedPuzzle(model_.width, model_.height, model_.ColourCount(), t);
   }
   s_.frame.SwitchSolvingBars(view, true);

@@ -120,7 +120,8 @@ class CPuzzleDoc final : private ProgressListener {
   bool saveDocument(const std::string &path);
   // The save flow: prompt when no path is given, the kind from the chosen extension,
   // the format check, then a write that replaces the file only when complete.
-  bool doSave(std::optional<std::string> path, bool replace);
+  // `proposed` is the name the prompt offers instead of the document's path.
+  bool doSave(std::optional<std::string> path, bool replace, const std::string &proposed = {});
   // Whether the puzzle can be written in `kind`; shows the refusal.
   bool canSaveAs(FileKind kind);
   // Save, Save As, Save Copy As, with the timer paused and the
@@ -261,7 +262,10 @@ class CPuzzleDoc final : private ProgressListener {
   void freshSummary();
   void takeFileData(PuzzleFileData &&data, FileKind kind);
   bool applyDefaultStyleAfterLoad();
-  bool saveCommand(std::optional<std::string> path, bool replace);
+  bool saveCommand(std::optional<std::string> path, bool replace, const std::string &proposed = {});
+  // After a game added best times: Save, or when the file's format has no room for them,
+  // Save As with the .jcd beside the file proposed, so that nothing earned is lost.
+  bool saveKeepingBestTimes();
   bool writeFile(const std::string &path, FileKind kind);
   std::vector<uint8_t> undoState() const;
   void restoreUndoState(const std::vector<uint8_t> &state);

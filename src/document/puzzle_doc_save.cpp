@@ -4,6 +4,7 @@
 
 #include "common/strings.h"
 #include "formats/archive.h"
+#include "formats/file_formats.h"
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
 #include "document/solver_control.h"
@@ -157,12 +158,12 @@ bool CPuzzleDoc::canSaveAs(FileKind kind) {
   return !refusal.refused;
 }
 
-bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
+bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace, const std::string &proposed) {
   std::string chosen;
   if (path) {
     chosen = *path;
   } else {
-    std::string name = path_;
+    std::string name = proposed.empty() ? path_ : proposed;
     if (name.empty() && replace) name = ProposedFileName(plainTitle());
     if (!s_.manager) return false;
     const CPuzzleDocTemplate *tmpl = s_.manager->templateForKind(fileKind);
@@ -189,11 +190,11 @@ bool CPuzzleDoc::doSave(std::optional<std::string> path, bool replace) {
   return true;
 }
 
-bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace) {
+bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace, const std::string &proposed) {
   const bool pauseHere = model_.solvingMode && !clock_.Paused() && !solverRunning_;
   if (pauseHere) toggleTimerPause();
   setTitle(plainTitle());
-  const bool ok = doSave(std::move(path), replace);
+  const bool ok = doSave(std::move(path), replace, proposed);
   updateTitle();
   if (pauseHere) toggleTimerPause();
   return ok;
@@ -201,6 +202,16 @@ bool CPuzzleDoc::saveCommand(std::optional<std::string> path, bool replace) {
 
 bool CPuzzleDoc::save() {
   return saveCommand(path_.empty() ? std::nullopt : std::optional(path_), true);
+}
+
+bool CPuzzleDoc::saveKeepingBestTimes() {
+  const FileFormat *format = FormatOf(fileKind);
+  if (!format || !format->save.dropsBestTimes) return save();
+  const size_t slash = path_.find_last_of('/');
+  const size_t dot = path_.find_last_of('.');
+  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path_.substr(0, dot)
+                                                                                                   : path_;
+  return saveCommand(std::nullopt, true, stem + "." + FormatOf(FileKind::Native)->extension);
 }
 
 bool CPuzzleDoc::saveAs() {

@@ -47,10 +47,10 @@ constexpr const char kText[] = "text/plain";
 // refused by every format whose reader would not give them back: all but the native
 // format and .jcross.
 constexpr SaveRule kNative{};
-constexpr SaveRule kMonoPicture{true, true, true, true};
-constexpr SaveRule kMonoClues{true, true, false, true};
-constexpr SaveRule kJcross{false, true, false, false};
-constexpr SaveRule kNon{false, true, false, true};
+constexpr SaveRule kMonoPicture{true, true, true, true, true};
+constexpr SaveRule kMonoClues{true, true, false, true, true};
+constexpr SaveRule kJcross{false, true, false, false, true};
+constexpr SaveRule kNon{false, true, false, true, true};
 
 const FileFormat kFormats[] = {
     {FileKind::Native, "jcd", StrId::TemplateJcd, 0, kOle, ReadNative, WriteNative, kNative},

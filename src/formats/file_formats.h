@@ -22,6 +22,8 @@ struct SaveRule {
   // A line whose clues do not fit its length (a file can bring one): the format's reader
   // would refuse it, drop clues or take the clues from the picture.
   bool refusesUnfitClues = false;
+  // The format has no room for the best times (nor the clock): saving loses them.
+  bool dropsBestTimes = false;
 };
 
 // Reads bytes into `data` (whose style, palette, search flag and variant limit hold what

@@ -150,6 +150,35 @@ TEST_F(DocSave, OpenErrorsShowTheirTextsAndKeepTheReasonInTheDetails) {
   }
 }
 
+// A game finished in a format without room for best times: instead of saving the file and
+// losing the new row, Save As offers the .jcd beside it, which keeps it.
+TEST_F(DocSave, BestTimesOfAForeignPuzzleGoIntoAJcdBesideIt) {
+  ASSERT_TRUE(SaveAsName("p.jcross"));
+  ASSERT_EQ(doc.fileKind, FileKind::Jcross);
+  const std::vector<uint8_t> foreign = ReadBytes(folder.File("p.jcross"));
+  doc.enterSolving(&view);
+  const std::vector<std::string> solution{"##..", "#...", "..##"};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c)
+      doc.model().Cell(r, c) = solution[static_cast<size_t>(r)][static_cast<size_t>(c)] == '#' ? 0 : cell::Cross;
+  f.ui.addRow = true;
+  f.ui.prompts.clear();
+  f.ui.paths.push_back(folder.File("p.jcd"));
+  ASSERT_TRUE(doc.checkCompletion(&view));
+  ASSERT_EQ(f.ui.prompts.size(), 1u) << "the save is offered as Save As";
+  const std::string offered = f.ui.prompts[0].initialFolder + "/" + f.ui.prompts[0].fileName;
+  EXPECT_TRUE(f.ui.prompts[0].fileName == "p.jcd" || f.ui.prompts[0].fileName == folder.File("p.jcd")) << offered;
+  EXPECT_EQ(ReadBytes(folder.File("p.jcross")), foreign) << "the foreign file stays as it was";
+  ASSERT_TRUE(HoldsKind("p.jcd", FileKind::Native));
+  PuzzleFileData back;
+  FileKind kind{};
+  std::string error;
+  ASSERT_TRUE(LoadPuzzleFile(folder.File("p.jcd"), back, kind, error)) << error;
+  ASSERT_EQ(back.achievements.size(), 1u);
+  EXPECT_EQ(back.achievements[0].name, "Игрок 1");
+  EXPECT_EQ(doc.pathName(), folder.File("p.jcd"));
+}
+
 TEST_F(DocSave, AColourPuzzleIsRefusedAsJceAndNothingIsWritten) {
   SetPicture(doc, {"#4..", "#...", "..44"});
   EXPECT_FALSE(SaveAsName("a.jce"));
