@@ -36,7 +36,11 @@ void DocumentUi::RefuseCloseWhileSolving(const std::string &mainCaption) {
 }
 
 void DocumentUi::RefuseFormat(StrId id, const std::string &caption) {
-  if (HasActiveView()) ShowMessage(Message(id, caption, MessageIcon::None, MessageButtons::Ok));
+  if (!HasActiveView()) return;
+  MessageRequest m = Message(id, caption, MessageIcon::None, MessageButtons::Ok);
+  // A game in progress is not lost for want of a format: say which one keeps it.
+  if (id == StrId::RefuseSolvingMode) m.text += "\n" + std::string(Str(StrId::GameKeptInJcd));
+  ShowMessage(m);
 }
 
 Answer DocumentUi::AskSaveChanges(const std::string &title) {

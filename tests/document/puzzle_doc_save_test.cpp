@@ -206,6 +206,9 @@ TEST_F(DocSave, SolvingModeIsRefusedAsCwdAndKeptAsJcd) {
   const Grid played = doc.model().grid;
   EXPECT_FALSE(SaveAsName("a.cwd"));
   EXPECT_EQ(f.ui.messages.at(0).id, StrId::RefuseSolvingMode);
+  EXPECT_EQ(f.ui.messages.at(0).text, std::string(Str(StrId::RefuseSolvingMode)) +
+                                          "\nХод решения и лучшие времена сохраняет формат .jcd (Японские кроссворды).")
+      << "the refusal says which format keeps the game";
   EXPECT_TRUE(FilesIn(folder.Path()).empty());
   ASSERT_TRUE(SaveAsName("a.jcd"));
   EXPECT_TRUE(doc.model().solvingMode);
