@@ -26,7 +26,13 @@ CPuzzleDoc::CPuzzleDoc(const DocServices &services, FileKind kind)
   // A clock that starts now keeps the elapsed time of a puzzle never played near zero.
   clock_.Start(s_.env.Now());
   setDefaultStyle();
-  if (!loadDefaultStyle()) saveDefaultStyle();
+  if (!loadDefaultStyle()) {
+    // A first start writes the built-in style as the default one; a default style that is
+    // there but cannot be read is left alone (the built-in style serves meanwhile), so
+    // nothing the user set is overwritten behind their back.
+    std::vector<uint8_t> stored;
+    if (!s_.env.LoadDefaultStyleBlob(stored)) saveDefaultStyle();
+  }
 }
 
 CPuzzleDoc::~CPuzzleDoc() {

@@ -84,7 +84,10 @@ bool CPuzzleDoc::loadDefaultStyle() {
 
 bool CPuzzleDoc::saveDefaultStyle() {
   styleIsDefault = true;
-  return s_.env.SaveDefaultStyleBlob(EncodeDefaultStyle(style, model_.palette));
+  // The blob holds only what the next document can read back.
+  PuzzleStyle valid = style;
+  MakeStyleValid(valid);
+  return s_.env.SaveDefaultStyleBlob(EncodeDefaultStyle(valid, model_.palette));
 }
 
 void CPuzzleDoc::buildDrawingResources() {

@@ -5,29 +5,6 @@
 
 namespace quadrill {
 
-namespace {
-
-constexpr uint32_t kMaxColour = 0xFFFFFF;
-constexpr int32_t kMaxPenStyle = 6;  // solid .. inside frame
-constexpr int32_t kMaxPenWidth = 32;
-constexpr int32_t kMaxFontHeight = 200;
-constexpr int32_t kMaxFontWeight = 1000;
-
-bool ValidColour(uint32_t c) {
-  return c <= kMaxColour;
-}
-
-bool ValidLine(const LineStyle &l) {
-  return l.width >= 0 && l.width <= kMaxPenWidth && l.style >= 0 && l.style <= kMaxPenStyle && ValidColour(l.colour);
-}
-
-bool ValidFont(const FontRecord &f) {
-  return f.height >= -kMaxFontHeight && f.height <= kMaxFontHeight && f.width >= 0 && f.width <= kMaxFontHeight &&
-         f.weight >= 0 && f.weight <= kMaxFontWeight;
-}
-
-}  // namespace
-
 std::vector<uint8_t> EncodeDefaultStyle(const PuzzleStyle &s, const std::array<uint32_t, kPaletteSize> &palette) {
   ArchiveWriter w;
   w.StyleLines(s);
@@ -57,9 +34,9 @@ bool DecodeDefaultStyle(std::span<const uint8_t> blob, bool blackAndWhite, Puzzl
   s.highlightLine = in.Line();
   s.pictureFrameLine = in.Line();
   s.numbersFont = in.Font();
-  if (!in.Ok() || s.highlightPeriod < 2 || s.highlightPeriod > 15 || !ValidFont(s.numbersFont)) return false;
+  if (!in.Ok() || !IsValidPeriod(s.highlightPeriod) || !IsValidFont(s.numbersFont)) return false;
   for (const LineStyle *l : {&s.frameLine, &s.gridLine, &s.highlightLine, &s.pictureFrameLine})
-    if (!ValidLine(*l)) return false;
+    if (!IsValidLine(*l)) return false;
 
   // Each group is read into a copy and kept only when it was complete and sound.
   PuzzleStyle taken = s;
@@ -80,13 +57,13 @@ bool DecodeDefaultStyle(std::span<const uint8_t> blob, bool blackAndWhite, Puzzl
     n.numbersBackColor = in.Colour();
     n.backgroundColor = in.Colour();
     for (uint32_t c : {n.monoCellColor, n.textColor1, n.textColor2, n.numbersBackColor, n.backgroundColor})
-      if (!ValidColour(c)) return false;
+      if (!IsValidColour(c)) return false;
     return true;
   });
   if (groupA) monoCell = taken.monoCellColor;
   bool groupD = false;
-  if (groupA && group([&](PuzzleStyle &n) { return ValidColour(n.cursorColor = in.Colour()); }) &&
-      group([&](PuzzleStyle &n) { return ValidColour(n.crossColor = in.Colour()); })) {
+  if (groupA && group([&](PuzzleStyle &n) { return IsValidColour(n.cursorColor = in.Colour()); }) &&
+      group([&](PuzzleStyle &n) { return IsValidColour(n.crossColor = in.Colour()); })) {
     groupD = group([&](PuzzleStyle &n) {
       n.monoInvertNumbers = in.Byte();
       return true;
@@ -94,7 +71,7 @@ bool DecodeDefaultStyle(std::span<const uint8_t> blob, bool blackAndWhite, Puzzl
     if (groupD)
       group([&](PuzzleStyle &n) {
         n.numbersGradient = in.Byte();
-        return ValidColour(n.numbersGradientColor = in.Colour());
+        return IsValidColour(n.numbersGradientColor = in.Colour());
       });
   }
   if (blackAndWhite) {

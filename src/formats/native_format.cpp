@@ -58,6 +58,9 @@ class ContentsReader {
     }
     if (!in_.Ok()) return Fault::Format;
     d_.style.reservedStyleByte = 1;
+    // Items no style may hold (a pen 40 pixels wide) fall back to the defaults, so that the
+    // style can also become the default style.
+    MakeStyleValid(d_.style);
     return Fault::None;
   }
 

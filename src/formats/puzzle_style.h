@@ -63,4 +63,14 @@ struct PuzzleStyle {
   bool operator==(const PuzzleStyle &) const = default;
 };
 
+// What a style may hold, for files and the default-style blob alike: pens of width 0-32 and
+// style 0-6, fonts up to 200 points high and of weight up to 1000, colours up to 0xFFFFFF,
+// a highlight period of 2-15.
+bool IsValidColour(uint32_t colour);
+bool IsValidLine(const LineStyle &line);
+bool IsValidFont(const FontRecord &font);
+bool IsValidPeriod(int32_t period);
+// Puts the default in place of every item the rule refuses; true when something changed.
+bool MakeStyleValid(PuzzleStyle &style);
+
 }  // namespace quadrill

@@ -39,6 +39,44 @@ TEST(DocStyle, ANewDocumentTakesTheStoredDefaultStyle) {
   EXPECT_TRUE(doc.styleIsDefault);
 }
 
+// A default style that cannot be read is not overwritten by a new document; and a puzzle's
+// style with items no style may hold (a pen 40 pixels wide, a font 300 points high) opens
+// with defaults in their place, so copying it to the default style gives a blob that reads.
+TEST(DocStyle, TheDefaultStyleIsNeverLostToAStyleOutsideTheRule) {
+  DocFixture f;
+  const std::vector<uint8_t> unreadable{1, 2, 3};
+  f.env.styleBlob = unreadable;
+  {
+    CPuzzleDoc doc(f.Services());
+    EXPECT_EQ(doc.style, PuzzleStyle{}) << "the built-in style serves meanwhile";
+  }
+  EXPECT_EQ(f.env.styleSaves, 0);
+  EXPECT_EQ(*f.env.styleBlob, unreadable);
+
+  TempFolder folder;
+  f.env.styleBlob.reset();
+  f.env.options.applyDefaultStyleMono = f.env.options.applyDefaultStyleColour = false;  // the file's own style
+  CPuzzleDoc doc(f.Services());
+  SetPicture(doc, {"#.", ".#"});
+  doc.style.frameLine.width = 40;
+  doc.style.numbersFont.height = -300;
+  doc.style.gridLine.colour = 0x123456;
+  ASSERT_TRUE(doc.doSave(folder.File("wide.jcd"), true));
+  CPuzzleDoc reopened(f.Services());
+  ASSERT_TRUE(reopened.openDocument(folder.File("wide.jcd")));
+  EXPECT_EQ(reopened.style.frameLine, PuzzleStyle{}.frameLine);
+  EXPECT_EQ(reopened.style.numbersFont, PuzzleStyle{}.numbersFont);
+  EXPECT_EQ(reopened.style.gridLine.colour, 0x123456u) << "what the rule allows stays";
+  doc.style.highlightPeriod = 99;  // and a style that never went through a file
+  f.ui.answers = {Answer::Yes, Answer::No};
+  doc.copyStyleToDefaultItem();
+  PuzzleStyle back;
+  std::array<uint32_t, kPaletteSize> palette = kDefaultPalette;
+  ASSERT_TRUE(f.env.styleBlob);
+  EXPECT_TRUE(DecodeDefaultStyle(*f.env.styleBlob, false, back, palette)) << "the next document reads it";
+  EXPECT_EQ(back.gridLine.colour, 0x123456u);
+}
+
 TEST(DocStyle, LoadingAppliesTheDefaultStyleAsTheOptionsSay) {
   TempFolder folder;
   // Two files with their own cross colour: a black-and-white and a colour puzzle.
