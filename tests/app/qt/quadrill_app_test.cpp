@@ -260,7 +260,9 @@ TEST_F(QuadrillAppTest, MouseClicksOnTheGridSolveASmallPuzzle) {
   EXPECT_TRUE(doc.isModified());
   EXPECT_FALSE(doc.timerPaused());  // the first move starts the clock
   // A view starts with the pencil.
-  ASSERT_EQ(typeid(*view->SolveTool()), typeid(CrsCellTool));
+  const auto *startTool = view->SolveTool();
+  ASSERT_NE(startTool, nullptr);
+  ASSERT_EQ(typeid(*startTool), typeid(CrsCellTool));
   EXPECT_FALSE(view->SolveTool()->IsBusy());
 
   // A right click crosses a cell out.
