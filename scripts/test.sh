@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings are errors),
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the layers
-# without windows under ThreadSanitizer, and a short fuzz run of every file reader.
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a clang build of
+# everything with its tests, the layers without windows under ThreadSanitizer, and a short
+# fuzz run of every file reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,6 +23,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRILL_WERROR=ON 
 cmake --build build-asan -j "$jobs"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== build with clang (warnings are errors)"
+CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRILL_WERROR=ON -DQUADRILL_BENCH=OFF \
+  >/dev/null
+cmake --build build-clang -j "$jobs"
+ctest --test-dir build-clang --output-on-failure -j "$jobs"
 
 echo "== build with the thread sanitizer (the standard-library layers and the document)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRILL_WERROR=ON -DQUADRILL_BENCH=OFF \
