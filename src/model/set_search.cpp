@@ -252,16 +252,21 @@ void SetSearch::RememberFailed(uint64_t a, uint64_t b) {
 }
 
 int SetSearch::BranchCell() const {
-  // The cell whose trial values all decided most: both ways the subtree shrinks.
+  // The cell whose weakest trial value decided most, then the one whose trial values
+  // decided most in all: whichever value is taken, the subtree shrinks.
   int pos = -1;
   double best = -1;
   for (uint16_t e : order_) {
     const int q = e & 0x7FFF;
     const uint16_t set = sets_[static_cast<size_t>(q)];
     if (Single(set)) continue;
-    double score = 1;
-    for (unsigned vs = set; vs; vs &= vs - 1)
-      score *= 1.0 + impact_[static_cast<size_t>(q) * 16 + static_cast<size_t>(__builtin_ctz(vs))];
+    double least = 65536, sum = 0;
+    for (unsigned vs = set; vs; vs &= vs - 1) {
+      const double x = impact_[static_cast<size_t>(q) * 16 + static_cast<size_t>(__builtin_ctz(vs))];
+      least = std::min(least, x);
+      sum += x;
+    }
+    const double score = least * 65536 * 16 + sum;
     if (score > best) {
       best = score;
       pos = q;
@@ -293,9 +298,15 @@ bool SetSearch::AnySolution() {
     ++cacheHits_;
     return false;
   }
-  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
+  // The values that decided least in their trial first: they leave the most room.
+  int values[16];
+  int count = 0;
+  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) values[count++] = __builtin_ctz(vs);
+  const uint16_t *impact = &impact_[static_cast<size_t>(pos) * 16];
+  std::stable_sort(values, values + count, [impact](int x, int y) { return impact[x] < impact[y]; });
+  for (int k = 0; k < count; ++k) {
     const size_t mark = trail_.size();
-    Assign(pos, static_cast<uint16_t>(vs & -vs));
+    Assign(pos, static_cast<uint16_t>(1u << values[k]));
     const bool found = Propagate() && ProbeIfDue() && AnySolution();
     Undo(mark);
     if (found) return true;
