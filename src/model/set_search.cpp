@@ -57,6 +57,7 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
+  lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   trail_.reserve(4096);
 }
@@ -113,15 +114,29 @@ bool SetSearch::Propagate() {
 }
 
 // Tries every value of every undecided cell; a value whose propagation contradicts is
-// removed, until a whole round removes nothing. A value that a successful trial
-// decided somewhere needs no trial of its own in the same state.
+// removed. The next round tries only the cells on the lines those removals changed,
+// until a round removes nothing. A value that a successful trial decided somewhere
+// needs no trial of its own in the same state.
 bool SetSearch::Probe(bool &removedAny) {
+  bool all = true;
+  size_t from = trail_.size();
   for (;;) {
     bool removed = false;
     ++round_;
+    ++lineRound_;
+    const size_t end = trail_.size();
+    for (size_t i = from; i < end; ++i) {
+      const int p = trail_[i].pos;
+      lineStamp_[static_cast<size_t>(p / kPitch)] = lineRound_;
+      lineStamp_[static_cast<size_t>(height_ + p % kPitch)] = lineRound_;
+    }
+    from = end;
     for (uint16_t e : order_) {
       const int pos = e & 0x7FFF;
       if (Single(sets_[static_cast<size_t>(pos)])) continue;
+      if (!all && lineStamp_[static_cast<size_t>(pos / kPitch)] != lineRound_ &&
+          lineStamp_[static_cast<size_t>(height_ + pos % kPitch)] != lineRound_)
+        continue;
       for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
         const int v = __builtin_ctz(vs);
         if (((sets_[static_cast<size_t>(pos)] >> v) & 1) == 0 ||
@@ -151,6 +166,7 @@ bool SetSearch::Probe(bool &removedAny) {
       if (Stopped()) return true;
     }
     if (!removed) return true;
+    all = false;
   }
 }
 
