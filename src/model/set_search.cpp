@@ -57,6 +57,7 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
+  lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   trail_.reserve(4096);
 }
@@ -113,15 +114,29 @@ bool SetSearch::Propagate() {
 }
 
 // Tries every value of every undecided cell; a value whose propagation contradicts is
-// removed, until a whole round removes nothing. A value that a successful trial
-// decided somewhere needs no trial of its own in the same state.
+// removed. The next round tries only the cells on the lines those removals changed,
+// until a round removes nothing. A value that a successful trial decided somewhere
+// needs no trial of its own in the same state.
 bool SetSearch::Probe(bool &removedAny) {
+  bool all = true;
+  size_t from = trail_.size();
   for (;;) {
     bool removed = false;
     ++round_;
+    ++lineRound_;
+    const size_t end = trail_.size();
+    for (size_t i = from; i < end; ++i) {
+      const int p = trail_[i].pos;
+      lineStamp_[static_cast<size_t>(p / kPitch)] = lineRound_;
+      lineStamp_[static_cast<size_t>(height_ + p % kPitch)] = lineRound_;
+    }
+    from = end;
     for (uint16_t e : order_) {
       const int pos = e & 0x7FFF;
       if (Single(sets_[static_cast<size_t>(pos)])) continue;
+      if (!all && lineStamp_[static_cast<size_t>(pos / kPitch)] != lineRound_ &&
+          lineStamp_[static_cast<size_t>(height_ + pos % kPitch)] != lineRound_)
+        continue;
       for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
         const int v = __builtin_ctz(vs);
         if (((sets_[static_cast<size_t>(pos)] >> v) & 1) == 0 ||
@@ -151,6 +166,7 @@ bool SetSearch::Probe(bool &removedAny) {
       if (Stopped()) return true;
     }
     if (!removed) return true;
+    all = false;
   }
 }
 
@@ -252,16 +268,21 @@ void SetSearch::RememberFailed(uint64_t a, uint64_t b) {
 }
 
 int SetSearch::BranchCell() const {
-  // The cell whose trial values all decided most: both ways the subtree shrinks.
+  // The cell whose weakest trial value decided most, then the one whose trial values
+  // decided most in all: whichever value is taken, the subtree shrinks.
   int pos = -1;
   double best = -1;
   for (uint16_t e : order_) {
     const int q = e & 0x7FFF;
     const uint16_t set = sets_[static_cast<size_t>(q)];
     if (Single(set)) continue;
-    double score = 1;
-    for (unsigned vs = set; vs; vs &= vs - 1)
-      score *= 1.0 + impact_[static_cast<size_t>(q) * 16 + static_cast<size_t>(__builtin_ctz(vs))];
+    double least = 65536, sum = 0;
+    for (unsigned vs = set; vs; vs &= vs - 1) {
+      const double x = impact_[static_cast<size_t>(q) * 16 + static_cast<size_t>(__builtin_ctz(vs))];
+      least = std::min(least, x);
+      sum += x;
+    }
+    const double score = least * 65536 * 16 + sum;
     if (score > best) {
       best = score;
       pos = q;
@@ -293,9 +314,15 @@ bool SetSearch::AnySolution() {
     ++cacheHits_;
     return false;
   }
-  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
+  // The values that decided least in their trial first: they leave the most room.
+  int values[16];
+  int count = 0;
+  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) values[count++] = __builtin_ctz(vs);
+  const uint16_t *impact = &impact_[static_cast<size_t>(pos) * 16];
+  std::stable_sort(values, values + count, [impact](int x, int y) { return impact[x] < impact[y]; });
+  for (int k = 0; k < count; ++k) {
     const size_t mark = trail_.size();
-    Assign(pos, static_cast<uint16_t>(vs & -vs));
+    Assign(pos, static_cast<uint16_t>(1u << values[k]));
     const bool found = Propagate() && ProbeIfDue() && AnySolution();
     Undo(mark);
     if (found) return true;

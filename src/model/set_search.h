@@ -97,6 +97,8 @@ class SetSearch {
   std::vector<uint16_t> impact_;
   std::vector<uint32_t> probeStamp_;  // per cell and value: the round it was seen to hold
   uint32_t round_ = 1;
+  std::vector<uint32_t> lineStamp_;  // per line: the probing round it changed in
+  uint32_t lineRound_ = 0;
   int probeSkip_ = 0, probeCountdown_ = 0;
   long nodes_ = 0;
   long probes_ = 0;

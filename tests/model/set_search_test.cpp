@@ -114,3 +114,37 @@ TEST(SetSearch, FreeOrderQuestionFromTheStartMatchesBruteForce) {
     }
   }
 }
+
+// The free-order question guesses by the trial values' reach and tries the values that
+// reached least first, and probing rounds after the first try only the cells on the
+// lines the removals changed: on puzzles with many solutions, from the start and from
+// fixed cells that may leave none, every solution still comes in search order.
+TEST(SetSearch, FreeOrderBranchingAndProbingRoundsMatchBruteForce) {
+  std::mt19937 rng(41);
+  long freeNodes = 0;
+  int multi = 0;
+  for (int colours : {1, 2, 3}) {
+    for (int iter = 0; iter < 40; ++iter) {
+      PuzzleModel m = RandomPicture(rng, 8, colours, std::uniform_int_distribution<int>(25, 60)(rng));
+      auto want = AllSolutions(m);
+      SortInSearchOrder(m, want);
+      std::vector<std::pair<int, uint8_t>> decided;
+      if (iter % 2 == 1) {
+        const int cell = std::uniform_int_distribution<int>(0, m.width * m.height - 1)(rng);
+        const uint8_t value = m.grid[static_cast<size_t>(cell)];
+        decided.emplace_back(cell, value);
+        std::erase_if(want, [&](const Grid &g) { return g[static_cast<size_t>(cell)] != value; });
+      }
+      multi += want.size() > 1;
+      const std::string what = "colours " + std::to_string(colours) + " iteration " + std::to_string(iter);
+      for (const SetSearch::Tuning t : {SetSearch::Tuning{true, 0}, SetSearch::Tuning{false, 0}}) {
+        const Outcome have = RunSearch(m, decided, 100000, t);
+        ASSERT_EQ(have.result, want.empty() ? SolveResult::NoSolution : SolveResult::Finished) << what;
+        ASSERT_EQ(have.solutions, want) << what << " cache " << t.failedCache;
+        freeNodes += have.freeNodes;
+      }
+    }
+  }
+  EXPECT_GT(multi, 10);
+  EXPECT_GT(freeNodes, 100);
+}
