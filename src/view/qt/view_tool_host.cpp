@@ -158,6 +158,10 @@ void ViewToolHost::MoveCrossHair(int row, int col) {
   view_.ShareCrossHair(row, col);
 }
 
+void ViewToolHost::TakeFocus() {
+  view_.setFocus(Qt::MouseFocusReason);
+}
+
 void ViewToolHost::SetStatusPane(StatusPane pane, int a, int b, int c, int d) {
   FrameSink *frame = Frame(view_);
   if (!frame) return;

@@ -24,6 +24,7 @@ class ViewToolHost : public ToolHost {
   void UpdateViews() override;
   void RefreshSizeBar() override {}  // only the picture tools change the puzzle's size
   void MoveCrossHair(int row, int col) override;
+  void TakeFocus() override;
 
   void SetStatusPane(StatusPane pane, int a, int b, int c, int d) override;
   void ClearStatusPane(StatusPane pane) override;

@@ -158,8 +158,11 @@ void ToolDriver::Finish() {
   }
   if (!host_.Options().solveMode) return;
   host_.HideTooltip();
+  host_.TakeFocus();
   if (auto *crs = dynamic_cast<CrsCellTool *>(tool_.get())) crs->ResetKeys();
-  host_.CheckCompletion();
+  // A game that goes on shows the cross-hair on the cell under the mouse again.
+  if (!host_.CheckCompletion() && host_.Options().solveMode && lastRow_ >= 0 && lastCol_ >= 0)
+    host_.MoveCrossHair(lastRow_, lastCol_);
 }
 
 }  // namespace quadrill

@@ -51,6 +51,8 @@ class ToolHost {
   // Picture tools change the clues and maybe the clue areas.
   virtual void RefreshSizeBar() = 0;
   virtual void MoveCrossHair(int row, int col) = 0;
+  // The keyboard goes to the view the move was made in.
+  virtual void TakeFocus() {}
 
   // --- Status panes the tools and the input routing fill (cell position, shape size, clue
   // value): the values fill the pane's format; Clear empties the pane.

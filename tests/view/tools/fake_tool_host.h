@@ -25,7 +25,8 @@ class FakeToolHost : public ToolHost {
   void Repaint() override {}
   void UpdateViews() override { Log("updateViews"); }
   void RefreshSizeBar() override { Log("sizeBar"); }
-  void MoveCrossHair(int, int) override {}
+  void MoveCrossHair(int row, int col) override { crossHair = {row, col}; }
+  void TakeFocus() override { ++focusTaken; }
   void SetStatusPane(StatusPane pane, int a, int b, int, int) override {
     Log("pane " + PaneName(pane) + " " + std::to_string(a) + "x" + std::to_string(b));
   }
@@ -74,6 +75,8 @@ class FakeToolHost : public ToolHost {
   bool modified = false;
   int captures = 0;
   int completionChecks = 0;
+  std::pair<int, int> crossHair{-1, -1};
+  int focusTaken = 0;
   int confirmations = 0;
   int penalties = 0;
   ToolCursor cursor = ToolCursor::None;

@@ -113,6 +113,17 @@ TEST(SolvingTools, StrokesByTable) {
   }
 }
 
+// After a move the keyboard goes to the view and the cross-hair comes back to the cell
+// under the mouse, unless the move solved the puzzle.
+TEST(SolvingTools, FinishTakesTheFocusAndShowsTheCrossHair) {
+  FakeToolHost h(8, 6);
+  ToolDriver d(h);
+  d.SetTool(std::make_unique<CrsCellTool>(h));
+  Drag(d, {{2, 2}, {2, 5}}, MouseButton::Left);
+  EXPECT_GE(h.focusTaken, 1);
+  EXPECT_EQ(h.crossHair, (std::pair<int, int>{2, 5}));
+}
+
 TEST(SolvingTools, ReleasingInsertReturnsToLine) {
   FakeToolHost h(8, 6);
   ToolDriver d(h);
