@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ namespace quadrill {
 
 namespace {
 
-// The keys the solving tools react to; everything else stays with the view.
+// The tool's name of a key: the ones the solving tools react to by name, every other key as Other.
 ToolKey ToToolKey(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Shift:
@@ -45,7 +46,37 @@ ToolKey ToToolKey(int qtKey) {
     case Qt::Key_Insert:
       return ToolKey::Insert;
     default:
-      return ToolKey::None;
+      return ToolKey::Other;
+  }
+}
+
+// The keys of keyboard play that stand for a button: Space for the left, X for the right (the
+// same key gives Ч on a Russian layout).
+std::optional<MouseButton> KeyButton(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Space:
+      return MouseButton::Left;
+    case Qt::Key_X:
+    case 0x0427:  // Qt names a letter key by its capital: Ч
+      return MouseButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The step of an arrow key, row then column.
+std::optional<std::pair<int, int>> ArrowStep(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left:
+      return std::pair{0, -1};
+    case Qt::Key_Right:
+      return std::pair{0, 1};
+    case Qt::Key_Up:
+      return std::pair{-1, 0};
+    case Qt::Key_Down:
+      return std::pair{1, 0};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -498,32 +529,80 @@ PointerEvent CPuzzleView::Pointer(const QMouseEvent &event) const {
 void CPuzzleView::keyPressEvent(QKeyEvent *event) {
   const ToolKey key = ToToolKey(event->key());
   ToolDriver *tools = SolvingTools();
-  if (tools && key != ToolKey::None) {
-    // A held key repeats; the tools want the change of state only.
-    if (!event->isAutoRepeat() && !valueTip_) {
-      const bool wasBusy = tools->Tool()->IsBusy();
-      tools->KeyDown(key);
-      if (key == ToolKey::Shift && !wasBusy)
-        if (const auto clue = ClueAt(lastMouse_)) StartValueTip(*clue);
-    }
+  if (!tools) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  if (valueTip_) {
     event->accept();
     return;
   }
-  QAbstractScrollArea::keyPressEvent(event);
+  // Keyboard play needs the tool free of the mouse: a stroke or a measurement the mouse began
+  // keeps the arrows' meaning of a held button (the direction fills).
+  const bool keyStroke = tools->KeyStrokeOpen();
+  const bool mouseBusy = QGuiApplication::mouseButtons() != Qt::NoButton || (tools->Tool()->IsBusy() && !keyStroke);
+  if (!mouseBusy) {
+    if (const auto step = ArrowStep(event->key())) {
+      // Inside a keyboard stroke the arrows extend it and are no direction keys to the tool.
+      if (!keyStroke && !event->isAutoRepeat()) tools->KeyDown(key);
+      tools->KeyCellMove(step->first, step->second, event->modifiers() & Qt::ShiftModifier);
+      EnsureCellVisible(tools->CellRow(), tools->CellCol());
+      event->accept();
+      return;
+    }
+    if (const auto button = KeyButton(event->key());
+        button && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      if (!event->isAutoRepeat()) {
+        tools->KeyDown(key);
+        tools->KeyButtonDown(*button);
+      }
+      event->accept();
+      return;
+    }
+  }
+  // A held key repeats; the tools want the change of state only.
+  if (!event->isAutoRepeat()) {
+    const bool wasBusy = tools->Tool()->IsBusy();
+    tools->KeyDown(key);
+    if (key == ToolKey::Shift && !wasBusy)
+      if (const auto clue = ClueAt(lastMouse_)) StartValueTip(*clue);
+  }
+  if (key == ToolKey::Other)
+    QAbstractScrollArea::keyPressEvent(event);
+  else
+    event->accept();
 }
 
 void CPuzzleView::keyReleaseEvent(QKeyEvent *event) {
   const ToolKey key = ToToolKey(event->key());
   ToolDriver *tools = SolvingTools();
-  if (tools && key != ToolKey::None) {
-    if (!event->isAutoRepeat()) {
-      tools->KeyUp(key);
-      if (key == ToolKey::Shift) EndValueTip();
-    }
-    event->accept();
+  if (!tools) {
+    QAbstractScrollArea::keyReleaseEvent(event);
     return;
   }
-  QAbstractScrollArea::keyReleaseEvent(event);
+  if (!event->isAutoRepeat()) {
+    tools->KeyUp(key);
+    if (key == ToolKey::Shift) {
+      EndValueTip();
+      tools->ShiftReleased();
+    }
+    if (const auto button = KeyButton(event->key()))
+      tools->KeyButtonUp(*button, event->modifiers() & Qt::ShiftModifier);
+  }
+  if (key == ToolKey::Other)
+    QAbstractScrollArea::keyReleaseEvent(event);
+  else
+    event->accept();
+}
+
+void CPuzzleView::EnsureCellVisible(int row, int col) {
+  if (row < 0 || col < 0 || (state_.paneKind != pane::Whole && state_.paneKind != pane::Grid)) return;
+  const QPoint centre = CellCenter(row, col);
+  const int cell = layout_.ToPixels(layout_.cellSize);
+  const QSize client = viewport()->size();
+  const auto shift = [cell](int at, int size) { return at < cell ? at - cell : at > size - cell ? at - size + cell : 0; };
+  if (const int dx = shift(centre.x(), client.width())) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+  if (const int dy = shift(centre.y(), client.height())) verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
 void CPuzzleView::focusOutEvent(QFocusEvent *event) {
@@ -599,7 +678,7 @@ void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
     // Crosses and unknown cells show on the background, so their hatch takes the first colour.
     const int hatch = colour <= 15 ? 15 - colour : 0;
     painter.fillRect(PixelRect(layout_.GridCell(c.row, c.col)),
-                     QBrush(ToQColor(doc_.model().palette[static_cast<size_t>(hatch)]), Qt::BDiagPattern));
+                     QBrush(ToQColor(doc_.model().palette[static_cast<size_t>(hatch)]), Qt::FDiagPattern));
   }
 }
 
@@ -749,8 +828,8 @@ bool CPuzzleView::ClueClick(MouseButton button, QPoint device) {
 
 void CPuzzleView::ScrollTowards(QPoint device) {
   // A stroke dragged past the edge scrolls by the overshoot and one cell more, so that the next
-  // cell comes into view.
-  if (state_.paneKind != pane::Whole && state_.paneKind != pane::Grid) return;
+  // cell comes into view. A pane that scrolls one way only (the clue panes) clamps the other.
+  if (state_.paneKind == pane::Thumbnail) return;
   const QSize client = viewport()->size();
   const int cell = layout_.ToPixels(layout_.cellSize);
   const auto step = [cell](int at, int size) { return at < 0 ? at - cell : at >= size ? at - size + 1 + cell : 0; };

@@ -155,6 +155,8 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   const Clue *ClueOf(const ClueRef &clue) const;
   // While a stroke is dragged outside the window, the window follows it.
   void ScrollTowards(QPoint device);
+  // Scrolls the grid pane so that the cell (the keyboard's) is in view with a cell to spare.
+  void EnsureCellVisible(int row, int col);
   Command ToolCommand() const;
 
   CPuzzleDoc &doc_;

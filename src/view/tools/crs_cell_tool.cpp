@@ -60,7 +60,7 @@ void CrsCellTool::OnLeftDown(int row, int col, uint8_t colour) {
   if (Host().Options().guessMode && (colour & 0x1F) != cell::Unknown) colour |= cell::GuessFlag;
   colour_ = colour;
   value = Model().Cell(row, col) == colour ? cell::Unknown : colour;
-  freeRectangle = strokeRect_ = wasCount || RectangleByDefault();
+  freeRectangle = wasCount || RectangleByDefault();
   if (IsDirectionKey(heldKey)) {
     DirectionFill(heldKey, 0);
     Commit();
@@ -128,17 +128,19 @@ void CrsCellTool::OnButtonUp() {
 void CrsCellTool::Commit() {
   if (!countMode) WritePreview();
   PuzzleModel &m = Model();
-  // A press that changed nothing (a count-mode release, a refused fill) leaves the model as it was.
-  if (Changed()) {
-    m.ClearHints();
-    LineSolver::CheckAllLines(m, Host().Options().autoMarking, false);
+  // Every completed press ends the hints on show and checks the lines again, even one that
+  // changed no cell; the hint marks it clears are then its change, with an undo state of its own.
+  if (!Changed()) {
+    for (int r = 0; r < m.height; ++r)
+      for (int c = 0; c < m.width; ++c)
+        if (m.Cell(r, c) & cell::HintFlag) WriteCell(r, c, static_cast<uint8_t>(m.Cell(r, c) & ~cell::HintFlag));
   }
+  m.ClearHints();
+  LineSolver::CheckAllLines(m, Host().Options().autoMarking, false);
   FreeCells();
   active = false;
-  if (Changed()) {
-    m.ComputeFillPercent(true);
-    m.RefreshProgress();
-  }
+  m.ComputeFillPercent(true);
+  m.RefreshProgress();
   Host().UpdateViews();
 }
 
@@ -186,6 +188,9 @@ void CrsCellTool::OnKeyDown(ToolKey key) {
       if (!active && !countMode && overGrid) {
         active = countMode = freeRectangle = true;
         BeginMove();
+        colour_ = Host().CurrentColour();
+        if (o.guessMode && (colour_ & 0x1F) != cell::Unknown) colour_ |= cell::GuessFlag;
+        value = colour_;
         anchorRow = curRow;
         anchorCol = curCol;
         SetPreviewCell(curRow, curCol);
@@ -211,10 +216,13 @@ void CrsCellTool::OnKeyDown(ToolKey key) {
     default:
       break;
   }
-  // Only a stroke has a value to fill with; a measuring rectangle writes nothing.
-  if (active && !countMode && curRow == anchorRow && curCol == anchorCol && IsDirectionKey(key)) {
+  // While measuring, the mouse still on the cell where it began, a direction key fills from
+  // there as during a stroke, with the colour a press would paint; the measurement ends with it.
+  if (active && curRow == anchorRow && curCol == anchorCol && IsDirectionKey(key)) {
+    const bool measuring = countMode;
     DirectionFill(key, 1);
     Commit();
+    if (measuring) EndCountMode();
   }
 }
 
@@ -228,7 +236,7 @@ void CrsCellTool::OnKeyUp(ToolKey key) {
       ctrlCount = false;
       break;
     case ToolKey::Insert:
-      freeRectangle = active ? strokeRect_ : RectangleByDefault();
+      freeRectangle = AlwaysRectangle();
       if (active) {
         OnMove(curRow, curCol);
         UpdatePreview();

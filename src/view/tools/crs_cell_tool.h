@@ -41,6 +41,8 @@ class CrsCellTool : public AnchoredTool {
   virtual bool TracksWhileActive() const { return true; }
   // The free-rectangle setting a stroke starts with when count mode was not on.
   virtual bool RectangleByDefault() const { return Host().Options().pencilRectangles; }
+  // Whether strokes are rectangles whatever the keys say (releasing Insert leaves them so).
+  virtual bool AlwaysRectangle() const { return false; }
   void EndCountMode();
   void UpdateTooltip();
 
@@ -55,8 +57,7 @@ class CrsCellTool : public AnchoredTool {
   void DirectionFill(ToolKey key, int start);
   void Commit();
 
-  uint8_t colour_ = 0;       // the stroke's colour, for the Home and End fills
-  bool strokeRect_ = false;  // freeRectangle as the stroke began, restored when Insert is released
+  uint8_t colour_ = 0;  // the stroke's colour, for the Home and End fills
 };
 
 class CrsCellToolRect : public CrsCellTool {
@@ -65,6 +66,7 @@ class CrsCellToolRect : public CrsCellTool {
 
  protected:
   bool RectangleByDefault() const override { return true; }
+  bool AlwaysRectangle() const override { return true; }
 };
 
 class CrsCellToolPixel : public CrsCellTool {

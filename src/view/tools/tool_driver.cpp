@@ -1,6 +1,7 @@
 // Input routing to the active grid tool: presses, moves, keys, focus and capture loss.
 #include "view/tools/tool_driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "view/tools/crs_cell_tool.h"
@@ -163,6 +164,87 @@ void ToolDriver::Finish() {
   // A game that goes on shows the cross-hair on the cell under the mouse again.
   if (!host_.CheckCompletion() && host_.Options().solveMode && lastRow_ >= 0 && lastCol_ >= 0)
     host_.MoveCrossHair(lastRow_, lastCol_);
+}
+
+// --- Keyboard play ---------------------------------------------------------------------
+
+bool ToolDriver::KeyPlayAllowed() const {
+  return tool_ && !host_.Options().solverRunning && host_.Options().solveMode && host_.Model().HasGrid() &&
+         host_.Model().width > 0 && host_.Model().height > 0;
+}
+
+void ToolDriver::KeyCellMove(int dRow, int dCol, bool shiftHeld) {
+  if (!KeyPlayAllowed()) return;
+  const PuzzleModel &m = host_.Model();
+  int row = 0, col = 0;
+  // The first arrow shows where the keyboard is; later ones move it.
+  if (lastRow_ >= 0 && lastCol_ >= 0) {
+    row = std::clamp(lastRow_ + dRow, 0, m.height - 1);
+    col = std::clamp(lastCol_ + dCol, 0, m.width - 1);
+  }
+  if (keyStroke_) {
+    Move(PointerEvent{row, col, true, {}});
+    return;
+  }
+  // With the key of a one-cell tool held, every cell reached is one more press.
+  if (strokeKeyHeld_ && lastRow_ >= 0 && (row != lastRow_ || col != lastCol_)) {
+    lastRow_ = row;
+    lastCol_ = col;
+    StartKeyStroke(lastKeyButton_);
+    return;
+  }
+  if (shiftHeld && lastRow_ >= 0 && (row != lastRow_ || col != lastCol_)) {
+    lastRow_ = row;
+    lastCol_ = col;
+    StartKeyStroke(lastKeyButton_);
+    return;
+  }
+  lastRow_ = row;
+  lastCol_ = col;
+  // The tool follows the cell as it follows the mouse, but the mouse is not over it: Shift and
+  // Ctrl then start no measuring or counting at a cell the player does not point at.
+  tool_->OnMove(row, col);
+  tool_->SetOverGrid(false);
+  host_.MoveCrossHair(row, col);
+  host_.SetStatusPane(StatusPane::CellPosition, col + 1, row + 1, m.width - col, m.height - row);
+}
+
+void ToolDriver::StartKeyStroke(MouseButton button) {
+  lastKeyButton_ = button;
+  if (lastRow_ < 0 || lastCol_ < 0) lastRow_ = lastCol_ = 0;
+  // An arrow held for keyboard play is no direction key to a press made with the keyboard.
+  if (auto *crs = dynamic_cast<CrsCellTool *>(tool_.get())) crs->ResetKeys();
+  ButtonDown(button, PointerEvent{lastRow_, lastCol_, true, {}});
+  // A tool that paints one cell per press (the pixel tool) is done at once.
+  if (tool_->IsBusy()) {
+    if (dynamic_cast<CrsCellToolPixel *>(tool_.get()))
+      ButtonUp(button);
+    else
+      keyStroke_ = button;
+  }
+  tool_->SetOverGrid(false);
+}
+
+void ToolDriver::EndKeyStroke() {
+  const MouseButton button = *keyStroke_;
+  keyStroke_.reset();
+  ButtonUp(button);
+  if (tool_) tool_->SetOverGrid(false);
+}
+
+void ToolDriver::KeyButtonDown(MouseButton button) {
+  if (!KeyPlayAllowed() || keyStroke_ || strokeKeyHeld_) return;
+  strokeKeyHeld_ = true;
+  StartKeyStroke(button);
+}
+
+void ToolDriver::KeyButtonUp(MouseButton button, bool shiftHeld) {
+  strokeKeyHeld_ = false;
+  if (keyStroke_ && *keyStroke_ == button && !shiftHeld) EndKeyStroke();
+}
+
+void ToolDriver::ShiftReleased() {
+  if (keyStroke_ && !strokeKeyHeld_) EndKeyStroke();
 }
 
 }  // namespace quadrill

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 #include "view/tools/grid_tool.h"
@@ -40,11 +41,31 @@ class ToolDriver {
   // The steps after every completed tool operation.
   void Finish();
 
+  // Keyboard play, while no mouse button holds a stroke: the cell of the cross-hair moves with
+  // the arrows; a key standing for a button (Space for the left, X for the right) presses on it
+  // and holds a stroke while it is held, the arrows extending it; Shift with an arrow goes on
+  // from the cell as a stroke with the last such key, until Shift is released.
+  void KeyCellMove(int dRow, int dCol, bool shiftHeld);
+  void KeyButtonDown(MouseButton button);
+  void KeyButtonUp(MouseButton button, bool shiftHeld);
+  void ShiftReleased();
+  bool KeyStrokeOpen() const { return keyStroke_.has_value(); }
+  // The cell the cross-hair and the keyboard are on; -1 before any.
+  int CellRow() const { return lastRow_; }
+  int CellCol() const { return lastCol_; }
+
  private:
   ToolHost &host_;
   std::unique_ptr<GridTool> tool_;
+  bool KeyPlayAllowed() const;
+  void StartKeyStroke(MouseButton button);
+  void EndKeyStroke();
+
   int lastRow_ = -1;
   int lastCol_ = -1;
+  std::optional<MouseButton> keyStroke_;  // the stroke a key holds
+  bool strokeKeyHeld_ = false;            // Space or X is down
+  MouseButton lastKeyButton_ = MouseButton::Left;
 };
 
 }  // namespace quadrill

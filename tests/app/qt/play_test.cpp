@@ -211,6 +211,41 @@ TEST_F(PlayTest, SolvingByHandAddsTheTimeToTheTableSavesAndCountsForThePlayer) {
   EXPECT_EQ(after.pixelsBw, before.pixelsBw + 4);
 }
 
+TEST_F(PlayTest, APuzzlePlayedFromTheKeyboardAlone) {
+  Open(WritePuzzle("keys.jcd", {"##.", "..#", "#.#"}));
+  // The first arrow shows the keyboard's cell at the top left; Space paints, X crosses, Space
+  // held with arrows is one stroke, Shift with an arrow goes on from the cell.
+  const size_t undo = doc_->undoCount();
+  QTest::keyClick(view_, Qt::Key_Right);
+  EXPECT_EQ(view_->state().crossHairRow, 0);
+  EXPECT_EQ(view_->state().crossHairCol, 0);
+  QTest::keyPress(view_, Qt::Key_Space);
+  QTest::keyClick(view_, Qt::Key_Right);
+  QTest::keyRelease(view_, Qt::Key_Space);
+  EXPECT_EQ(doc_->model().Cell(0, 0), 0);
+  EXPECT_EQ(doc_->model().Cell(0, 1), 0);
+  EXPECT_EQ(doc_->undoCount(), undo + 1) << "one stroke, one undo state";
+  QTest::keyClick(view_, Qt::Key_Right);
+  QTest::keyClick(view_, Qt::Key_X);
+  EXPECT_EQ(doc_->model().Cell(0, 2), cell::Cross);
+  QTest::keyClick(view_, Qt::Key_Down);
+  QTest::keyClick(view_, Qt::Key_Space);
+  QTest::keyPress(view_, Qt::Key_Shift);
+  QTest::keyClick(view_, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyRelease(view_, Qt::Key_Shift);
+  EXPECT_EQ(doc_->model().Cell(2, 2), 0);
+  EXPECT_TRUE(doc_->model().solvingMode);
+  QTest::keyClick(view_, Qt::Key_Left);
+  QTest::keyClick(view_, Qt::Key_Left);
+  EXPECT_EQ(view_->state().crossHairCol, 0);
+  {
+    ModalScript answer({[](QDialog &) { return false; }});  // the table of best times
+    QTest::keyClick(view_, Qt::Key_Space);
+    EXPECT_TRUE(answer.done());
+  }
+  EXPECT_FALSE(doc_->model().solvingMode) << "the last key solved the puzzle";
+}
+
 TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
   // Two solutions: the logic decides nothing and hands the puzzle back.
   const QString path = WritePuzzle("helped.jcd", {"#.", ".#"});

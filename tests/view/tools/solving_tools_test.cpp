@@ -125,15 +125,42 @@ TEST(SolvingTools, FinishTakesTheFocusAndShowsTheCrossHair) {
 }
 
 TEST(SolvingTools, ReleasingInsertReturnsToLine) {
-  FakeToolHost h(8, 6);
+  // Releasing Insert makes the stroke a line again, even where the option drew rectangles;
+  // only the rectangle tool stays a rectangle.
+  struct Case {
+    const char *name;
+    int tool;
+    bool pencilRectangles;
+    const char *row3;
+  };
+  for (const Case tc : {Case{"pencil", 0, false, "........"}, Case{"pencil drawing rectangles", 0, true, "........"},
+                        Case{"rectangle tool", 1, false, "..######"}}) {
+    SCOPED_TRACE(tc.name);
+    FakeToolHost h(8, 6);
+    h.options.pencilRectangles = tc.pencilRectangles;
+    ToolDriver d(h);
+    d.SetTool(MakeTool(tc.tool, h));
+    Drag(d, {{2, 2}, {4, 7}}, MouseButton::Left, [&] {
+      d.KeyDown(ToolKey::Insert);
+      d.KeyUp(ToolKey::Insert);
+    });
+    EXPECT_EQ(Picture(h.model)[3], tc.row3);
+    EXPECT_EQ(Picture(h.model)[2], "..######");
+  }
+}
+
+TEST(SolvingTools, APressThatChangesNothingStillEndsTheHints) {
+  FakeToolHost h(4, 4);
+  h.model.Cell(2, 2) = 0 | cell::HintFlag;
+  h.colour = cell::Unknown;
   ToolDriver d(h);
   d.SetTool(std::make_unique<CrsCellTool>(h));
-  Drag(d, {{2, 2}, {4, 7}}, MouseButton::Left, [&] {
-    d.KeyDown(ToolKey::Insert);
-    d.KeyUp(ToolKey::Insert);
-  });
-  EXPECT_EQ(Picture(h.model)[3], "........");
-  EXPECT_EQ(Picture(h.model)[2], "..######");
+  Drag(d, {{0, 0}});
+  EXPECT_EQ(h.model.Cell(2, 2), 0);
+  // The cleared mark is the move's change: one undo state holds the hint as it was.
+  ASSERT_EQ(h.undo.size(), 1u);
+  EXPECT_EQ(h.undo[0][2 * 4 + 2], 0 | cell::HintFlag);
+  EXPECT_EQ(h.completionChecks, 1);
 }
 
 struct ValueCase {
@@ -249,6 +276,29 @@ TEST(SolvingTools, DirectionKeyAfterLeavingTheAnchorDoesNotFill) {
   d.KeyDown(ToolKey::Right);
   d.ButtonUp(MouseButton::Left);
   EXPECT_EQ(Picture(h.model)[1], ".##...");
+}
+
+TEST(SolvingTools, DirectionKeyWhileMeasuringFillsWithTheColour) {
+  FakeToolHost h(6, 3);
+  h.colour = 0;
+  ToolDriver d(h);
+  d.SetTool(std::make_unique<CrsCellTool>(h));
+  auto *tool = static_cast<CrsCellTool *>(d.Tool());
+  d.Move(At(1, 2));
+  d.KeyDown(ToolKey::Shift);
+  ASSERT_TRUE(tool->CountMode());
+  d.KeyDown(ToolKey::Right);
+  EXPECT_EQ(Picture(h.model), (std::vector<std::string>{"......", "...###", "......"}));
+  EXPECT_FALSE(tool->IsBusy());
+  EXPECT_EQ(h.undo.size(), 1u);
+  d.KeyUp(ToolKey::Right);
+  d.KeyUp(ToolKey::Shift);
+  // Once the mouse left the cell where measuring began, a direction key fills nothing.
+  d.Move(At(0, 0));
+  d.KeyDown(ToolKey::Shift);
+  d.Move(At(0, 1));
+  d.KeyDown(ToolKey::Down);
+  EXPECT_EQ(Picture(h.model)[0], "......");
 }
 
 TEST(SolvingTools, CountModeMeasuresAndAClickPaintsTheRectangle) {
@@ -463,3 +513,116 @@ TEST(PixelTool, ColourNamesInLowerCase) {
 }
 
 }  // namespace
+
+// --- Keyboard play ----------------------------------------------------------------------
+
+// One step of keyboard play: an arrow (with or without Shift), or a button key down or up.
+struct KeyStep {
+  enum Kind { Arrow, Down, Up, ShiftDown, ShiftUp } kind;
+  int dRow = 0;
+  int dCol = 0;
+  MouseButton button = MouseButton::Left;
+};
+
+KeyStep Arrow(int dr, int dc) { return {KeyStep::Arrow, dr, dc}; }
+KeyStep Press(MouseButton b = MouseButton::Left) { return {KeyStep::Down, 0, 0, b}; }
+KeyStep Release(MouseButton b = MouseButton::Left) { return {KeyStep::Up, 0, 0, b}; }
+
+struct KeyPlayCase {
+  const char *name;
+  int tool;
+  std::vector<KeyStep> steps;
+  std::vector<std::string> want;
+  size_t undoStates;
+  std::pair<int, int> crossHair;
+};
+
+void Play(ToolDriver &d, const std::vector<KeyStep> &steps) {
+  bool shift = false;
+  for (const KeyStep &s : steps) {
+    switch (s.kind) {
+      case KeyStep::Arrow:
+        d.KeyCellMove(s.dRow, s.dCol, shift);
+        break;
+      case KeyStep::Down:
+        d.KeyButtonDown(s.button);
+        break;
+      case KeyStep::Up:
+        d.KeyButtonUp(s.button, shift);
+        break;
+      case KeyStep::ShiftDown:
+        shift = true;
+        d.KeyDown(ToolKey::Shift);
+        break;
+      case KeyStep::ShiftUp:
+        shift = false;
+        d.KeyUp(ToolKey::Shift);
+        d.ShiftReleased();
+        break;
+    }
+  }
+}
+
+TEST(KeyboardPlay, StepsByTable) {
+  const KeyStep shiftDown{KeyStep::ShiftDown}, shiftUp{KeyStep::ShiftUp};
+  const std::vector<KeyPlayCase> cases = {
+      {"the first arrow shows the cell, the next ones move it", 0, {Arrow(0, 1), Arrow(1, 0), Arrow(0, 1)},
+       {"....", "....", "...."}, 0, {1, 1}},
+      {"moves stop at the edge", 0, {Arrow(0, -1), Arrow(-1, 0), Arrow(0, 1), Arrow(0, 1), Arrow(0, 1), Arrow(0, 1)},
+       {"....", "....", "...."}, 0, {0, 3}},
+      {"space paints, x crosses", 0,
+       {Arrow(0, 0), Press(), Release(), Arrow(0, 1), Press(MouseButton::Right), Release(MouseButton::Right)},
+       {"#x..", "....", "...."}, 2, {0, 1}},
+      {"space on a painted cell empties it", 0, {Arrow(0, 0), Press(), Release(), Press(), Release()},
+       {"....", "....", "...."}, 2, {0, 0}},
+      {"arrows while space is held extend one stroke", 0,
+       {Arrow(0, 0), Arrow(1, 0), Press(), Arrow(0, 1), Arrow(0, 1), Release(), Arrow(0, 1)},
+       {"....", "###.", "...."}, 1, {1, 3}},
+      {"a stroke held by a key keeps its straight line", 0,
+       {Arrow(0, 0), Press(), Arrow(0, 1), Arrow(0, 1), Arrow(1, 0), Release()},
+       {"###.", "....", "...."}, 1, {1, 2}},
+      {"shift with an arrow goes on from the cell", 0,
+       {Arrow(0, 0), Press(MouseButton::Right), Release(MouseButton::Right), shiftDown, Arrow(1, 0), Arrow(1, 0),
+        shiftUp, Arrow(0, 1)},
+       {"x...", "x...", "x..."}, 2, {2, 1}},
+      {"shift alone measures nothing at the keyboard's cell", 0, {Arrow(0, 0), shiftDown, shiftUp, Press(), Release()},
+       {"#...", "....", "...."}, 1, {0, 0}},
+      {"the pixel tool paints each cell the held key reaches", 2,
+       {Arrow(0, 0), Press(), Arrow(0, 1), Arrow(1, 0), Release()}, {"##..", ".#..", "...."}, 3, {1, 1}},
+  };
+  for (const auto &tc : cases) {
+    SCOPED_TRACE(tc.name);
+    FakeToolHost h(4, 3);
+    ToolDriver d(h);
+    d.SetTool(MakeTool(tc.tool, h));
+    Play(d, tc.steps);
+    EXPECT_EQ(Picture(h.model), tc.want);
+    EXPECT_EQ(h.undo.size(), tc.undoStates);
+    EXPECT_EQ(h.crossHair, tc.crossHair);
+    EXPECT_FALSE(d.Tool()->IsBusy());
+    EXPECT_FALSE(d.KeyStrokeOpen());
+  }
+}
+
+TEST(KeyboardPlay, EveryFinishedKeyStrokeChecksCompletion) {
+  FakeToolHost h(3, 1);
+  ToolDriver d(h);
+  d.SetTool(std::make_unique<CrsCellTool>(h));
+  Play(d, {Arrow(0, 0), Press(), Arrow(0, 1), Release(), Arrow(0, 1), Press(MouseButton::Right),
+           Release(MouseButton::Right)});
+  EXPECT_EQ(h.completionChecks, 2);
+  EXPECT_GE(h.focusTaken, 2);
+}
+
+TEST(KeyboardPlay, AnArrowHeldForTheKeyboardIsNoDirectionKeyToItsPress) {
+  FakeToolHost h(4, 3);
+  ToolDriver d(h);
+  d.SetTool(std::make_unique<CrsCellTool>(h));
+  // The view hands the arrow to the tool as well: a mouse press now would fill from its cell.
+  d.KeyDown(ToolKey::Down);
+  d.KeyCellMove(1, 0, false);
+  d.KeyButtonDown(MouseButton::Left);
+  d.KeyButtonUp(MouseButton::Left, false);
+  d.KeyUp(ToolKey::Down);
+  EXPECT_EQ(Picture(h.model), (std::vector<std::string>{"#...", "....", "...."}));
+}
