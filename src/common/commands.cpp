@@ -106,6 +106,7 @@ constexpr CommandInfo kCommands[] = {
     Check(EditPicture, S::MenuEditPicture, "", L::Document, kLayer),
     Check(EditNumbers, S::MenuEditNumbers, "", L::Document, kLayer),
     Check(Pause, S::MenuPause, "Pause", L::Document, kLayer),
+    C(RestartGame, S::MenuRestartGame, "", L::Document, kLayer),
     C(Hint, S::MenuHint, "F2", L::Document, kLayer),
     Check(PencilTool, S::MenuPencilTool, "", L::View, kLayer),
     Check(RectangleTool, S::MenuRectangleTool, "", L::View, kLayer),

@@ -60,6 +60,8 @@ enum class Command : int {
   EditPicture = 32773,
   EditNumbers = 32772,
   Pause = 40044,
+  // Beyond the classic set: the number lies outside the range the resources used.
+  RestartGame = 40200,
   Hint = 40084,
   PencilTool = 40066,
   RectangleTool = 40092,

@@ -26,6 +26,11 @@ void DocumentUi::NoStepHint(const std::string &caption) {
   ShowMessage(Message(StrId::NoFurtherStep, caption, MessageIcon::Information, MessageButtons::Ok));
 }
 
+bool DocumentUi::AskRestartGame(const std::string &caption) {
+  return ShowMessage(Message(StrId::RestartGameQuestion, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
+         Answer::Yes;
+}
+
 bool DocumentUi::AskFixClues(const std::string &caption) {
   return ShowMessage(Message(StrId::AskFixErrors, caption, MessageIcon::Question, MessageButtons::YesNo)) ==
          Answer::Yes;

@@ -140,6 +140,8 @@ class DocumentUi {
   virtual void ShowSolveResult(StrId id, const std::string &text, const std::string &caption);
   // NoFurtherStep: no line yields a step hint.
   virtual void NoStepHint(const std::string &caption);
+  // Before a game starts again from an empty grid; true for Yes.
+  virtual bool AskRestartGame(const std::string &caption);
   // AskFixErrors after a run with ignored lines whose picture breaks some clues; true for Yes.
   virtual bool AskFixClues(const std::string &caption);
   // StopSolverBeforeClose, closing the main window while a solver runs.

@@ -220,6 +220,7 @@ CommandState CPuzzleDoc::commandState(Command id, const DocView *view) const {
     case Command::AcceptGuesses:
     case Command::CancelGuesses:
     case Command::Pause:
+    case Command::RestartGame:
     case Command::GuessMode:
       return {!running && model_.solvingMode, id == Command::Pause       ? clock_.Paused()
                                        : id == Command::GuessMode ? guessMode

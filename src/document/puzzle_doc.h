@@ -164,6 +164,9 @@ class CPuzzleDoc final : private ProgressListener {
   bool stepHint(DocView *view, bool askFirst = true, bool scrollToLine = true);
   // Cross out every unknown cell, accept or cancel the guesses.
   void crossOutUnknownCommand(DocView *view);
+  // Starts the game again after a question: the grid empty, no number crossed out, the clock at
+  // zero and paused until the first move. Undo brings the grid back, not the clock.
+  void restartGameCommand();
   void acceptGuessesCommand(DocView *view);
   void cancelGuessesCommand();
   void toggleGuessMode();

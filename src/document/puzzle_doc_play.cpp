@@ -91,6 +91,22 @@ void CPuzzleDoc::crossOutUnknownCommand(DocView *view) {
   if (applyGridCommand(&PuzzleModel::CrossOutUnknown)) checkCompletion(view);
 }
 
+void CPuzzleDoc::restartGameCommand() {
+  if (solverRunning_ || !model_.solvingMode || !model_.HasGrid()) return;
+  if (!s_.ui.AskRestartGame(plainTitle())) return;
+  pushUndoState();
+  setModified();
+  model_.ClearPicture();
+  model_.ClearMarks();
+  guessMode = false;
+  LineSolver::CheckAllLines(model_, options().autoMarkNumbers, false);
+  model_.ComputeFillPercent(true);
+  model_.RefreshProgress();
+  clock_.ResetPaused(s_.env.Now());
+  updateTitle();
+  updateAllViews();
+}
+
 void CPuzzleDoc::acceptGuessesCommand(DocView *view) {
   if (applyGridCommand(&PuzzleModel::StripFlags)) checkCompletion(view);
 }

@@ -201,3 +201,29 @@ TEST_F(DocPlay, ClueClicksPickTheColourOrCrossTheNumberOut) {
 }
 
 }  // namespace
+
+TEST_F(DocPlay, RestartingEmptiesTheGridAndTheClockAfterAQuestion) {
+  Start({"##.", "..#"});
+  f.env.now += 40;
+  doc.model().Cell(0, 0) = 0;
+  doc.model().Cell(0, 1) = 0;
+  doc.model().Cell(1, 0) = cell::Cross;
+  doc.model().rowLines[1].At(0)->done = true;  // a number crossed out by hand
+  const Grid played = doc.model().grid;
+  // "No" changes nothing.
+  f.ui.answers = {Answer::No};
+  doc.restartGameCommand();
+  EXPECT_EQ(doc.model().grid, played);
+  EXPECT_EQ(doc.elapsedSeconds(), 40);
+  f.ui.answers = {Answer::Yes};
+  doc.restartGameCommand();
+  EXPECT_EQ(Count(cell::Unknown), 6);
+  EXPECT_FALSE(doc.model().rowLines[1].At(0)->done);
+  EXPECT_EQ(doc.elapsedSeconds(), 0);
+  EXPECT_TRUE(doc.timerPaused()) << "the clock waits for the first move";
+  EXPECT_TRUE(doc.model().solvingMode);
+  EXPECT_EQ(doc.undoCount(), baseUndo + 1);
+  doc.toggleTimerPause();  // undo waits for a running clock, as every move does
+  doc.undo();
+  EXPECT_EQ(doc.model().grid, played) << "one undo state brings the game back";
+}

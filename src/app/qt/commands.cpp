@@ -89,6 +89,7 @@ constexpr MenuEntry kMenu[] = {
     C(Command::EditNumbers),
     Sep(),
     C(Command::Pause),
+    C(Command::RestartGame),
     C(Command::Hint),
     C(Command::PencilTool),
     C(Command::RectangleTool),

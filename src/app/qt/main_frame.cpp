@@ -324,6 +324,9 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id)
     case Command::EditNumbers:
       doc.enterNumbersEditing();
       return true;
+    case Command::RestartGame:
+      doc.restartGameCommand();
+      return true;
     case Command::Pause:
       doc.toggleTimerPause();
       return true;

@@ -12,6 +12,7 @@
 #include "document/puzzle_doc.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
+#include "view/tools/crs_cell_tool.h"
 #include "view/tools/hint_tools.h"
 
 namespace quadrill {
@@ -244,6 +245,17 @@ TEST_F(PlayTest, APuzzlePlayedFromTheKeyboardAlone) {
     EXPECT_TRUE(answer.done());
   }
   EXPECT_FALSE(doc_->model().solvingMode) << "the last key solved the puzzle";
+}
+
+TEST_F(PlayTest, EveryKeyReachesTheTool) {
+  Open(WritePuzzle("anykey.jcd", {"#.", ".#"}));
+  MoveTo(view_->CellCenter(0, 0));
+  auto *tool = dynamic_cast<CrsCellTool *>(view_->SolveTool());
+  ASSERT_NE(tool, nullptr);
+  QTest::keyPress(view_, Qt::Key_A);
+  EXPECT_EQ(tool->HeldKey(), ToolKey::Other);
+  QTest::keyRelease(view_, Qt::Key_A);
+  EXPECT_EQ(tool->HeldKey(), ToolKey::None);
 }
 
 TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
