@@ -609,6 +609,8 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
       return;
     }
   }
+  // From here on the program is closing: a later start opens its file on its own.
+  app_.StopReceivingFiles();
   event->accept();
 }
 

@@ -192,7 +192,12 @@ std::optional<int> QuadrillApp::Start() {
   return std::nullopt;
 }
 
+void QuadrillApp::StopReceivingFiles() {
+  if (instance_) instance_->StopListening();
+}
+
 void QuadrillApp::Exit() {
+  StopReceivingFiles();
   if (!store_) return;
   recent_.Write(*store_);
   saveOptions();

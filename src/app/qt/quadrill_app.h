@@ -52,6 +52,8 @@ class QuadrillApp {
   std::optional<int> Start();
   // The exit sequence: options, recent files, and the settings clean-up of the "SaveOpt" rule.
   void Exit();
+  // The program is closing: files of later starts are no longer taken.
+  void StopReceivingFiles();
 
   // Opens a file through the document manager; false when refused or unreadable.
   bool openFile(const std::string &path);

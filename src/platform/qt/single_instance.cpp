@@ -125,6 +125,11 @@ bool SingleInstance::IsListening() const {
   return server_ && server_->isListening();
 }
 
+void SingleInstance::StopListening() {
+  // close() removes the socket file too, so a later start finds no one to hand off to.
+  if (server_) server_->close();
+}
+
 bool SingleInstance::Listen() {
   if (IsListening()) return true;
   if (!server_) {

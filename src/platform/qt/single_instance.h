@@ -42,6 +42,9 @@ class SingleInstance : public QObject {
   // one that still answers is not. False when listening failed.
   bool Listen();
   bool IsListening() const;
+  // Stops taking files, as soon as the program starts to close: a later start must open its
+  // file itself, not hand it to an instance on its way out.
+  void StopListening();
 
   // The paths of a received message that are absolute paths of existing regular files,
   // cleaned; nothing when the payload is not a well-formed message body.

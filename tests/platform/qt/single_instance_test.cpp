@@ -92,6 +92,19 @@ TEST_F(SingleInstanceTest, ASecondInstanceHandsItsFilesToTheFirst) {
   EXPECT_EQ(spy.at(0).at(0).toStringList(), files_);
 }
 
+TEST_F(SingleInstanceTest, AnInstanceThatStoppedListeningTakesNoFiles) {
+  SingleInstance first(server_);
+  ASSERT_FALSE(first.HandOffOrListen({}));
+  first.StopListening();
+  EXPECT_FALSE(first.IsListening());
+  // The next start keeps its file and becomes the one that listens.
+  auto f = std::async(std::launch::async, [this] {
+    SingleInstance second(server_);
+    return !second.HandOffOrListen({files_[0]}) && second.IsListening();
+  });
+  EXPECT_TRUE(ServeUntilReady(f));
+}
+
 TEST_F(SingleInstanceTest, MalformedMessagesAreIgnored) {
   SingleInstance first(server_);
   ASSERT_TRUE(first.Listen());
