@@ -240,3 +240,16 @@ TEST(ModelState, EveryFieldCountsAndShortStatesAreRefused) {
 }
 
 }  // namespace
+
+// Undo and redo change the puzzle as much as an edit does. A document saved after an edit and
+// then undone no longer matches its file: unmarked, it would close without asking and the
+// file would keep the edit the player took back.
+TEST_F(DocUndo, UndoAndRedoAfterASaveMarkTheDocumentModified) {
+  Edit();
+  doc.setModified(false);  // as a save leaves it
+  ASSERT_TRUE(doc.undo());
+  EXPECT_TRUE(doc.isModified());
+  doc.setModified(false);
+  ASSERT_TRUE(doc.redo());
+  EXPECT_TRUE(doc.isModified());
+}
