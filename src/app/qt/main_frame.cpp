@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/qt/command_icons.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
 #include "common/strings.h"
@@ -127,7 +128,7 @@ void CMainFrame::BuildMenus() {
       case MenuEntryKind::Command: {
         const CommandInfo *row = FindCommand(e.command);
         if (!row) break;
-        QAction *a = stack.back()->addAction(ToQString(Str(row->caption)));
+        QAction *a = stack.back()->addAction(CommandIcon(row->command), ToQString(Str(row->caption)));
         a->setCheckable(row->checkable);
         if (*row->shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(row->shortcut), QKeySequence::PortableText));
         const Command id = row->command;
@@ -474,13 +475,13 @@ void CMainFrame::BuildVariantsBar() {
   variantsBar_ = new QToolBar(ToQString(Str(StrId::VariantsBarCaption)), this);
   variantsBar_->setObjectName(QStringLiteral("VarsToolBar"));
   variantsBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto add = [this](Command id, QStyle::StandardPixmap icon, std::string_view text) {
-    QAction *a = variantsBar_->addAction(style()->standardIcon(icon), ToQString(text));
+  const auto add = [this](Command id, std::string_view text) {
+    QAction *a = variantsBar_->addAction(CommandIcon(id), ToQString(text));
     a->setData(CommandId(id));
     connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
   };
-  add(Command::PrevVariant, QStyle::SP_ArrowBack, Str(StrId::VariantPrevious));
-  add(Command::NextVariant, QStyle::SP_ArrowForward, Str(StrId::VariantNext));
+  add(Command::PrevVariant, Str(StrId::VariantPrevious));
+  add(Command::NextVariant, Str(StrId::VariantNext));
   addToolBar(Qt::TopToolBarArea, variantsBar_);
   variantsBar_->hide();
 }

@@ -91,7 +91,9 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
   return out;
 }
 
-QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitProgramResources(); }
+void QuadrillApp::InitResources() { InitProgramResources(); }
+
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitResources(); }
 
 QuadrillApp::~QuadrillApp() {
   frame_.reset();

@@ -44,6 +44,8 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 class QuadrillApp {
  public:
+  // Links the pictures compiled into the program (workspace background, icons); the constructor does it too.
+  static void InitResources();
   explicit QuadrillApp(const CommandLine &commandLine);
   ~QuadrillApp();
 

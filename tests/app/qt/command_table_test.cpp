@@ -1,13 +1,17 @@
 // The command table, the status pane table and the menu layout agree with each other and with the string table.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QString>
 #include <map>
 #include <set>
 #include <string>
 
+#include "app/qt/command_icons.h"
 #include "app/qt/commands.h"
+#include "app/qt/quadrill_app.h"
 #include "common/commands.h"
 #include "common/status_panes.h"
 #include "common/strings.h"
@@ -131,6 +135,37 @@ TEST(StatusPaneTable, PanesAreUniqueAndTheirFormatsExist) {
   EXPECT_EQ(StatusPaneTable().front().pane, StatusPane::Player);
   EXPECT_EQ(StatusPaneTable().back().pane, StatusPane::Clock);
   EXPECT_EQ(Str(*PaneInfo(StatusPane::CellPosition).format), "(%d,%d) (%d,%d)");
+}
+
+}  // namespace
+}  // namespace quadrill
+
+namespace quadrill {
+namespace {
+
+// Every command a bar can hold has its own picture in the program's resources, and it draws at
+// both bar sizes. (The program's resources are linked into this test by the app library.)
+TEST(CommandIcons, EveryBarCommandHasAPictureThatDraws) {
+  QuadrillApp::InitResources();
+  const int barCommands[] = {57601, 57603, 57600, 57643, 57644, 40044, 40018, 32773, 32772, 40001, 32784, 32800,
+                             32785, 32791, 32792, 32790, 40074, 40072, 32796, 32787, 32788, 32789, 32801, 40066,
+                             40092, 40067, 40068, 40084, 40069, 40070, 40071, 40073, 57635, 57634, 57637, 40036, 40035};
+  std::set<QString> paths;
+  for (int id : barCommands) {
+    const QString path = CommandIconPath(static_cast<Command>(id));
+    ASSERT_FALSE(path.isEmpty()) << id;
+    EXPECT_TRUE(paths.insert(path).second) << "one picture for two commands: " << id;
+    const QIcon icon = CommandIcon(static_cast<Command>(id));
+    for (int size : {16, 24}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      ASSERT_FALSE(image.isNull()) << id;
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128;
+      EXPECT_GT(inked, size * size / 20) << id << " draws almost nothing at " << size;
+    }
+  }
+  EXPECT_TRUE(CommandIconPath(Command::About).isEmpty());
 }
 
 }  // namespace
