@@ -89,9 +89,8 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   titleRow->addWidget(titleCaption);
   titleRow->addWidget(title, 1);
 
-  const int64_t t = seconds;
-  congratulation_ = new QLabel(
-      ToQString(FormatStr(StrId::SolvedCongratulation, {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)})));
+  const DurationParts t = SplitDuration(seconds);
+  congratulation_ = new QLabel(ToQString(FormatStr(StrId::SolvedCongratulation, {t.hours, t.minutes, t.seconds})));
   congratulation_->setObjectName("congratulation");
   congratulation_->setWordWrap(true);
 
