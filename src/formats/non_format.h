@@ -13,7 +13,9 @@ namespace quadrill {
 // Reads a .non file: the size, the clues of every row and column, the optional picture
 // ("goal") and the attribution keys, which go to the summary (title -> title, by ->
 // author, catalogue -> subject, copyright -> comments, license -> keywords). Colours named
-// by "color" lines are mapped to the nearest free palette entries of data.model's palette.
+// by "color" lines are mapped to the nearest free palette entries of data.model's palette;
+// colour letters without a "color" line take the palette's colours from entry 1 on. A goal
+// may use colour letters: '0' and a background-coloured letter are empty, others filled.
 // Fills `data` only on success; on failure `error` holds one line.
 bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &error);
 

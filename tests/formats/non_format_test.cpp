@@ -117,8 +117,8 @@ TEST(NonFormat, ReadsAGoalWithOneSectionOfSeveralClues) {
   }
 }
 
-// The clues are the puzzle: a goal that disagrees with them, or is not a 0/1 string of
-// the right length, is not taken as the picture.
+// The clues are the puzzle: a goal that disagrees with them (a colour letter among black
+// clues too), or is not of the grid's length, is not taken as the picture.
 TEST(NonFormat, IgnoresAGoalThatIsNotThePicture) {
   for (const char *goal : {"goal \"100101\"", "goal \"11010\"", "goal \"1101x1\"", "goal \"11010100\""}) {
     PuzzleFileData data;
@@ -162,6 +162,49 @@ TEST(NonFormat, DistinctColoursNeverMerge) {
   }
   EXPECT_FALSE(Read(file + "rows\n" + row + "\ncolumns\n" + cols, data, error));
   EXPECT_NE(error.find(Str(StrId::FmtMoreThan15ClueColours)), std::string::npos) << error;
+}
+
+// Collections may use colour letters without "color" lines: the letters take the
+// palette's colours in turn from entry 1, after the named colours have taken theirs.
+TEST(NonFormat, ColourLettersWithoutColorLinesTakeTheDefaultColours) {
+  const struct {
+    const char *file;
+    std::vector<Line> rows;
+  } cases[] = {
+      {"width 3\nheight 1\nrows\n1a,1b 1\ncolumns\n1a\n1b\n1\n", {{{1, 1}, {1, 2}, {1, 0}}}},
+      {"width 3\nheight 1\ncolor r #ff0000\nrows\n1z,1r,1y\ncolumns\n1z\n1r\n1y\n", {{{1, 1}, {1, 4}, {1, 2}}}},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(c.file, data, error)) << c.file << error;
+    EXPECT_EQ(LinesOf(data.model, true), c.rows) << c.file;
+    EXPECT_EQ(data.model.palette, kDefaultPalette);
+  }
+}
+
+// A goal may be written with colour letters: '0' and a letter of the background's colour
+// are empty cells, a digit is black, any other letter is its colour.
+TEST(NonFormat, ReadsAGoalWrittenWithLetters) {
+  const struct {
+    const char *file;
+    Grid grid;
+    std::vector<Line> rows;
+  } cases[] = {
+      // With both clue sections, which the picture matches.
+      {"width 3\nheight 2\ncolor a #ff0000\nrows\n1a,1\n2b\ncolumns\n1a\n1b\n1,1b\ngoal \"a010bb\"\n",
+       {4, 15, 0, 15, 1, 1},
+       {{{1, 4}, {1, 0}}, {{2, 1}}}},
+      // The goal alone gives the clues; "w" is the background.
+      {"width 3\nheight 1\ncolor w #ffffff\ngoal \"wa1\"\n", {15, 1, 0}, {{{1, 1}, {1, 0}}}},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(c.file, data, error)) << c.file << error;
+    EXPECT_EQ(data.model.grid, c.grid) << c.file;
+    EXPECT_EQ(LinesOf(data.model, true), c.rows) << c.file;
+  }
 }
 
 TEST(NonFormat, AcceptsEightyCluesPerLine) {
@@ -226,7 +269,6 @@ TEST(NonFormat, RefusesBadFiles) {
       "width 2\nrows\n1\n1\n",  // rows before height
       "width 2\nheight 3\nrows\n1\n1\n",
       "width 2\nheight 1\nrows\n1,x\ncolumns\n1\n0\n",
-      "width 2\nheight 1\nrows\n1q\ncolumns\n1\n0\n",
       "width 2\nheight 1\nrows\n81\ncolumns\n1\n0\n",
       "width 3\nheight 1\nrows\n2,2\ncolumns\n1\n1\n1\n",
       "width 80\nheight 1\n" + colours + "rows\n" + tooMany + "\ncolumns\n" + zeros,
