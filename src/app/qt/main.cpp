@@ -8,6 +8,7 @@
 
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
+#include "platform/qt/qt_text.h"
 
 int main(int argc, char *argv[]) {
   QElapsedTimer clock;
@@ -19,6 +20,9 @@ int main(int argc, char *argv[]) {
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  // And their dates, month names and day names too (the file dialogs' columns, the
+  // calendar), whatever the machine's locale is.
+  QLocale::setDefault(quadrill::InterfaceLocale());
   const quadrill::CommandLine commandLine = quadrill::ParseCommandLine(QApplication::arguments());
   quadrill::QuadrillApp app(commandLine);
   if (const auto code = app.Start()) {

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
@@ -70,7 +69,7 @@ class AchievementsTable : public QTableWidget {
 QStringList AchievementRowTexts(size_t index, const AchievementRecord &row) {
   const QDate day = QDateTime::fromSecsSinceEpoch(row.date).toLocalTime().date();
   return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name),
-          QLocale().toString(day, QLocale::ShortFormat), ToQString(DurationText(row.seconds))};
+          DateText(day), ToQString(DurationText(row.seconds))};
 }
 
 AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
@@ -96,7 +95,7 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
 
   list_ = new AchievementsTable;
   list_->setObjectName("table");
-  // Wide enough that a quarter of it holds a long short date ("14 Nov 2023").
+  // Wide enough that a quarter of it holds the date ("05.03.2024") with room to spare.
   list_->setMinimumSize(fontMetrics().averageCharWidth() * 76, fontMetrics().height() * 10);
 
   // Add mode: whose name the time goes under.
