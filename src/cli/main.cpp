@@ -13,8 +13,8 @@
 #include "common/strings.h"
 #include "formats/puzzle_file.h"
 #include "model/line_solver.h"
-#include "platform/login_name.h"
 #include "model/solver_engine.h"
+#include "platform/login_name.h"
 
 using namespace quadrill;
 
@@ -50,9 +50,19 @@ int Fail(int code, const std::string &file, const std::string &reason) {
 
 // --- JSON output ------------------------------------------------------------------
 
+// A JSON string. Control characters, also the C1 ones of UTF-8 (a terminal takes U+009B
+// as the start of a control sequence), are written as \u escapes.
 std::string Json(const std::string &s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(s[++i]));
+      out += buf;
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -60,7 +70,7 @@ std::string Json(const std::string &s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || c == 0x7F) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
@@ -105,7 +115,6 @@ std::vector<std::string> GridRows(const Grid &g, int width, int height, bool mon
   }
   return rows;
 }
-
 
 std::string Date(int64_t t) {
   const std::time_t tt = static_cast<std::time_t>(t);
@@ -209,7 +218,8 @@ int Info(const std::vector<std::string> &args) {
     o << "Best times:\n";
     int place = 1;
     for (const auto &a : d.achievements)
-      o << "  " << place++ << ". " << DurationText(a.seconds) << "  " << PrintableText(a.name) << "  (" << Date(a.date) << ")\n";
+      o << "  " << place++ << ". " << DurationText(a.seconds) << "  " << PrintableText(a.name) << "  ("
+        << Date(a.date) << ")\n";
   }
   if (m.HasGrid()) {
     o << "Grid:\n";

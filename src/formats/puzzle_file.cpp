@@ -2,6 +2,7 @@
 #include "formats/puzzle_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -96,7 +97,10 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
     bytes.insert(bytes.end(), chunk, chunk + file.gcount());
     if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   }
-  if (file.bad()) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {shown}));
+  // The reason is the system's (the stream keeps none of its own); a read error is EIO.
+  if (file.bad())
+    return Fail(error, Failure::Generic,
+                FormatText(Str(StrId::FileReadFailedBecause), {SystemErrorText(errno != 0 ? errno : EIO)}));
   return true;
 }
 

@@ -320,6 +320,16 @@ TEST_F(Cli, ControlCharactersOfNamesAndTextsArePrintedEscaped) {
   EXPECT_NE(info.out.find("Comments:     строка 1\\nстрока 2\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("  Аня\\r  ("), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find_first_of("\x1b\x07\r"), std::string::npos);
+
+  // JSON keeps the texts whole, with every control character as a \u escape.
+  EXPECT_NE(Run("info " + Path("t.jcd") + " --json").out.find("\"title\":\"Кот\\u001b]0;взлом\\u0007\""),
+            std::string::npos);
+  // A .non file may bring any UTF-8 text, the C1 controls too.
+  WriteText("c1.non", "by \"csi\xc2\x9b" "2J del\x7f\"\n" + std::string(kTwoByTwo));
+  const Output json = Run("info " + Path("c1.non") + " --json");
+  EXPECT_NE(json.out.find("\"author\":\"csi\\u009b2J del\\u007f\""), std::string::npos) << json.out;
+  EXPECT_EQ(json.out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(Run("info " + Path("c1.non")).out.find("Author:       csi\\u009b2J del\\x7f\n"), std::string::npos);
 }
 
 // A negative time, which a damaged file may hold, is read as none and shown as 0:00:00.
