@@ -502,10 +502,11 @@ bool WriteNon(const PuzzleFileData &data, std::vector<uint8_t> &bytes, std::stri
       text += "\n";
     }
   }
-  // Only a real picture becomes the goal: not a solving state, and only in two colours.
-  if (!coloured && m.HasGrid() && !m.solvingMode && PictureMatchesClues(m)) {
+  // Only a real picture becomes the goal, not a solving state: '1' for black cells, or the
+  // letters of the clues' colours in a colour puzzle, '0' for empty ones.
+  if (m.HasGrid() && !m.solvingMode && PictureMatchesClues(m)) {
     text += "\ngoal \"";
-    for (uint8_t c : m.grid) text += c == cell::White ? '0' : '1';
+    for (uint8_t c : m.grid) text += c == cell::White ? '0' : !coloured ? '1' : c < 15 ? letter[c] : '0';
     text += "\"\n";
   }
   bytes.assign(text.begin(), text.end());

@@ -19,9 +19,9 @@ namespace quadrill {
 // Fills `data` only on success; on failure `error` holds one line.
 bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &error);
 
-// Writes the clues, the attribution keys from the summary and, for a black-and-white
-// picture that matches its clues, the goal. Colour clues are written with one letter per
-// palette entry used ("3a" and a "color a #rrggbb" line).
+// Writes the clues, the attribution keys from the summary and, for a picture that matches
+// its clues, the goal. Colour clues are written with one letter per palette entry used
+// ("3a" and a "color a #rrggbb" line), and so are the colour cells of the goal.
 bool WriteNon(const PuzzleFileData &data, std::vector<uint8_t> &bytes, std::string &error);
 
 }  // namespace quadrill

@@ -299,12 +299,12 @@ TEST(NonFormat, WritesCluesAttributionAndGoal) {
             "catalogue \"demo #1\"\ntitle \"Tom &amp; &quot;Jerry&quot;\"\nby \"Some One\"\nwidth 4\nheight 3\n"
             "\nrows\n2\n1,1\n0\n\ncolumns\n2\n1\n0\n1\n\ngoal \"110010010000\"\n");
 
-  // Colours get letters in palette order; no goal, since it holds only 0 and 1.
-  data.model = Picture({"48#"});
+  // Colours get letters in palette order, in the clues and in the goal.
+  data.model = Picture({"48#."});
   data.summary = SummaryInfo{};
   EXPECT_EQ(Write(data),
-            "width 3\nheight 1\ncolor a #000000\ncolor b #ff0000\ncolor c #00ff00\n"
-            "\nrows\n1b,1c,1a\n\ncolumns\n1b\n1c\n1a\n");
+            "width 4\nheight 1\ncolor a #000000\ncolor b #ff0000\ncolor c #00ff00\n"
+            "\nrows\n1b,1c,1a\n\ncolumns\n1b\n1c\n1a\n0\n\ngoal \"bca0\"\n");
 }
 
 // Only a real picture becomes the goal.
@@ -341,14 +341,7 @@ TEST(NonFormat, RoundTrips) {
       EXPECT_EQ(LinesOf(read.model, false), LinesOf(data.model, false));
       EXPECT_EQ(read.model.rowClueSlots, data.model.rowClueSlots);
       EXPECT_EQ(read.model.colClueSlots, data.model.colClueSlots);
-      bool blackOnly = true;
-      for (int isRow = 0; isRow < 2; ++isRow)
-        for (const Line &line : LinesOf(data.model, isRow))
-          for (auto [number, colour] : line) blackOnly = blackOnly && colour == 0;
-      EXPECT_EQ(read.model.HasGrid(), blackOnly) << alphabet;
-      if (blackOnly) {
-        EXPECT_EQ(read.model.grid, data.model.grid);
-      }
+      EXPECT_EQ(read.model.grid, data.model.grid) << alphabet;
       EXPECT_EQ(read.summary, data.summary);
     }
   }
