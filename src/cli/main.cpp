@@ -218,8 +218,8 @@ int Info(const std::vector<std::string> &args) {
     o << "Best times:\n";
     int place = 1;
     for (const auto &a : d.achievements)
-      o << "  " << place++ << ". " << DurationText(a.seconds) << "  " << PrintableText(a.name) << "  ("
-        << Date(a.date) << ")\n";
+      o << "  " << place++ << ". " << DurationText(a.seconds) << "  " << PrintableText(a.name) << "  (" << Date(a.date)
+        << ")\n";
   }
   if (m.HasGrid()) {
     o << "Grid:\n";

@@ -323,8 +323,7 @@ bool ReadNativePuzzle(const std::vector<uint8_t> &bytes, PuzzleFileData &out, st
   if (IsCompoundFile(bytes)) {
     CompoundFileReader file;
     std::string why;
-    if (!file.Open(bytes, why))
-      return foreign::Fail(error, foreign::Failure::Generic, why);
+    if (!file.Open(bytes, why)) return foreign::Fail(error, foreign::Failure::Generic, why);
     if (!file.Read(kContentsName, storedContents, why))
       return foreign::Fail(error, foreign::Failure::Generic, FormatStr(StrId::CfbInStream, {"Contents", why}));
     contents = storedContents;

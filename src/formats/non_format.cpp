@@ -424,7 +424,8 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
     pictured.grid.assign(static_cast<size_t>(w) * h, cell::White);
     for (size_t i = 0; i < goalCells.size(); ++i)
       if (goalCells[i] != kGoalEmpty)
-        pictured.grid[i] = goalCells[i] == kGoalBlack ? uint8_t{0} : colours.list[static_cast<size_t>(goalCells[i])].entry;
+        pictured.grid[i] =
+            goalCells[i] == kGoalBlack ? uint8_t{0} : colours.list[static_cast<size_t>(goalCells[i])].entry;
     if (rows.present && columns.present) {
       if (PictureMatchesClues(pictured)) m = std::move(pictured);
     } else {

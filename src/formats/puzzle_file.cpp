@@ -86,7 +86,8 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
   if (!fs::is_regular_file(status))
     return Fail(error, Failure::Generic, FormatText(Str(StrId::FileNotRegular), {shown}));
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {SystemErrorText(ec.value())}));
+  if (ec)
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {SystemErrorText(ec.value())}));
   if (size > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   std::ifstream file(path, std::ios::binary);
   if (!file) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileCannotOpen), {shown}));
@@ -118,7 +119,8 @@ uint64_t FileTimeFromUnix(int64_t unixSeconds) {
   // Seconds from 1601-01-01 to 1970-01-01, the epochs of file times and of our clock.
   constexpr int64_t kFileTimeEpochOffset = 11644473600;
   constexpr int64_t kLatest = static_cast<int64_t>(UINT64_MAX / 10000000u) - kFileTimeEpochOffset;
-  return static_cast<uint64_t>(std::clamp<int64_t>(unixSeconds, -kFileTimeEpochOffset, kLatest) + kFileTimeEpochOffset) *
+  return static_cast<uint64_t>(std::clamp<int64_t>(unixSeconds, -kFileTimeEpochOffset, kLatest) +
+                               kFileTimeEpochOffset) *
          10000000u;
 }
 

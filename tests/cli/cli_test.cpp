@@ -325,7 +325,10 @@ TEST_F(Cli, ControlCharactersOfNamesAndTextsArePrintedEscaped) {
   EXPECT_NE(Run("info " + Path("t.jcd") + " --json").out.find("\"title\":\"Кот\\u001b]0;взлом\\u0007\""),
             std::string::npos);
   // A .non file may bring any UTF-8 text, the C1 controls too.
-  WriteText("c1.non", "by \"csi\xc2\x9b" "2J del\x7f\"\n" + std::string(kTwoByTwo));
+  WriteText("c1.non",
+            "by \"csi\xc2\x9b"
+            "2J del\x7f\"\n" +
+                std::string(kTwoByTwo));
   const Output json = Run("info " + Path("c1.non") + " --json");
   EXPECT_NE(json.out.find("\"author\":\"csi\\u009b2J del\\u007f\""), std::string::npos) << json.out;
   EXPECT_EQ(json.out.find("\xc2\x9b"), std::string::npos);

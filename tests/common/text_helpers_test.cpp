@@ -20,7 +20,9 @@ TEST(PrintableText, EscapesEveryControlCharacterAndOnlyThem) {
       {"\x1b[31mred", "\\x1b[31mred"},
       {std::string_view("nul\0!", 5), "nul\\x00!"},
       {"del\x7f", "del\\x7f"},
-      {"csi\xc2\x9b" "2J", "csi\\u009b2J"},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\u009b2J"},
       {"nbsp\xc2\xa0ok", "nbsp\xc2\xa0ok"},
       {"back\\slash", "back\\slash"},
   };
@@ -35,7 +37,7 @@ TEST(Duration, NegativeDurationsShowAsNone) {
     int64_t seconds;
     std::string text;
   } cases[] = {
-      {0, "0:00:00"}, {59, "0:00:59"}, {3725, "1:02:05"}, {360000, "100:00:00"},
+      {0, "0:00:00"},  {59, "0:00:59"},        {3725, "1:02:05"},      {360000, "100:00:00"},
       {-1, "0:00:00"}, {INT32_MIN, "0:00:00"}, {INT64_MIN, "0:00:00"},
   };
   for (const auto &c : cases) EXPECT_EQ(DurationText(c.seconds), c.text) << c.seconds;

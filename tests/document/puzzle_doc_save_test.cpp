@@ -134,11 +134,14 @@ TEST_F(DocSave, OpenErrorsShowTheirTextsAndKeepTheReasonInTheDetails) {
   const std::vector<Case> cases = {
       {"gone.jcd", {}, "gone.jcd\nНевозможно найти файл.\nПроверьте, что вы ввели верный путь и имя файла.", ""},
       {"junk.jc", {1, 2, 3}, "Неизвестный формат файла.", std::string(Str(StrId::FmtNoJcSignature))},
-      {"big.non", std::vector<uint8_t>{'w', 'i', 'd', 't', 'h', ' ', '9', '0', '0', '\n'}, "Невозможно открыть документ.",
-       FormatStr(StrId::FmtWidthRange, {900})},
+      {"big.non", std::vector<uint8_t>{'w', 'i', 'd', 't', 'h', ' ', '9', '0', '0', '\n'},
+       "Невозможно открыть документ.", FormatStr(StrId::FmtWidthRange, {900})},
       {"loop.jcd", looping, "Невозможно открыть документ.",
        FormatStr(StrId::CfbInDirectory, {Str(StrId::CfbChainLoops)})},
-      {"short.jcd", {5, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "Неизвестный формат файла.", std::string(Str(StrId::NativeTruncated))},
+      {"short.jcd",
+       {5, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+       "Неизвестный формат файла.",
+       std::string(Str(StrId::NativeTruncated))},
   };
   for (const Case &c : cases) {
     if (!c.bytes.empty()) {

@@ -454,12 +454,16 @@ TEST(NativeFormat, RefusedStreams) {
          f.lines = {{}, {}, {}};
        },
        ""},
-      {"81 clues in a line", [](Fields &f) { f.lines[0].assign(81, Clue{1, 0}); },
+      {"81 clues in a line",
+       [](Fields &f) {
+         f.lines[0].assign(81, Clue{1, 0});
+       },
        cannot(StrId::NativeLineTooManyClues, {row1, 81})},
       {"a count of 2^31 clues", [](Fields &f) { f.firstCount = 0x80000000u; },
        cannot(StrId::NativeLineTooManyClues, {row1, 0x80000000u})},
       {"more clues than bytes", [](Fields &f) { f.firstCount = 80; }, truncated},
-      {"clue number 0", [](Fields &f) { f.lines[2][0].number = 0; }, cannot(StrId::NativeClueNumberRange, {column1, 0})},
+      {"clue number 0", [](Fields &f) { f.lines[2][0].number = 0; },
+       cannot(StrId::NativeClueNumberRange, {column1, 0})},
       {"clue number 81", [](Fields &f) { f.lines[2][0].number = 81; },
        cannot(StrId::NativeClueNumberRange, {column1, 81})},
       {"clue colour 15", [](Fields &f) { f.lines[3][0].colour = 15; },
@@ -552,7 +556,8 @@ TEST(NativeFormat, CutFilesAreRefusedOrReadWhole) {
   PuzzleFileData d = Prior();
   std::string error;
   EXPECT_FALSE(ReadNativePuzzle(Bytes(good.begin(), good.end() - 511), d, error));
-  EXPECT_EQ(error, WithReason(kErrCannotOpen, FormatStr(StrId::CfbInStream, {"Contents", Str(StrId::CfbStreamCutShort)})));
+  EXPECT_EQ(error,
+            WithReason(kErrCannotOpen, FormatStr(StrId::CfbInStream, {"Contents", Str(StrId::CfbStreamCutShort)})));
 }
 
 TEST(NativeFormat, DamagedContainers) {
@@ -636,7 +641,10 @@ TEST(NativeFormat, WriterRefusesWhatCouldNotBeReadBack) {
        StrId::NativeSnapshotSizeMismatch},
       {"81 clues in a line", [](PuzzleFileData &d) { d.model.rowLines[0].clues.assign(81, Clue{}); },
        StrId::FmtTooManyCluesInLine},
-      {"clue colour 15", [](PuzzleFileData &d) { d.model.colLines[0].clues.push_back(Clue{1, 15}); },
+      {"clue colour 15",
+       [](PuzzleFileData &d) {
+         d.model.colLines[0].clues.push_back(Clue{1, 15});
+       },
        StrId::FmtClueColourRange},
       {"width 81", [](PuzzleFileData &d) { d.model.width = 81; }, StrId::FmtSizeRange},
       {"lines missing", [](PuzzleFileData &d) { d.model.rowLines.pop_back(); }, StrId::FmtLineCountMismatch},

@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
-#include <QLocale>
 #include <clocale>
 #include <cstdio>
 

@@ -20,9 +20,9 @@
 #include "app/qt/options_dialog.h"
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
+#include "formats/file_formats.h"
 #include "platform/login_name.h"
 #include "platform/qt/qt_text.h"
-#include "formats/file_formats.h"
 #include "view/qt/qpainter_canvas.h"
 
 // The program's pictures are compiled into this static library; nothing else refers to

@@ -68,8 +68,8 @@ class AchievementsTable : public QTableWidget {
 
 QStringList AchievementRowTexts(size_t index, const AchievementRecord &row) {
   const QDate day = QDateTime::fromSecsSinceEpoch(row.date).toLocalTime().date();
-  return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name),
-          DateText(day), ToQString(DurationText(row.seconds))};
+  return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name), DateText(day),
+          ToQString(DurationText(row.seconds))};
 }
 
 AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
