@@ -289,6 +289,25 @@ TEST(NonFormat, RefusesBadFiles) {
   }
 }
 
+// A reason names a line of the file as "строка файла" and a row of the puzzle as
+// "строка кроссворда", so that the two never read alike.
+TEST(NonFormat, ReasonsSayWhetherALineOfTheFileOrARowOfThePuzzle) {
+  const struct {
+    const char *file, *error;
+  } cases[] = {
+      {"width 2\nheight 1\nrows\n1,x\ncolumns\n1\n0\n",
+       "Невозможно открыть документ. (строка файла 4: ожидались числа)"},
+      {"width 3\nheight 2\nrows\n1\n2,2\ncolumns\n1\n1\n1\n",
+       "Невозможно открыть документ. (строка кроссворда 2: числа не помещаются)"},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    EXPECT_FALSE(Read(c.file, data, error)) << c.file;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(NonFormat, WritesCluesAttributionAndGoal) {
   PuzzleFileData data;
   data.model = Picture({"##..", "#..#", "...."});
