@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/format_text.h"
+#include "common/printable_text.h"
+#include "common/strings.h"
 #include "formats/puzzle_file.h"
 #include "model/line_solver.h"
 #include "model/solver_engine.h"
+#include "platform/login_name.h"
 
 using namespace quadrill;
 
@@ -36,16 +40,29 @@ const char kUsage[] =
     "index (colour puzzles), '?' undecided, 'x' crossed.\n"
     "Exit codes: 0 success, 1 refused or unsolvable, 2 unreadable input or bad arguments.\n";
 
+// One line on standard error. The file name and the reason may hold outside text (a
+// name with a newline or an escape sequence, an argument as typed), so control
+// characters are shown escaped and the line stays one line.
 int Fail(int code, const std::string &file, const std::string &reason) {
-  std::cerr << "quadrill-cli: " << (file.empty() ? "" : file + ": ") << reason << "\n";
+  std::cerr << "quadrill-cli: " << (file.empty() ? "" : PrintableText(file) + ": ") << PrintableText(reason) << "\n";
   return code;
 }
 
 // --- JSON output ------------------------------------------------------------------
 
+// A JSON string. Control characters, also the C1 ones of UTF-8 (a terminal takes U+009B
+// as the start of a control sequence), are written as \u escapes.
 std::string Json(const std::string &s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(s[++i]));
+      out += buf;
+      continue;
+    }
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -53,7 +70,7 @@ std::string Json(const std::string &s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || c == 0x7F) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
           out += buf;
@@ -99,13 +116,6 @@ std::vector<std::string> GridRows(const Grid &g, int width, int height, bool mon
   return rows;
 }
 
-std::string Clock(int64_t seconds) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-  return buf;
-}
-
 std::string Date(int64_t t) {
   const std::time_t tt = static_cast<std::time_t>(t);
   std::tm tm{};
@@ -146,9 +156,9 @@ int Info(const std::vector<std::string> &args) {
     else if (path.empty() && (a.empty() || a[0] != '-'))
       path = a;
     else
-      return Fail(kExitBadInput, "", "info: unexpected argument '" + a + "'");
+      return Fail(kExitBadInput, "", FormatStr(StrId::CliUnexpectedArgument, {"info", a}));
   }
-  if (path.empty()) return Fail(kExitBadInput, "", "info: a puzzle file is needed");
+  if (path.empty()) return Fail(kExitBadInput, "", FormatStr(StrId::CliNeedsPuzzleFile, {"info"}));
   PuzzleFileData d;
   FileKind kind;
   int code = 0;
@@ -197,18 +207,19 @@ int Info(const std::vector<std::string> &args) {
   o << "State:        " << (m.solvingMode ? "solving, " + std::to_string(ProgressOf(m)) + "% known" : "picture")
     << "\n";
   o << "Variants:     " << m.variants.size() << "\n";
-  o << "Elapsed:      " << Clock(d.elapsedSeconds) << "\n";
-  if (!d.summary.title.empty()) o << "Title:        " << d.summary.title << "\n";
-  if (!d.summary.author.empty()) o << "Author:       " << d.summary.author << "\n";
-  if (!d.summary.subject.empty()) o << "Subject:      " << d.summary.subject << "\n";
-  if (!d.summary.comments.empty()) o << "Comments:     " << d.summary.comments << "\n";
+  o << "Elapsed:      " << DurationText(d.elapsedSeconds) << "\n";
+  if (!d.summary.title.empty()) o << "Title:        " << PrintableText(d.summary.title) << "\n";
+  if (!d.summary.author.empty()) o << "Author:       " << PrintableText(d.summary.author) << "\n";
+  if (!d.summary.subject.empty()) o << "Subject:      " << PrintableText(d.summary.subject) << "\n";
+  if (!d.summary.comments.empty()) o << "Comments:     " << PrintableText(d.summary.comments) << "\n";
   if (d.achievements.empty()) {
     o << "Best times:   none\n";
   } else {
     o << "Best times:\n";
     int place = 1;
     for (const auto &a : d.achievements)
-      o << "  " << place++ << ". " << Clock(a.seconds) << "  " << a.name << "  (" << Date(a.date) << ")\n";
+      o << "  " << place++ << ". " << DurationText(a.seconds) << "  " << PrintableText(a.name) << "  (" << Date(a.date)
+        << ")\n";
   }
   if (m.HasGrid()) {
     o << "Grid:\n";
@@ -233,18 +244,18 @@ int SolveCommand(const std::vector<std::string> &args) {
     } else if (a == "--cols-first") {
       colsFirst = true;
     } else if (a == "--limit") {
-      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", "solve: --limit needs a number");
+      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", std::string(Str(StrId::CliLimitNeedsNumber)));
       char *end = nullptr;
       limit = std::strtol(args[++i].c_str(), &end, 10);
       if (*end != '\0' || limit < 1 || limit > 32767)
-        return Fail(kExitBadInput, "", "solve: --limit must be a number from 1 to 32767");
+        return Fail(kExitBadInput, "", std::string(Str(StrId::CliLimitRange)));
     } else if (path.empty() && (a.empty() || a[0] != '-')) {
       path = a;
     } else {
-      return Fail(kExitBadInput, "", "solve: unexpected argument '" + a + "'");
+      return Fail(kExitBadInput, "", FormatStr(StrId::CliUnexpectedArgument, {"solve", a}));
     }
   }
-  if (path.empty()) return Fail(kExitBadInput, "", "solve: a puzzle file is needed");
+  if (path.empty()) return Fail(kExitBadInput, "", FormatStr(StrId::CliNeedsPuzzleFile, {"solve"}));
   PuzzleFileData d;
   FileKind kind;
   int code = 0;
@@ -295,14 +306,23 @@ int SolveCommand(const std::vector<std::string> &args) {
 // --- convert ----------------------------------------------------------------------------
 
 int Convert(const std::vector<std::string> &args) {
-  if (args.size() != 2) return Fail(kExitBadInput, "", "convert: needs an input and an output file");
+  if (args.size() != 2) return Fail(kExitBadInput, "", std::string(Str(StrId::CliConvertNeedsTwoFiles)));
   const std::string &in = args[0], &out = args[1];
   FileKind target;
-  if (!KindFromExtension(out, target)) return Fail(kExitBadInput, out, "unknown puzzle file extension");
+  if (!KindFromExtension(out, target)) return Fail(kExitBadInput, out, std::string(Str(StrId::CliUnknownExtension)));
   PuzzleFileData d;
   FileKind kind;
   int code = 0;
   if (!Load(in, d, kind, code)) return code;
+  if (target == FileKind::Native) {
+    // As the program's own save does: the save time and the last author; a puzzle that
+    // comes without a summary of its own is a new one, made now by whoever runs us.
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (kind != FileKind::Native || !d.hasSummary) StampSummaryCreated(d.summary, now, LoginName());
+    StampSummarySaved(d.summary, now);
+    d.hasSummary = true;
+  }
   std::string error;
   if (!CanSaveAs(d, target, error)) return Fail(kExitRefused, out, error);
   if (!SavePuzzleFile(out, d, target, error)) return Fail(kExitRefused, out, error);
@@ -322,6 +342,6 @@ int main(int argc, char **argv) {
   if (command == "info") return Info(args);
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
-  std::cerr << "quadrill-cli: unknown command '" << command << "'\n" << kUsage;
+  std::cerr << "quadrill-cli: " << PrintableText(FormatStr(StrId::CliUnknownCommand, {command})) << "\n" << kUsage;
   return kExitBadInput;
 }

@@ -158,4 +158,14 @@ std::string FormatStr(StrId id, std::initializer_list<FormatArg> args) {
   return FormatText(Str(id), args);
 }
 
+DurationParts SplitDuration(int64_t seconds) {
+  const int64_t t = seconds < 0 ? 0 : seconds;
+  return {t / 3600, t / 60 % 60, t % 60};
+}
+
+std::string DurationText(int64_t seconds) {
+  const DurationParts d = SplitDuration(seconds);
+  return FormatText("%ld:%02ld:%02ld", {d.hours, d.minutes, d.seconds});
+}
+
 }  // namespace quadrill

@@ -37,4 +37,14 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 // FormatText on the string table's text with this id.
 std::string FormatStr(StrId id, std::initializer_list<FormatArg> args);
 
+// A duration as hours (not reduced), minutes and seconds. A negative duration (a clock
+// set back, a damaged file or blob) counts as none, so that no text shows "0:00:-1".
+struct DurationParts {
+  int64_t hours = 0, minutes = 0, seconds = 0;
+  bool operator==(const DurationParts &) const = default;
+};
+DurationParts SplitDuration(int64_t seconds);
+// The duration as "h:mm:ss" ("%ld:%02ld:%02ld"), hours not reduced.
+std::string DurationText(int64_t seconds);
+
 }  // namespace quadrill

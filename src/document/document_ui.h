@@ -80,7 +80,7 @@ struct PartiallySolvedDialog {
   bool searchSelected = true;  // the radio buttons, read back when the dialog closes
 };
 
-// "Свойства": the summary's texts and times (100 ns since 1601, 0 shown empty, in the user's locale).
+// "Свойства": the summary's texts and times (100 ns since 1601, 0 shown empty, as Russian dates).
 struct PropertiesDialog {
   std::string documentTitle;
   std::string title, author, subject, comments;

@@ -181,7 +181,8 @@ bool CPuzzleDoc::checkCompletion(DocView *view) {
   model_.LeaveSolvingMode(true);
   updateTitle();
   if (solverUsed_) {
-    s_.ui.ShowSolveResult(StrId::SolvedInTime, FormatStr(StrId::SolvedInTime, {t / 3600, (t / 60) % 60, t % 60}),
+    const DurationParts d = SplitDuration(t);
+    s_.ui.ShowSolveResult(StrId::SolvedInTime, FormatStr(StrId::SolvedInTime, {d.hours, d.minutes, d.seconds}),
                           plainTitle());
   } else {
     const SolvedPuzzleFlow flow{plainTitle(), t, s_.env.Now()};

@@ -13,13 +13,6 @@ namespace quadrill {
 
 namespace {
 
-// Seconds from 1601-01-01 to 1970-01-01, the two epochs of file times and of our clock.
-constexpr int64_t kFileTimeEpochOffset = 11644473600;
-
-uint64_t ToFileTime(int64_t unixSeconds) {
-  return static_cast<uint64_t>(std::max<int64_t>(unixSeconds + kFileTimeEpochOffset, 0)) * 10000000u;
-}
-
 // The extension of the file-name part from its last dot, the dot included; empty when none.
 // A dot in a folder's name is no extension.
 std::string ExtensionOfName(const std::string &path) {
@@ -37,7 +30,7 @@ void CPuzzleDoc::newDocument() {
   summary = SummaryInfo{};
   summary.author = s_.env.UserName();
   summary.comments = Str(StrId::NewPuzzleComments);
-  summary.created = ToFileTime(s_.env.Now());
+  summary.created = FileTimeFromUnix(s_.env.Now());
   const auto keptPalette = model_.palette;
   model_ = PuzzleModel(options().fullAnalysisDefault);
   model_.palette = keptPalette;
@@ -144,8 +137,7 @@ bool CPuzzleDoc::writeFile(const std::string &path, FileKind kind) {
 bool CPuzzleDoc::saveDocument(const std::string &path) {
   const uint64_t previousSave = summary.lastSaved;
   const std::string previousAuthor = summary.lastAuthor;
-  summary.lastSaved = ToFileTime(s_.env.Now());
-  summary.lastAuthor = summary.author;
+  StampSummarySaved(summary, s_.env.Now());
   if (writeFile(path, FileKind::Native)) return true;
   summary.lastSaved = previousSave;
   summary.lastAuthor = previousAuthor;

@@ -245,7 +245,7 @@ void CPuzzleDoc::finishRun(RunOutcome code) {
   updateAllViews();
   // The run's time: the clock started with the run (Continue keeps the game's start).
   const int64_t total = s_.env.Now() - clock_.StartedAt();
-  const int64_t h = total / 3600, m = (total / 60) % 60, sec = total % 60;
+  const auto [h, m, sec] = SplitDuration(total);
   switch (code) {
     case RunOutcome::Solved:
       s_.ui.ShowSolveResult(StrId::SolvedInTime, FormatStr(StrId::SolvedInTime, {h, m, sec}), plainTitle());

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <array>
 
+#include "common/format_text.h"
+#include "common/strings.h"
+
 namespace quadrill {
 
 namespace {
@@ -275,15 +278,15 @@ bool CompoundFileReader::Chain(const std::vector<uint32_t> &table, uint64_t limi
   while (out.size() < want) {
     if (s == kEndOfChain) {
       if (want == kWholeChain) return true;
-      why = "chain shorter than its stream";
+      why = Str(StrId::CfbChainTooShort);
       return false;
     }
     if (s >= bound) {
-      why = "sector number out of range";
+      why = Str(StrId::CfbSectorOutOfRange);
       return false;
     }
     if (seen[s]) {
-      why = "sector chain loops";
+      why = Str(StrId::CfbChainLoops);
       return false;
     }
     seen[s] = true;
@@ -295,7 +298,7 @@ bool CompoundFileReader::Chain(const std::vector<uint32_t> &table, uint64_t limi
 
 bool CompoundFileReader::ReadRegular(uint32_t start, uint64_t size, std::vector<uint8_t> &out, std::string &why) const {
   if (size > sectorCount_ * sectorSize_) {
-    why = "stream larger than the file";
+    why = Str(StrId::CfbStreamLargerThanFile);
     return false;
   }
   std::vector<uint32_t> sectors;
@@ -309,7 +312,7 @@ bool CompoundFileReader::ReadRegular(uint32_t start, uint64_t size, std::vector<
     // ends inside is damaged, and reading its tail as zeros would lose data silently.
     if (bytes.size() < count) {
       out.clear();
-      why = "stream cut short by the end of the file";
+      why = Str(StrId::CfbStreamCutShort);
       return false;
     }
     std::copy_n(bytes.begin(), count, out.begin() + static_cast<std::ptrdiff_t>(at));
@@ -321,7 +324,7 @@ bool CompoundFileReader::LoadMiniStream(std::string &why) const {
   if (miniLoaded_) return true;
   const Entry &root = entries_[0];
   if (!ReadRegular(root.start, root.size, miniStream_, why)) {
-    why = "mini stream: " + why;
+    why = FormatStr(StrId::CfbInMiniStream, {why});
     return false;
   }
   miniLoaded_ = true;
@@ -332,16 +335,16 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
   *this = CompoundFileReader();
   file_ = file;
   if (file.size() < kHeaderBytes || !HasCompoundSignature(file)) {
-    why = "no compound file header";
+    why = Str(StrId::CfbNoHeader);
     return false;
   }
   const uint16_t major = Get16(file, 26), shift = Get16(file, 30);
   if (Get16(file, 28) != 0xFFFE || !((major == 3 && shift == 9) || (major == 4 && shift == 12))) {
-    why = "unsupported version or sector size";
+    why = Str(StrId::CfbUnsupportedVersion);
     return false;
   }
   if (Get16(file, 32) != 6 || Get32(file, 56) != kMiniCutoff) {
-    why = "unsupported mini sector size";
+    why = Str(StrId::CfbUnsupportedMiniSector);
     return false;
   }
   sectorSize_ = 1u << shift;
@@ -351,7 +354,7 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
   // FAT sectors: the first 109 listed in the header, the others in the DIFAT chain.
   const uint32_t fatCount = Get32(file, 44);
   if (fatCount == 0 || fatCount > sectorCount_) {
-    why = "FAT sector count out of range";
+    why = Str(StrId::CfbFatCountRange);
     return false;
   }
   std::vector<uint32_t> fatSectors;
@@ -361,18 +364,18 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
   std::vector<bool> seen;
   for (uint64_t steps = 0; fatSectors.size() < fatCount; ++steps) {
     if (steps >= difatCount || difat >= sectorCount_) {
-      why = "DIFAT chain broken";
+      why = Str(StrId::CfbDifatBroken);
       return false;
     }
     seen.resize(static_cast<size_t>(sectorCount_), false);
     if (seen[difat]) {
-      why = "DIFAT chain loops";
+      why = Str(StrId::CfbDifatLoops);
       return false;
     }
     seen[difat] = true;
     const auto bytes = Sector(difat);
     if (bytes.size() < sectorSize_) {
-      why = "DIFAT sector cut short";
+      why = Str(StrId::CfbDifatCutShort);
       return false;
     }
     for (uint32_t k = 0; k + 1 < perSector && fatSectors.size() < fatCount; ++k)
@@ -383,7 +386,7 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
   for (uint32_t s : fatSectors) {
     const auto bytes = Sector(s);
     if (s >= sectorCount_ || bytes.size() < sectorSize_) {
-      why = "FAT sector out of range";
+      why = Str(StrId::CfbFatSectorOutOfRange);
       return false;
     }
     for (uint32_t k = 0; k < perSector; ++k) fat_.push_back(Get32(bytes, 4 * k));
@@ -395,7 +398,7 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
   if (miniFatStart != kEndOfChain && miniFatStart != kFreeSect) {
     std::vector<uint32_t> sectors;
     if (!Chain(fat_, sectorCount_, miniFatStart, kWholeChain, sectors, why)) {
-      why = "mini FAT: " + why;
+      why = FormatStr(StrId::CfbInMiniFat, {why});
       return false;
     }
     for (uint32_t s : sectors) {
@@ -410,7 +413,7 @@ bool CompoundFileReader::Open(std::span<const uint8_t> file, std::string &why) {
 bool CompoundFileReader::ReadDirectory(std::string &why) {
   std::vector<uint32_t> sectors;
   if (!Chain(fat_, sectorCount_, Get32(file_, 48), kWholeChain, sectors, why)) {
-    why = "directory: " + why;
+    why = FormatStr(StrId::CfbInDirectory, {why});
     return false;
   }
   const bool version3 = sectorSize_ == 512;
@@ -423,7 +426,7 @@ bool CompoundFileReader::ReadDirectory(std::string &why) {
       if (e.type == kTypeStorage || e.type == kTypeStream || e.type == kTypeRoot) {
         const uint16_t nameBytes = Get16(raw, 64);
         if (nameBytes > 64 || nameBytes % 2 != 0) {
-          why = "directory entry name too long";
+          why = Str(StrId::CfbEntryNameTooLong);
           return false;
         }
         for (size_t i = 0; i + 1 < nameBytes / 2u; ++i) e.name.push_back(static_cast<char16_t>(Get16(raw, 2 * i)));
@@ -438,7 +441,7 @@ bool CompoundFileReader::ReadDirectory(std::string &why) {
     }
   }
   if (entries_.empty() || entries_[0].type != kTypeRoot) {
-    why = "no root entry";
+    why = Str(StrId::CfbNoRootEntry);
     return false;
   }
   return true;
@@ -453,17 +456,17 @@ bool CompoundFileReader::ReadTree(std::string &why) {
     pending.pop_back();
     if (id == kNoStream) continue;
     if (id >= entries_.size()) {
-      why = "directory link out of range";
+      why = Str(StrId::CfbLinkOutOfRange);
       return false;
     }
     if (seen[id]) {
-      why = "directory tree loops";
+      why = Str(StrId::CfbTreeLoops);
       return false;
     }
     seen[id] = true;
     const Entry &e = entries_[id];
     if (e.type != kTypeStream && e.type != kTypeStorage) {
-      why = "directory tree links an unused entry";
+      why = Str(StrId::CfbTreeLinksUnused);
       return false;
     }
     if (e.type == kTypeStream) streams_.push_back(id);
@@ -490,7 +493,7 @@ bool CompoundFileReader::Read(std::u16string_view name, std::vector<uint8_t> &ou
   const auto it = std::find_if(streams_.begin(), streams_.end(),
                                [&](uint32_t id) { return CompareCompoundNames(entries_[id].name, name) == 0; });
   if (it == streams_.end()) {
-    why = "no such stream";
+    why = Str(StrId::CfbNoSuchStream);
     return false;
   }
   const Entry &e = entries_[*it];
@@ -502,7 +505,7 @@ bool CompoundFileReader::Read(std::u16string_view name, std::vector<uint8_t> &ou
   if (!LoadMiniStream(why)) return false;
   std::vector<uint32_t> sectors;
   if (!Chain(miniFat_, miniStream_.size() / kMiniSectorSize, e.start, CeilDiv(e.size, kMiniSectorSize), sectors, why)) {
-    why = "mini chain: " + why;
+    why = FormatStr(StrId::CfbInMiniChain, {why});
     return false;
   }
   out.assign(static_cast<size_t>(e.size), 0);

@@ -156,15 +156,32 @@ struct Colour {
   uint8_t entry = 0;
 };
 
-// The colours of "color" lines in the order of their first definition, found by name.
+// The colours of "color" lines in the order of their first definition, then the colour
+// names that clues or the goal use without a "color" line, found by name. Collections
+// may leave the colours to the program: such a name takes the palette's own colours in
+// turn, entry 1 for the first, 2 for the next (entry 0, black, is the plain numbers').
 struct Colours {
   std::vector<Colour> list;
   std::map<std::string, size_t, std::less<>> index;
+  std::array<uint32_t, kPaletteSize> palette{};
+  int defaulted = 0;
 
   int Find(std::string_view name) const {
     const auto it = index.find(name);
     return it == index.end() ? -1 : static_cast<int>(it->second);
   }
+  // The colour of this name: its definition, or a default one given now. -1 when the
+  // file names too many colours.
+  int FindOrDefault(std::string_view name) {
+    if (const int known = Find(name); known >= 0) return known;
+    if (list.size() >= kMaxColours) return -1;
+    const uint32_t colour = palette[static_cast<size_t>(1 + defaulted++ % 14)];
+    index.emplace(std::string(name), list.size());
+    list.push_back(Colour{std::string(name), colour});
+    return static_cast<int>(list.size() - 1);
+  }
+
+  static constexpr size_t kMaxColours = 256;
 };
 
 // A clue as read: its number and the index of its colour definition (-1: black).
@@ -196,8 +213,8 @@ bool ParseRule(std::string_view text, int number, Colours &colours, std::vector<
     const std::string_view name = token.substr(digits);
     int colour = -1;
     if (!name.empty()) {
-      colour = colours.Find(name);
-      if (colour < 0) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonUnknownColour)));
+      colour = colours.FindOrDefault(name);
+      if (colour < 0) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonTooManyColours)));
     }
     if (value == 0) continue;
     if (value > kMaxSide) return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonNumberAbove80)));
@@ -251,6 +268,7 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
   Section rows, columns;
   std::optional<std::string_view> goal;
   Colours colours;
+  colours.palette = data.model.palette;
   SummaryInfo summary;
   bool hasSummary = false;
 
@@ -299,7 +317,7 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
         return Fail(error, Failure::Generic, AtLine(number, Str(StrId::NonBadColour)));
       if (const int known = colours.Find(name); known >= 0) {
         colours.list[static_cast<size_t>(known)].colour = colour;  // a later definition wins
-      } else if (colours.list.size() < 256) {
+      } else if (colours.list.size() < Colours::kMaxColours) {
         colours.index.emplace(std::string(name), colours.list.size());
         colours.list.push_back(Colour{std::string(name), colour});
       } else {
@@ -333,6 +351,29 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
     for (size_t i = 0; i < section.lines.size(); ++i)
       if (!ParseRule(section.lines[i], section.firstLine + static_cast<int>(i), colours, raw[i], error)) return false;
   }
+  // The goal's cells: '0' is empty, and so is a letter whose colour is the background
+  // (white, or the palette's own background colour);
+  // any other character is filled: a colour letter with its colour, anything else black.
+  constexpr int kGoalEmpty = -2, kGoalBlack = -1;
+  std::vector<int> goalCells;
+  if (goal && goal->size() == static_cast<size_t>(w) * h) {
+    goalCells.reserve(goal->size());
+    for (char c : *goal) {
+      int v = kGoalBlack;
+      if (c == '0') {
+        v = kGoalEmpty;
+      } else if (!IsDigit(c)) {
+        v = colours.FindOrDefault(std::string_view(&c, 1));
+        if (v < 0) return Fail(error, Failure::Generic, Str(StrId::NonTooManyColours));
+        Colour &colour = colours.list[static_cast<size_t>(v)];
+        if (colour.colour == Rgb(255, 255, 255) || colour.colour == data.model.palette[cell::White])
+          v = kGoalEmpty;
+        else
+          colour.used = true;
+      }
+      goalCells.push_back(v);
+    }
+  }
   NearestColourMapper mapper(data.model.palette);
   for (Colour &c : colours.list)
     if (c.used) c.entry = mapper.Map(c.colour);
@@ -340,7 +381,7 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
   // and a dark grey both to black) would merge clues and could make a line unfit.
   // Numbers without a colour name are black, entry 0, and come first.
   {
-    bool blackUsed = false;
+    bool blackUsed = std::find(goalCells.begin(), goalCells.end(), kGoalBlack) != goalCells.end();
     for (const auto *raw : {&rowRaw, &colRaw})
       for (const auto &line : *raw)
         for (const RawClue &c : line) blackUsed = blackUsed || c.colour < 0;
@@ -378,13 +419,13 @@ bool ReadNon(std::span<const uint8_t> bytes, PuzzleFileData &data, std::string &
 
   // The goal is the picture. Without both rule sections the clues come from it; with
   // them, a goal that does not match them is not the picture of this puzzle and is dropped.
-  const bool wellFormedGoal =
-      goal && goal->size() == static_cast<size_t>(w) * h && goal->find_first_not_of("01") == npos;
-  if (wellFormedGoal) {
+  if (!goalCells.empty()) {
     PuzzleModel pictured = m;
     pictured.grid.assign(static_cast<size_t>(w) * h, cell::White);
-    for (size_t i = 0; i < goal->size(); ++i)
-      if ((*goal)[i] == '1') pictured.grid[i] = 0;
+    for (size_t i = 0; i < goalCells.size(); ++i)
+      if (goalCells[i] != kGoalEmpty)
+        pictured.grid[i] =
+            goalCells[i] == kGoalBlack ? uint8_t{0} : colours.list[static_cast<size_t>(goalCells[i])].entry;
     if (rows.present && columns.present) {
       if (PictureMatchesClues(pictured)) m = std::move(pictured);
     } else {
@@ -462,10 +503,11 @@ bool WriteNon(const PuzzleFileData &data, std::vector<uint8_t> &bytes, std::stri
       text += "\n";
     }
   }
-  // Only a real picture becomes the goal: not a solving state, and only in two colours.
-  if (!coloured && m.HasGrid() && !m.solvingMode && PictureMatchesClues(m)) {
+  // Only a real picture becomes the goal, not a solving state: '1' for black cells, or the
+  // letters of the clues' colours in a colour puzzle, '0' for empty ones.
+  if (m.HasGrid() && !m.solvingMode && PictureMatchesClues(m)) {
     text += "\ngoal \"";
-    for (uint8_t c : m.grid) text += c == cell::White ? '0' : '1';
+    for (uint8_t c : m.grid) text += c == cell::White ? '0' : !coloured ? '1' : c < 15 ? letter[c] : '0';
     text += "\"\n";
   }
   bytes.assign(text.begin(), text.end());

@@ -1,12 +1,16 @@
 // Puzzle files: the kind by extension and content, loading, the save rules and saving through the safe write.
 #include "formats/puzzle_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "common/format_text.h"
 #include "common/strings.h"
+#include "common/system_error_text.h"
 #include "formats/archive.h"
 #include "formats/file_formats.h"
 #include "formats/foreign_common.h"
@@ -82,7 +86,8 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
   if (!fs::is_regular_file(status))
     return Fail(error, Failure::Generic, FormatText(Str(StrId::FileNotRegular), {shown}));
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {ec.message()}));
+  if (ec)
+    return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {SystemErrorText(ec.value())}));
   if (size > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   std::ifstream file(path, std::ios::binary);
   if (!file) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileCannotOpen), {shown}));
@@ -93,7 +98,10 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
     bytes.insert(bytes.end(), chunk, chunk + file.gcount());
     if (bytes.size() > kMaxFileBytes) return Fail(error, Failure::Generic, Str(StrId::FileTooLarge));
   }
-  if (file.bad()) return Fail(error, Failure::Generic, FormatText(Str(StrId::FileReadFailedBecause), {shown}));
+  // The reason is the system's (the stream keeps none of its own); a read error is EIO.
+  if (file.bad())
+    return Fail(error, Failure::Generic,
+                FormatText(Str(StrId::FileReadFailedBecause), {SystemErrorText(errno != 0 ? errno : EIO)}));
   return true;
 }
 
@@ -106,6 +114,25 @@ bool AllLinesFit(const PuzzleModel &m) {
 }
 
 }  // namespace
+
+uint64_t FileTimeFromUnix(int64_t unixSeconds) {
+  // Seconds from 1601-01-01 to 1970-01-01, the epochs of file times and of our clock.
+  constexpr int64_t kFileTimeEpochOffset = 11644473600;
+  constexpr int64_t kLatest = static_cast<int64_t>(UINT64_MAX / 10000000u) - kFileTimeEpochOffset;
+  return static_cast<uint64_t>(std::clamp<int64_t>(unixSeconds, -kFileTimeEpochOffset, kLatest) +
+                               kFileTimeEpochOffset) *
+         10000000u;
+}
+
+void StampSummarySaved(SummaryInfo &summary, int64_t now) {
+  summary.lastSaved = FileTimeFromUnix(now);
+  summary.lastAuthor = summary.author;
+}
+
+void StampSummaryCreated(SummaryInfo &summary, int64_t now, const std::string &author) {
+  if (summary.author.empty()) summary.author = author;
+  if (summary.created == 0) summary.created = FileTimeFromUnix(now);
+}
 
 bool KindFromExtension(const std::string &path, FileKind &kind) {
   const FileFormat *format = FormatForExtension(LowerExtension(path));

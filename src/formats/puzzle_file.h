@@ -47,6 +47,15 @@ struct SummaryInfo {
   bool operator==(const SummaryInfo &) const = default;
 };
 
+// Seconds since 1970 as a file time of the summary; a time before 1601 as 0.
+uint64_t FileTimeFromUnix(int64_t unixSeconds);
+// What every save of a native file records: the save time, and the author as the last author.
+void StampSummarySaved(SummaryInfo &summary, int64_t now);
+// A summary that never named an author or a creation time (a puzzle read from a foreign
+// file, or a native one without a summary) gets them as a new puzzle does: the login
+// name and `now`. What it has it keeps.
+void StampSummaryCreated(SummaryInfo &summary, int64_t now, const std::string &author);
+
 // Everything a puzzle file can carry. Foreign formats fill only the model (and the
 // palette or title where the format has one).
 struct PuzzleFileData {

@@ -15,7 +15,9 @@
 #include <string_view>
 
 #include "common/format_text.h"
+#include "common/printable_text.h"
 #include "common/strings.h"
+#include "common/system_error_text.h"
 
 namespace quadrill {
 
@@ -56,7 +58,7 @@ class SystemOps : public FileWriteOps {
 };
 
 std::string Reason(std::string what, int code) {
-  return code != 0 ? what + ": " + std::strerror(code) : what;
+  return code != 0 ? what + ": " + SystemErrorText(code) : what;
 }
 
 // Where a write to `path` lands: the path itself, or, through any chain of symbolic
@@ -87,10 +89,7 @@ std::string TemporaryName(const std::string &name, const char *suffix) {
 }  // namespace
 
 std::string PrintablePath(const std::string &path) {
-  std::string out = path;
-  for (char &c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
+  return PrintableText(path);
 }
 
 FileWriteOps &SystemFileWriteOps() {

@@ -37,7 +37,8 @@ FileWriteOps &SystemFileWriteOps();
 bool WriteFileSafely(const std::string &path, const std::vector<uint8_t> &bytes, std::string &error,
                      FileWriteOps &ops = SystemFileWriteOps());
 
-// A path fit for a one-line message: control characters (a newline in a file name) become '?'.
+// A path fit for a one-line message: control characters (a newline in a file name) are
+// shown escaped (PrintableText).
 std::string PrintablePath(const std::string &path);
 
 }  // namespace quadrill

@@ -141,8 +141,10 @@ bool PlayerList::deserialize(ArchiveReader &in) {
     p.solvedCol = in.Int32();
     p.pixelsBw = in.Int32();
     p.pixelsCol = in.Int32();
-    p.secondsBw = in.Seconds32();
-    p.secondsCol = in.Seconds32();
+    // Times are seconds spent; a negative one (a damaged blob) counts as none, as the
+    // puzzle files' times do.
+    p.secondsBw = std::max<int64_t>(0, in.Seconds32());
+    p.secondsCol = std::max<int64_t>(0, in.Seconds32());
     p.sizeSumBw = {in.Int32(), in.Int32()};
     p.sizeSumCol = {in.Int32(), in.Int32()};
     if (!in.Ok()) return false;

@@ -23,10 +23,6 @@ std::string Ratio(double numerator, int64_t denominator) {
 
 }  // namespace
 
-std::string DurationText(int64_t t) {
-  return FormatText("%ld:%02ld:%02ld", {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)});
-}
-
 std::array<StatisticsRow, 7> StatisticsValues(const PlayerRecord &p) {
   const int64_t solved = int64_t{p.solvedBw} + p.solvedCol;
   const int64_t pixels = int64_t{p.pixelsBw} + p.pixelsCol;

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/format_text.h"  // DurationText, which the page shows times with
 #include "library/player_list.h"
 
 namespace quadrill {
-
-// A duration as hours:minutes:seconds ("%ld:%02ld:%02ld"), hours not reduced.
-std::string DurationText(int64_t seconds);
 
 struct StatisticsRow {
   const char *function;  // the page's script function

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "cli/json.h"
 #include "common/format_text.h"
+#include "common/strings.h"
 #include "formats/archive.h"
 #include "formats/puzzle_file.h"
 #include "model/brute_force.h"
@@ -38,9 +41,10 @@ class Cli : public ::testing::Test {
 
   std::string Path(const std::string &name) const { return (dir_ / name).string(); }
 
-  Output Run(const std::string &args) const {
+  // `environment`: assignments the shell puts before the command ("USER=x").
+  Output Run(const std::string &args, const std::string &environment = "") const {
     const std::string errFile = Path("stderr.txt");
-    const std::string command = std::string(QUADRILL_CLI) + " " + args + " 2>" + errFile;
+    const std::string command = environment + " " + std::string(QUADRILL_CLI) + " " + args + " 2>" + errFile;
     Output o;
     FILE *p = popen(command.c_str(), "r");
     if (!p) return o;
@@ -263,15 +267,17 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes) {
   WriteText("two.non", kTwoByTwo);
   const std::vector<Case> cases = {
       {"", 2, ""},
-      {"frobnicate", 2, "unknown command"},
-      {"info", 2, "a puzzle file is needed"},
+      {"frobnicate", 2, FormatStr(StrId::CliUnknownCommand, {"frobnicate"})},
+      {"info", 2, FormatStr(StrId::CliNeedsPuzzleFile, {"info"})},
       {"info " + Path("missing.jcd"), 2, "missing.jcd"},
       {"info " + Path("junk.jcd"), 2, "junk.jcd"},
-      {"solve " + Path("two.non") + " --limit 0", 2, "--limit"},
-      {"solve " + Path("two.non") + " --limit", 2, "--limit"},
-      {"solve " + Path("two.non") + " --bogus", 2, "--bogus"},
-      {"convert " + Path("two.non"), 2, "convert"},
-      {"convert " + Path("two.non") + " " + Path("out.xyz"), 2, "out.xyz"},
+      {"solve " + Path("two.non") + " --limit 0", 2, std::string(Str(StrId::CliLimitRange))},
+      {"solve " + Path("two.non") + " --limit", 2, std::string(Str(StrId::CliLimitNeedsNumber))},
+      {"solve " + Path("two.non") + " --bogus", 2, FormatStr(StrId::CliUnexpectedArgument, {"solve", "--bogus"})},
+      {"info " + Path("two.non") + " --bogus", 2, FormatStr(StrId::CliUnexpectedArgument, {"info", "--bogus"})},
+      {"convert " + Path("two.non"), 2, std::string(Str(StrId::CliConvertNeedsTwoFiles))},
+      {"convert " + Path("two.non") + " " + Path("out.xyz"), 2,
+       Path("out.xyz") + ": " + std::string(Str(StrId::CliUnknownExtension))},
   };
   for (const auto &c : cases) {
     const Output o = Run(c.args);
@@ -286,4 +292,96 @@ TEST_F(Cli, ErrorsAreOneLineWithExitCodes) {
   }
   EXPECT_EQ(Run("--help").code, 0);
   EXPECT_FALSE(std::filesystem::exists(Path("out.xyz")));
+}
+
+// Outside text reaches the terminal with its control characters escaped: a newline in a
+// file name does not split the one-line error, an escape sequence in a name or in a
+// puzzle's title is shown, not obeyed.
+TEST_F(Cli, ControlCharactersOfNamesAndTextsArePrintedEscaped) {
+  const std::string odd = "a\nb\x1b[31m\t\x7f.jcd";
+  const std::string shown = "a\\nb\\x1b[31m\\t\\x7f.jcd";
+  const Output missing = Run("info '" + Path(odd) + "'");
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+  EXPECT_EQ(missing.err.rfind("quadrill-cli: " + Path(shown) + ": ", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos);
+
+  const Output command = Run("'frob\x1b[2J'");
+  EXPECT_EQ(command.err.substr(0, command.err.find('\n')),
+            "quadrill-cli: " + FormatStr(StrId::CliUnknownCommand, {"frob\\x1b[2J"}));
+
+  PuzzleFileData data;
+  data.summary.title = "Кот\x1b]0;взлом\x07";
+  data.summary.comments = "строка 1\nстрока 2";
+  data.achievements = {{"Аня\r", 1700000000, 95}};
+  const Output info = Run("info " + Save("t.jcd", data));
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_NE(info.out.find("Title:        Кот\\x1b]0;взлом\\x07\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Comments:     строка 1\\nстрока 2\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("  Аня\\r  ("), std::string::npos) << info.out;
+  EXPECT_EQ(info.out.find_first_of("\x1b\x07\r"), std::string::npos);
+
+  // JSON keeps the texts whole, with every control character as a \u escape.
+  EXPECT_NE(Run("info " + Path("t.jcd") + " --json").out.find("\"title\":\"Кот\\u001b]0;взлом\\u0007\""),
+            std::string::npos);
+  // A .non file may bring any UTF-8 text, the C1 controls too.
+  WriteText("c1.non",
+            "by \"csi\xc2\x9b"
+            "2J del\x7f\"\n" +
+                std::string(kTwoByTwo));
+  const Output json = Run("info " + Path("c1.non") + " --json");
+  EXPECT_NE(json.out.find("\"author\":\"csi\\u009b2J del\\u007f\""), std::string::npos) << json.out;
+  EXPECT_EQ(json.out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(Run("info " + Path("c1.non")).out.find("Author:       csi\\u009b2J del\\x7f\n"), std::string::npos);
+}
+
+// A negative time, which a damaged file may hold, is read as none and shown as 0:00:00.
+TEST_F(Cli, NegativeTimesShowAsNone) {
+  PuzzleFileData data;
+  data.elapsedSeconds = -1;
+  data.achievements = {{"Аня", 1700000000, INT32_MIN}};
+  const std::string file = Save("n.jcd", data);
+  const Output text = Run("info " + file);
+  EXPECT_NE(text.out.find("Elapsed:      0:00:00\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("1. 0:00:00  Аня"), std::string::npos) << text.out;
+  const JsonValue v = JsonParser(Run("info " + file + " --json").out).Parse();
+  EXPECT_EQ(v["elapsedSeconds"].number, 0);
+  EXPECT_EQ(v["achievements"][0]["seconds"].number, 0);
+}
+
+// A .jcd made by convert carries a summary as the program's own save makes it: a puzzle
+// from a foreign file is a new one, by the login name, created and saved now; a .jcd
+// converted again keeps its author and creation time and gets a new save time.
+TEST_F(Cli, ConvertToJcdStampsTheSummary) {
+  WriteText("two.non", kTwoByTwo);
+  const auto now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const int64_t before = now();
+  ASSERT_EQ(Run("convert " + Path("two.non") + " " + Path("two.jcd"), "USER=tester").code, 0);
+  const int64_t after = now();
+  PuzzleFileData d;
+  FileKind kind;
+  std::string error;
+  ASSERT_TRUE(LoadPuzzleFile(Path("two.jcd"), d, kind, error)) << error;
+  EXPECT_TRUE(d.hasSummary);
+  EXPECT_EQ(d.summary.author, "tester");
+  EXPECT_EQ(d.summary.lastAuthor, "tester");
+  EXPECT_GE(d.summary.created, FileTimeFromUnix(before));
+  EXPECT_LE(d.summary.created, FileTimeFromUnix(after));
+  EXPECT_GE(d.summary.lastSaved, d.summary.created);
+  EXPECT_LE(d.summary.lastSaved, FileTimeFromUnix(after));
+
+  d.summary.author = "Автор";
+  d.summary.created = FileTimeFromUnix(1000000000);
+  d.summary.lastSaved = FileTimeFromUnix(1000000001);
+  Save("old.jcd", d);
+  ASSERT_EQ(Run("convert " + Path("old.jcd") + " " + Path("again.jcd"), "USER=tester").code, 0);
+  PuzzleFileData again;
+  ASSERT_TRUE(LoadPuzzleFile(Path("again.jcd"), again, kind, error)) << error;
+  EXPECT_EQ(again.summary.author, "Автор");
+  EXPECT_EQ(again.summary.lastAuthor, "Автор");
+  EXPECT_EQ(again.summary.created, FileTimeFromUnix(1000000000));
+  EXPECT_GE(again.summary.lastSaved, FileTimeFromUnix(before));
 }

@@ -117,18 +117,31 @@ TEST_F(DocSave, AGameOpensMarkedByTheMarkingOption) {
 }
 
 // Opening shows the texts of the formats with the exclamation icon; the technical reason
-// goes into the details, and a missing file gets the three-line text with its name.
+// goes into the details, and a missing file gets the three-line text with its name. A
+// damaged .jcd tells what is wrong inside the container.
 TEST_F(DocSave, OpenErrorsShowTheirTextsAndKeepTheReasonInTheDetails) {
   struct Case {
     const char *name;
     std::vector<uint8_t> bytes;  // empty: the file does not exist
     std::string text;
-    bool details;
+    std::string details;
   };
+  // A file of ours whose directory's sector chain leads back to itself.
+  ASSERT_TRUE(SaveAsName("good.jcd"));
+  std::vector<uint8_t> looping = ReadBytes(folder.File("good.jcd"));
+  const uint32_t directory = looping[48] | looping[49] << 8 | looping[50] << 16 | looping[51] << 24;
+  for (int i = 0; i < 4; ++i) looping[512 + 4 * directory + i] = static_cast<uint8_t>(directory >> (8 * i));
   const std::vector<Case> cases = {
-      {"gone.jcd", {}, "gone.jcd\nНевозможно найти файл.\nПроверьте, что вы ввели верный путь и имя файла.", false},
-      {"junk.jc", {1, 2, 3}, "Неизвестный формат файла.", true},
-      {"big.non", std::vector<uint8_t>{'w', 'i', 'd', 't', 'h', ' ', '9', '0', '0', '\n'}, "", true},
+      {"gone.jcd", {}, "gone.jcd\nНевозможно найти файл.\nПроверьте, что вы ввели верный путь и имя файла.", ""},
+      {"junk.jc", {1, 2, 3}, "Неизвестный формат файла.", std::string(Str(StrId::FmtNoJcSignature))},
+      {"big.non", std::vector<uint8_t>{'w', 'i', 'd', 't', 'h', ' ', '9', '0', '0', '\n'},
+       "Невозможно открыть документ.", FormatStr(StrId::FmtWidthRange, {900})},
+      {"loop.jcd", looping, "Невозможно открыть документ.",
+       FormatStr(StrId::CfbInDirectory, {Str(StrId::CfbChainLoops)})},
+      {"short.jcd",
+       {5, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+       "Неизвестный формат файла.",
+       std::string(Str(StrId::NativeTruncated))},
   };
   for (const Case &c : cases) {
     if (!c.bytes.empty()) {
@@ -142,11 +155,8 @@ TEST_F(DocSave, OpenErrorsShowTheirTextsAndKeepTheReasonInTheDetails) {
     ASSERT_EQ(f.ui.messages.size(), 1u) << c.name;
     const MessageRequest &m = f.ui.messages[0];
     EXPECT_EQ(m.icon, MessageIcon::Warning) << c.name;
-    if (!c.text.empty()) {
-      EXPECT_EQ(m.text, c.text) << c.name;
-    }
-    EXPECT_EQ(m.text.find('('), std::string::npos) << c.name << ": " << m.text;
-    EXPECT_EQ(!m.details.empty(), c.details) << c.name << ": " << m.details;
+    EXPECT_EQ(m.text, c.text) << c.name;
+    EXPECT_EQ(m.details, c.details) << c.name;
   }
 }
 

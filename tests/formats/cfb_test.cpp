@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "formats/tools/oracle.h"
 
 using namespace quadrill;
@@ -20,6 +22,15 @@ namespace {
 constexpr uint32_t kEnd = 0xFFFFFFFE;
 constexpr uint32_t kFree = 0xFFFFFFFF;
 constexpr uint32_t kNone = 0xFFFFFFFF;
+
+std::string Text(StrId id) {
+  return std::string(Str(id));
+}
+
+// A reason given inside a part of the file ("каталог: сектор вне файла").
+std::string In(StrId part, StrId reason) {
+  return FormatStr(part, {Str(reason)});
+}
 
 uint32_t Get32(const std::vector<uint8_t> &b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -316,21 +327,24 @@ TEST(CompoundFile, DamagedFilesGiveErrors) {
     const char *label;
     std::function<void(Sample &)> damage;
     const char *stream;  // nullptr: Open itself fails
-    const char *reason;
+    std::string reason;  // the whole reason, in the interface's words
   };
   const Case cases[] = {
-      {"cut to 100 bytes", [](Sample &s) { s.file.resize(100); }, nullptr, "header"},
-      {"header only", [](Sample &s) { s.file.resize(512); }, nullptr, "FAT sector count"},
-      {"signature", [](Sample &s) { s.file[3] ^= 1; }, nullptr, "header"},
-      {"version 5", [](Sample &s) { Put16(s.file, 26, 5); }, nullptr, "version"},
-      {"version 3 with 4096-byte sectors", [](Sample &s) { Put16(s.file, 30, 12); }, nullptr, "version"},
-      {"byte order", [](Sample &s) { Put16(s.file, 28, 0xFEFF); }, nullptr, "version"},
-      {"mini sector shift", [](Sample &s) { Put16(s.file, 32, 7); }, nullptr, "mini sector"},
-      {"mini cutoff", [](Sample &s) { Put32(s.file, 56, 1 << 20); }, nullptr, "mini sector"},
-      {"no FAT", [](Sample &s) { Put32(s.file, 44, 0); }, nullptr, "FAT sector count"},
-      {"huge FAT count", [](Sample &s) { Put32(s.file, 44, 0xFFFFFFFF); }, nullptr, "FAT sector count"},
-      {"FAT sector out of range", [](Sample &s) { Put32(s.file, 76, 0xFFFFFF00); }, nullptr, "FAT sector out"},
-      {"FAT list wants a DIFAT that is missing", [](Sample &s) { Put32(s.file, 44, 110); }, nullptr, "DIFAT"},
+      {"cut to 100 bytes", [](Sample &s) { s.file.resize(100); }, nullptr, Text(StrId::CfbNoHeader)},
+      {"header only", [](Sample &s) { s.file.resize(512); }, nullptr, Text(StrId::CfbFatCountRange)},
+      {"signature", [](Sample &s) { s.file[3] ^= 1; }, nullptr, Text(StrId::CfbNoHeader)},
+      {"version 5", [](Sample &s) { Put16(s.file, 26, 5); }, nullptr, Text(StrId::CfbUnsupportedVersion)},
+      {"version 3 with 4096-byte sectors", [](Sample &s) { Put16(s.file, 30, 12); }, nullptr,
+       Text(StrId::CfbUnsupportedVersion)},
+      {"byte order", [](Sample &s) { Put16(s.file, 28, 0xFEFF); }, nullptr, Text(StrId::CfbUnsupportedVersion)},
+      {"mini sector shift", [](Sample &s) { Put16(s.file, 32, 7); }, nullptr, Text(StrId::CfbUnsupportedMiniSector)},
+      {"mini cutoff", [](Sample &s) { Put32(s.file, 56, 1 << 20); }, nullptr, Text(StrId::CfbUnsupportedMiniSector)},
+      {"no FAT", [](Sample &s) { Put32(s.file, 44, 0); }, nullptr, Text(StrId::CfbFatCountRange)},
+      {"huge FAT count", [](Sample &s) { Put32(s.file, 44, 0xFFFFFFFF); }, nullptr, Text(StrId::CfbFatCountRange)},
+      {"FAT sector out of range", [](Sample &s) { Put32(s.file, 76, 0xFFFFFF00); }, nullptr,
+       Text(StrId::CfbFatSectorOutOfRange)},
+      {"FAT list wants a DIFAT that is missing", [](Sample &s) { Put32(s.file, 44, 110); }, nullptr,
+       Text(StrId::CfbDifatBroken)},
       {"DIFAT pointing at itself",
        [](Sample &s) {
          Put32(s.file, 44, 109 + 127 * 2);
@@ -338,45 +352,53 @@ TEST(CompoundFile, DamagedFilesGiveErrors) {
          Put32(s.file, 72, 1000);
          Put32(s.file, 512 + (s.largeStart + 1) * 512 - 4, s.largeStart);
        },
-       nullptr, "DIFAT chain loops"},
-      {"directory start out of range", [](Sample &s) { Put32(s.file, 48, 5000); }, nullptr, "directory: sector number"},
+       nullptr, Text(StrId::CfbDifatLoops)},
+      {"directory start out of range", [](Sample &s) { Put32(s.file, 48, 5000); }, nullptr,
+       In(StrId::CfbInDirectory, StrId::CfbSectorOutOfRange)},
       {"directory chain loops", [](Sample &s) { Put32(s.file, s.Fat(s.dirStart), s.dirStart); }, nullptr,
-       "directory: sector chain loops"},
-      {"root entry not a root", [](Sample &s) { s.file[s.Entry(0) + 66] = 1; }, nullptr, "root"},
-      {"name length 66", [](Sample &s) { Put16(s.file, s.Entry(1) + 64, 66); }, nullptr, "name"},
-      {"root child out of range", [](Sample &s) { Put32(s.file, s.Entry(0) + 76, 77); }, nullptr, "link out of range"},
+       In(StrId::CfbInDirectory, StrId::CfbChainLoops)},
+      {"root entry not a root", [](Sample &s) { s.file[s.Entry(0) + 66] = 1; }, nullptr, Text(StrId::CfbNoRootEntry)},
+      {"name length 66", [](Sample &s) { Put16(s.file, s.Entry(1) + 64, 66); }, nullptr,
+       Text(StrId::CfbEntryNameTooLong)},
+      {"root child out of range", [](Sample &s) { Put32(s.file, s.Entry(0) + 76, 77); }, nullptr,
+       Text(StrId::CfbLinkOutOfRange)},
       {"sibling loops",
        [](Sample &s) {
          Put32(s.file, s.Entry(1) + 68, 1);
          Put32(s.file, s.Entry(2) + 68, 1);
        },
-       nullptr, "loops"},
-      {"tree links a free entry", [](Sample &s) { Put32(s.file, s.Entry(1) + 72, 3); }, nullptr, "unused entry"},
-      {"mini FAT out of range", [](Sample &s) { Put32(s.file, 60, 0x7FFFFFFF); }, nullptr, "mini FAT: sector number"},
+       nullptr, Text(StrId::CfbTreeLoops)},
+      {"tree links a free entry", [](Sample &s) { Put32(s.file, s.Entry(1) + 72, 3); }, nullptr,
+       Text(StrId::CfbTreeLinksUnused)},
+      {"mini FAT out of range", [](Sample &s) { Put32(s.file, 60, 0x7FFFFFFF); }, nullptr,
+       In(StrId::CfbInMiniFat, StrId::CfbSectorOutOfRange)},
       {"mini FAT loops", [](Sample &s) { Put32(s.file, s.Fat(s.miniFatStart), s.miniFatStart); }, nullptr,
-       "mini FAT: sector chain loops"},
-      {"huge large stream", [](Sample &s) { Put32(s.file, s.Entry(2) + 120, 0xFFFFFFF0); }, "Large", "larger than"},
+       In(StrId::CfbInMiniFat, StrId::CfbChainLoops)},
+      {"huge large stream", [](Sample &s) { Put32(s.file, s.Entry(2) + 120, 0xFFFFFFF0); }, "Large",
+       Text(StrId::CfbStreamLargerThanFile)},
       {"cut inside the large stream", [](Sample &s) { s.file.resize(s.file.size() - 2 * 512); }, "Large",
-       "sector number"},
-      {"cut one byte into the last sector of the large stream",
-       [](Sample &s) { s.file.resize(s.file.size() - 511); }, "Large", "cut short"},
+       Text(StrId::CfbSectorOutOfRange)},
+      {"cut one byte into the last sector of the large stream", [](Sample &s) { s.file.resize(s.file.size() - 511); },
+       "Large", Text(StrId::CfbStreamCutShort)},
       {"cut off the last byte of the large stream",
-       [](Sample &s) { s.file.resize(s.file.size() - (512 - 200000 % 512) - 1); }, "Large", "cut short"},
+       [](Sample &s) { s.file.resize(s.file.size() - (512 - 200000 % 512) - 1); }, "Large",
+       Text(StrId::CfbStreamCutShort)},
       {"large chain loops", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart + 3), s.largeStart + 1); }, "Large",
-       "loops"},
-      {"large chain ends early", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart + 3), kEnd); }, "Large", "shorter"},
+       Text(StrId::CfbChainLoops)},
+      {"large chain ends early", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart + 3), kEnd); }, "Large",
+       Text(StrId::CfbChainTooShort)},
       {"large chain runs into a free sector", [](Sample &s) { Put32(s.file, s.Fat(s.largeStart), kFree); }, "Large",
-       "sector number"},
+       Text(StrId::CfbSectorOutOfRange)},
       {"huge mini stream", [](Sample &s) { Put32(s.file, s.Entry(0) + 120, 0x7FFFFFFF); }, "Contents",
-       "mini stream: stream larger"},
+       In(StrId::CfbInMiniStream, StrId::CfbStreamLargerThanFile)},
       {"mini stream chain loops",
        [](Sample &s) { Put32(s.file, s.Fat(Get32(s.file, s.Entry(0) + 116)), Get32(s.file, s.Entry(0) + 116)); },
-       "Contents", "mini stream"},
+       "Contents", In(StrId::CfbInMiniStream, StrId::CfbChainLoops)},
       {"mini chain loops", [](Sample &s) { Put32(s.file, 512 + s.miniFatStart * 512 + 4, 0); }, "Contents",
-       "mini chain: sector chain loops"},
+       In(StrId::CfbInMiniChain, StrId::CfbChainLoops)},
       {"mini chain beyond the mini stream", [](Sample &s) { Put32(s.file, s.Entry(1) + 116, 64); }, "Contents",
-       "mini chain: sector number"},
-      {"missing stream", [](Sample &) {}, "Nothing", "no such stream"},
+       In(StrId::CfbInMiniChain, StrId::CfbSectorOutOfRange)},
+      {"missing stream", [](Sample &) {}, "Nothing", Text(StrId::CfbNoSuchStream)},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
@@ -393,7 +415,7 @@ TEST(CompoundFile, DamagedFilesGiveErrors) {
       std::u16string name(c.stream, c.stream + strlen(c.stream));
       EXPECT_FALSE(reader.Read(name, data, why));
     }
-    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_EQ(why, c.reason);
   }
 }
 
@@ -416,7 +438,7 @@ TEST(CompoundFile, MiniStreamCutShortIsAnError) {
         EXPECT_EQ(data, name[0] == u'F' ? Pattern(100, 1) : Pattern(1000, 2));
       } else {
         EXPECT_FALSE(reader.Read(name, data, why));
-        EXPECT_NE(why.find("mini stream: stream cut short"), std::string::npos) << why;
+        EXPECT_EQ(why, In(StrId::CfbInMiniStream, StrId::CfbStreamCutShort));
       }
     }
   }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "formats/archive.h"
 #include "formats/cfb.h"
 #include "formats/property_set.h"
@@ -24,6 +26,11 @@ using Bytes = std::vector<uint8_t>;
 const std::string kErrUnknownFormat = "Неизвестный формат файла.";
 const std::string kErrCannotOpen = "Невозможно открыть документ.";
 const std::string kErrCannotSave = "Невозможно сохранить документ.";
+
+// The message of a failed read or write, followed by its reason as the details show it.
+std::string WithReason(std::string_view text, std::string_view reason) {
+  return std::string(text) + " (" + std::string(reason) + ")";
+}
 
 Bytes Write(PuzzleFileData d) {
   Bytes out;
@@ -246,6 +253,7 @@ struct Fields {
   bool grid = true, solving = false, extraGrid = false;
   std::optional<uint32_t> variantCount, snapshotCount, achievementCount;
   int32_t period = 3;
+  int64_t elapsed = 77, bestTime = 33;
 };
 
 const Grid kPicture = {0, 0, 15, 0, 15, 0};
@@ -293,11 +301,11 @@ Bytes Build(const Fields &f) {
   w.Font(font);
   if (f.version >= 2) {
     for (uint32_t c : {0xB1u, 0xB2u, 0xB3u, 0xB4u}) w.Colour(c);
-    EXPECT_TRUE(w.Seconds32(77));
+    EXPECT_TRUE(w.Seconds32(f.elapsed));
     w.UInt32(f.achievementCount.value_or(1));
     w.String("Оля");
     EXPECT_TRUE(w.Time32(1600000000));
-    EXPECT_TRUE(w.Seconds32(33));
+    EXPECT_TRUE(w.Seconds32(f.bestTime));
   }
   if (f.version >= 3) w.Colour(0xC1);
   if (f.version >= 4) w.Colour(0xC2);
@@ -415,20 +423,28 @@ TEST(NativeFormat, RefusedStreams) {
   struct Case {
     const char *label;
     std::function<void(Fields &)> change;
-    std::string_view error;  // empty: the stream is read
+    std::string error;  // the message and its reason; empty: the stream is read
     bool notice = false;
   };
-  const std::vector<Clue> eighty(80, Clue{1, 0});
+  const auto unknown = [](StrId reason, std::initializer_list<FormatArg> args) {
+    return WithReason(kErrUnknownFormat, FormatStr(reason, args));
+  };
+  const auto cannot = [](StrId reason, std::initializer_list<FormatArg> args) {
+    return WithReason(kErrCannotOpen, FormatStr(reason, args));
+  };
+  const std::string truncated = WithReason(kErrUnknownFormat, Str(StrId::NativeTruncated));
+  const std::string row1 = FormatStr(StrId::NativeRowN, {1}), column1 = FormatStr(StrId::NativeColumnN, {1}),
+                    column2 = FormatStr(StrId::NativeColumnN, {2});
   const Case cases[] = {
-      {"version 0", [](Fields &f) { f.version = 0; }, kErrUnknownFormat, true},
-      {"version 6", [](Fields &f) { f.version = 6; }, kErrUnknownFormat, true},
-      {"reserved word", [](Fields &f) { f.reserved = 1; }, kErrUnknownFormat, true},
-      {"width 81", [](Fields &f) { f.width = 81; }, kErrCannotOpen},
-      {"width 0", [](Fields &f) { f.width = 0; }, kErrCannotOpen},
-      {"height 81", [](Fields &f) { f.height = 81; }, kErrCannotOpen},
-      {"height -1", [](Fields &f) { f.height = -1; }, kErrCannotOpen},
-      {"81 row clue slots", [](Fields &f) { f.rowSlots = 81; }, kErrCannotOpen},
-      {"negative column clue slots", [](Fields &f) { f.colSlots = -1; }, kErrCannotOpen},
+      {"version 0", [](Fields &f) { f.version = 0; }, unknown(StrId::NativeVersion, {0}), true},
+      {"version 6", [](Fields &f) { f.version = 6; }, unknown(StrId::NativeVersion, {6}), true},
+      {"reserved word", [](Fields &f) { f.reserved = 1; }, unknown(StrId::NativeReservedWord, {1}), true},
+      {"width 81", [](Fields &f) { f.width = 81; }, cannot(StrId::FmtWidthRange, {81})},
+      {"width 0", [](Fields &f) { f.width = 0; }, cannot(StrId::FmtWidthRange, {0})},
+      {"height 81", [](Fields &f) { f.height = 81; }, cannot(StrId::FmtHeightRange, {81})},
+      {"height -1", [](Fields &f) { f.height = -1; }, cannot(StrId::FmtHeightRange, {-1})},
+      {"81 row clue slots", [](Fields &f) { f.rowSlots = 81; }, cannot(StrId::FmtRowSlotsRange, {81})},
+      {"negative column clue slots", [](Fields &f) { f.colSlots = -1; }, cannot(StrId::FmtColSlotsRange, {-1})},
       {"80 clue slots each", [](Fields &f) { f.rowSlots = f.colSlots = 80; }, ""},
       {"width 1",
        [](Fields &f) {
@@ -442,17 +458,21 @@ TEST(NativeFormat, RefusedStreams) {
        [](Fields &f) {
          f.lines[0].assign(81, Clue{1, 0});
        },
-       kErrCannotOpen},
-      {"a count of 2^31 clues", [](Fields &f) { f.firstCount = 0x80000000u; }, kErrCannotOpen},
-      {"more clues than bytes", [](Fields &f) { f.firstCount = 80; }, kErrUnknownFormat},
-      {"clue number 0", [](Fields &f) { f.lines[2][0].number = 0; }, kErrCannotOpen},
-      {"clue number 81", [](Fields &f) { f.lines[2][0].number = 81; }, kErrCannotOpen},
-      {"clue colour 15", [](Fields &f) { f.lines[3][0].colour = 15; }, kErrCannotOpen},
-      {"4 billion variants", [](Fields &f) { f.variantCount = 0xFFFFFFFFu; }, kErrUnknownFormat},
-      {"2 variants", [](Fields &f) { f.variantCount = 2; }, kErrUnknownFormat},
-      {"a billion snapshot grids", [](Fields &f) { f.snapshotCount = 1u << 30; }, kErrUnknownFormat},
-      {"4 billion best times", [](Fields &f) { f.achievementCount = 0xFFFFFFFFu; }, kErrUnknownFormat},
-      {"2 best times", [](Fields &f) { f.achievementCount = 2; }, kErrUnknownFormat},
+       cannot(StrId::NativeLineTooManyClues, {row1, 81})},
+      {"a count of 2^31 clues", [](Fields &f) { f.firstCount = 0x80000000u; },
+       cannot(StrId::NativeLineTooManyClues, {row1, 0x80000000u})},
+      {"more clues than bytes", [](Fields &f) { f.firstCount = 80; }, truncated},
+      {"clue number 0", [](Fields &f) { f.lines[2][0].number = 0; },
+       cannot(StrId::NativeClueNumberRange, {column1, 0})},
+      {"clue number 81", [](Fields &f) { f.lines[2][0].number = 81; },
+       cannot(StrId::NativeClueNumberRange, {column1, 81})},
+      {"clue colour 15", [](Fields &f) { f.lines[3][0].colour = 15; },
+       cannot(StrId::NativeClueColourRange, {column2, 15})},
+      {"4 billion variants", [](Fields &f) { f.variantCount = 0xFFFFFFFFu; }, truncated},
+      {"2 variants", [](Fields &f) { f.variantCount = 2; }, truncated},
+      {"a billion snapshot grids", [](Fields &f) { f.snapshotCount = 1u << 30; }, truncated},
+      {"4 billion best times", [](Fields &f) { f.achievementCount = 0xFFFFFFFFu; }, truncated},
+      {"2 best times", [](Fields &f) { f.achievementCount = 2; }, truncated},
   };
   const Bytes before = Write(PicturePuzzle());
   for (const auto &c : cases) {
@@ -472,6 +492,24 @@ TEST(NativeFormat, RefusedStreams) {
   }
 }
 
+// A time is seconds spent: a negative one, which only a damaged file or a clock set back
+// can give, reads as none, as the texts would show it.
+TEST(NativeFormat, NegativeTimesReadAsNone) {
+  for (int64_t negative : {int64_t{-1}, int64_t{INT32_MIN}}) {
+    SCOPED_TRACE(negative);
+    Fields f;
+    f.elapsed = negative;
+    f.bestTime = negative;
+    PuzzleFileData d;
+    std::string error;
+    ASSERT_TRUE(ReadNativePuzzle(Build(f), d, error)) << error;
+    EXPECT_EQ(d.elapsedSeconds, 0);
+    ASSERT_EQ(d.achievements.size(), 1u);
+    EXPECT_EQ(d.achievements[0].seconds, 0);
+    EXPECT_EQ(d.achievements[0].date, 1600000000);
+  }
+}
+
 TEST(NativeFormat, EveryTruncatedStreamIsRefused) {
   const Bytes contents = ContentsOf(Write(SolvingPuzzle()));
   const Bytes before = Write(PicturePuzzle());
@@ -479,7 +517,7 @@ TEST(NativeFormat, EveryTruncatedStreamIsRefused) {
     PuzzleFileData d = PicturePuzzle();
     std::string error;
     ASSERT_FALSE(ReadNativePuzzle(Bytes(contents.begin(), contents.begin() + n), d, error)) << n;
-    EXPECT_EQ(error, kErrUnknownFormat) << n;
+    EXPECT_EQ(error, WithReason(kErrUnknownFormat, Str(StrId::NativeTruncated))) << n;
     if (n % 97 == 0) {
       EXPECT_TRUE(Write(d) == before) << n;
     }
@@ -506,7 +544,8 @@ TEST(NativeFormat, CutFilesAreRefusedOrReadWhole) {
         ExpectSameFile(d, full);
         ++readWhole;
       } else {
-        EXPECT_TRUE(error == kErrCannotOpen || error == kErrUnknownFormat) << n << ": " << error;
+        EXPECT_TRUE(error.starts_with(kErrCannotOpen + " (") || error.starts_with(kErrUnknownFormat + " ("))
+            << n << ": " << error;
       }
       if (::testing::Test::HasFailure()) FAIL() << "cut to " << n << " bytes";
     }
@@ -517,7 +556,8 @@ TEST(NativeFormat, CutFilesAreRefusedOrReadWhole) {
   PuzzleFileData d = Prior();
   std::string error;
   EXPECT_FALSE(ReadNativePuzzle(Bytes(good.begin(), good.end() - 511), d, error));
-  EXPECT_EQ(error, kErrCannotOpen);
+  EXPECT_EQ(error,
+            WithReason(kErrCannotOpen, FormatStr(StrId::CfbInStream, {"Contents", Str(StrId::CfbStreamCutShort)})));
 }
 
 TEST(NativeFormat, DamagedContainers) {
@@ -529,26 +569,31 @@ TEST(NativeFormat, DamagedContainers) {
   struct Case {
     const char *label;
     std::function<Bytes()> file;
-    std::string_view error;  // empty: read, with a fresh summary
+    std::string error;  // the message and its reason; empty: read, with a fresh summary
+  };
+  const auto inContents = [](std::string_view why) {
+    return WithReason(kErrCannotOpen, FormatStr(StrId::CfbInStream, {"Contents", why}));
   };
   const Case cases[] = {
-      {"cut after the header", [&] { return Bytes(good.begin(), good.begin() + 700); }, kErrCannotOpen},
-      {"cut inside the mini stream", [&] { return Bytes(good.begin(), good.end() - 600); }, kErrCannotOpen},
+      {"cut after the header", [&] { return Bytes(good.begin(), good.begin() + 700); },
+       WithReason(kErrCannotOpen, Str(StrId::CfbFatSectorOutOfRange))},
+      {"cut inside the mini stream", [&] { return Bytes(good.begin(), good.end() - 600); },
+       inContents(FormatStr(StrId::CfbInMiniStream, {Str(StrId::CfbSectorOutOfRange)}))},
       {"FAT sector out of range",
        [&] {
          Bytes b = good;
          b[76 + 3] = 0x70;
          return b;
        },
-       kErrCannotOpen},
-      {"empty Contents", [] { return Wrap({}); }, kErrUnknownFormat},
+       WithReason(kErrCannotOpen, Str(StrId::CfbFatSectorOutOfRange))},
+      {"empty Contents", [] { return Wrap({}); }, WithReason(kErrUnknownFormat, Str(StrId::NativeTruncated))},
       {"no Contents at all",
        [] {
          Bytes b;
          EXPECT_TRUE(WriteCompoundFile({{u"Other", {5, 0, 0, 0, 0, 0, 0, 0}}}, b));
          return b;
        },
-       kErrCannotOpen},
+       inContents(Str(StrId::CfbNoSuchStream))},
       {"unreadable summary",
        [&] {
          Bytes contents, b;
@@ -580,23 +625,29 @@ TEST(NativeFormat, WriterRefusesWhatCouldNotBeReadBack) {
   struct Case {
     const char *label;
     std::function<void(PuzzleFileData &)> change;
+    StrId reason;
   };
   const Case cases[] = {
-      {"elapsed time of 2^32 s", [](PuzzleFileData &d) { d.elapsedSeconds = 1LL << 32; }},
-      {"elapsed time of 2^31 s", [](PuzzleFileData &d) { d.elapsedSeconds = 1LL << 31; }},
-      {"date before 1970", [](PuzzleFileData &d) { d.achievements[0].date = -1; }},
-      {"date after 2106", [](PuzzleFileData &d) { d.achievements[0].date = 1LL << 32; }},
-      {"solving time of 2^32 s", [](PuzzleFileData &d) { d.achievements[1].seconds = 1LL << 32; }},
-      {"grid of another size", [](PuzzleFileData &d) { d.model.grid.pop_back(); }},
-      {"variant of another size", [](PuzzleFileData &d) { d.model.variants.push_back(Grid(3)); }},
-      {"snapshot of another size", [](PuzzleFileData &d) { d.model.snapshot.push_back(Grid(3)); }},
-      {"81 clues in a line", [](PuzzleFileData &d) { d.model.rowLines[0].clues.assign(81, Clue{}); }},
+      {"elapsed time of 2^32 s", [](PuzzleFileData &d) { d.elapsedSeconds = 1LL << 32; }, StrId::NativeTimeOutOfRange},
+      {"elapsed time of 2^31 s", [](PuzzleFileData &d) { d.elapsedSeconds = 1LL << 31; }, StrId::NativeTimeOutOfRange},
+      {"date before 1970", [](PuzzleFileData &d) { d.achievements[0].date = -1; }, StrId::NativeTimeOutOfRange},
+      {"date after 2106", [](PuzzleFileData &d) { d.achievements[0].date = 1LL << 32; }, StrId::NativeTimeOutOfRange},
+      {"solving time of 2^32 s", [](PuzzleFileData &d) { d.achievements[1].seconds = 1LL << 32; },
+       StrId::NativeTimeOutOfRange},
+      {"grid of another size", [](PuzzleFileData &d) { d.model.grid.pop_back(); }, StrId::FmtGridSizeMismatch},
+      {"variant of another size", [](PuzzleFileData &d) { d.model.variants.push_back(Grid(3)); },
+       StrId::FmtVariantSizeMismatch},
+      {"snapshot of another size", [](PuzzleFileData &d) { d.model.snapshot.push_back(Grid(3)); },
+       StrId::NativeSnapshotSizeMismatch},
+      {"81 clues in a line", [](PuzzleFileData &d) { d.model.rowLines[0].clues.assign(81, Clue{}); },
+       StrId::FmtTooManyCluesInLine},
       {"clue colour 15",
        [](PuzzleFileData &d) {
          d.model.colLines[0].clues.push_back(Clue{1, 15});
-       }},
-      {"width 81", [](PuzzleFileData &d) { d.model.width = 81; }},
-      {"lines missing", [](PuzzleFileData &d) { d.model.rowLines.pop_back(); }},
+       },
+       StrId::FmtClueColourRange},
+      {"width 81", [](PuzzleFileData &d) { d.model.width = 81; }, StrId::FmtSizeRange},
+      {"lines missing", [](PuzzleFileData &d) { d.model.rowLines.pop_back(); }, StrId::FmtLineCountMismatch},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);
@@ -606,7 +657,7 @@ TEST(NativeFormat, WriterRefusesWhatCouldNotBeReadBack) {
     Bytes out = {42};
     std::string error;
     EXPECT_FALSE(WriteNativePuzzle(d, out, error));
-    EXPECT_EQ(error, kErrCannotSave);
+    EXPECT_EQ(error, WithReason(kErrCannotSave, Str(c.reason)));
     EXPECT_EQ(out, Bytes{42});
     EXPECT_EQ(d.style.reservedStyleByte, 0);
   }

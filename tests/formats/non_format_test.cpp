@@ -117,8 +117,8 @@ TEST(NonFormat, ReadsAGoalWithOneSectionOfSeveralClues) {
   }
 }
 
-// The clues are the puzzle: a goal that disagrees with them, or is not a 0/1 string of
-// the right length, is not taken as the picture.
+// The clues are the puzzle: a goal that disagrees with them (a colour letter among black
+// clues too), or is not of the grid's length, is not taken as the picture.
 TEST(NonFormat, IgnoresAGoalThatIsNotThePicture) {
   for (const char *goal : {"goal \"100101\"", "goal \"11010\"", "goal \"1101x1\"", "goal \"11010100\""}) {
     PuzzleFileData data;
@@ -162,6 +162,49 @@ TEST(NonFormat, DistinctColoursNeverMerge) {
   }
   EXPECT_FALSE(Read(file + "rows\n" + row + "\ncolumns\n" + cols, data, error));
   EXPECT_NE(error.find(Str(StrId::FmtMoreThan15ClueColours)), std::string::npos) << error;
+}
+
+// Collections may use colour letters without "color" lines: the letters take the
+// palette's colours in turn from entry 1, after the named colours have taken theirs.
+TEST(NonFormat, ColourLettersWithoutColorLinesTakeTheDefaultColours) {
+  const struct {
+    const char *file;
+    std::vector<Line> rows;
+  } cases[] = {
+      {"width 3\nheight 1\nrows\n1a,1b 1\ncolumns\n1a\n1b\n1\n", {{{1, 1}, {1, 2}, {1, 0}}}},
+      {"width 3\nheight 1\ncolor r #ff0000\nrows\n1z,1r,1y\ncolumns\n1z\n1r\n1y\n", {{{1, 1}, {1, 4}, {1, 2}}}},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(c.file, data, error)) << c.file << error;
+    EXPECT_EQ(LinesOf(data.model, true), c.rows) << c.file;
+    EXPECT_EQ(data.model.palette, kDefaultPalette);
+  }
+}
+
+// A goal may be written with colour letters: '0' and a letter of the background's colour
+// are empty cells, a digit is black, any other letter is its colour.
+TEST(NonFormat, ReadsAGoalWrittenWithLetters) {
+  const struct {
+    const char *file;
+    Grid grid;
+    std::vector<Line> rows;
+  } cases[] = {
+      // With both clue sections, which the picture matches.
+      {"width 3\nheight 2\ncolor a #ff0000\nrows\n1a,1\n2b\ncolumns\n1a\n1b\n1,1b\ngoal \"a010bb\"\n",
+       {4, 15, 0, 15, 1, 1},
+       {{{1, 4}, {1, 0}}, {{2, 1}}}},
+      // The goal alone gives the clues; "w" is the background.
+      {"width 3\nheight 1\ncolor w #ffffff\ngoal \"wa1\"\n", {15, 1, 0}, {{{1, 1}, {1, 0}}}},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    ASSERT_TRUE(Read(c.file, data, error)) << c.file << error;
+    EXPECT_EQ(data.model.grid, c.grid) << c.file;
+    EXPECT_EQ(LinesOf(data.model, true), c.rows) << c.file;
+  }
 }
 
 TEST(NonFormat, AcceptsEightyCluesPerLine) {
@@ -226,7 +269,6 @@ TEST(NonFormat, RefusesBadFiles) {
       "width 2\nrows\n1\n1\n",  // rows before height
       "width 2\nheight 3\nrows\n1\n1\n",
       "width 2\nheight 1\nrows\n1,x\ncolumns\n1\n0\n",
-      "width 2\nheight 1\nrows\n1q\ncolumns\n1\n0\n",
       "width 2\nheight 1\nrows\n81\ncolumns\n1\n0\n",
       "width 3\nheight 1\nrows\n2,2\ncolumns\n1\n1\n1\n",
       "width 80\nheight 1\n" + colours + "rows\n" + tooMany + "\ncolumns\n" + zeros,
@@ -247,6 +289,25 @@ TEST(NonFormat, RefusesBadFiles) {
   }
 }
 
+// A reason names a line of the file as "строка файла" and a row of the puzzle as
+// "строка кроссворда", so that the two never read alike.
+TEST(NonFormat, ReasonsSayWhetherALineOfTheFileOrARowOfThePuzzle) {
+  const struct {
+    const char *file, *error;
+  } cases[] = {
+      {"width 2\nheight 1\nrows\n1,x\ncolumns\n1\n0\n",
+       "Невозможно открыть документ. (строка файла 4: ожидались числа)"},
+      {"width 3\nheight 2\nrows\n1\n2,2\ncolumns\n1\n1\n1\n",
+       "Невозможно открыть документ. (строка кроссворда 2: числа не помещаются)"},
+  };
+  for (const auto &c : cases) {
+    PuzzleFileData data;
+    std::string error;
+    EXPECT_FALSE(Read(c.file, data, error)) << c.file;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(NonFormat, WritesCluesAttributionAndGoal) {
   PuzzleFileData data;
   data.model = Picture({"##..", "#..#", "...."});
@@ -257,12 +318,12 @@ TEST(NonFormat, WritesCluesAttributionAndGoal) {
             "catalogue \"demo #1\"\ntitle \"Tom &amp; &quot;Jerry&quot;\"\nby \"Some One\"\nwidth 4\nheight 3\n"
             "\nrows\n2\n1,1\n0\n\ncolumns\n2\n1\n0\n1\n\ngoal \"110010010000\"\n");
 
-  // Colours get letters in palette order; no goal, since it holds only 0 and 1.
-  data.model = Picture({"48#"});
+  // Colours get letters in palette order, in the clues and in the goal.
+  data.model = Picture({"48#."});
   data.summary = SummaryInfo{};
   EXPECT_EQ(Write(data),
-            "width 3\nheight 1\ncolor a #000000\ncolor b #ff0000\ncolor c #00ff00\n"
-            "\nrows\n1b,1c,1a\n\ncolumns\n1b\n1c\n1a\n");
+            "width 4\nheight 1\ncolor a #000000\ncolor b #ff0000\ncolor c #00ff00\n"
+            "\nrows\n1b,1c,1a\n\ncolumns\n1b\n1c\n1a\n0\n\ngoal \"bca0\"\n");
 }
 
 // Only a real picture becomes the goal.
@@ -299,14 +360,7 @@ TEST(NonFormat, RoundTrips) {
       EXPECT_EQ(LinesOf(read.model, false), LinesOf(data.model, false));
       EXPECT_EQ(read.model.rowClueSlots, data.model.rowClueSlots);
       EXPECT_EQ(read.model.colClueSlots, data.model.colClueSlots);
-      bool blackOnly = true;
-      for (int isRow = 0; isRow < 2; ++isRow)
-        for (const Line &line : LinesOf(data.model, isRow))
-          for (auto [number, colour] : line) blackOnly = blackOnly && colour == 0;
-      EXPECT_EQ(read.model.HasGrid(), blackOnly) << alphabet;
-      if (blackOnly) {
-        EXPECT_EQ(read.model.grid, data.model.grid);
-      }
+      EXPECT_EQ(read.model.grid, data.model.grid) << alphabet;
       EXPECT_EQ(read.summary, data.summary);
     }
   }

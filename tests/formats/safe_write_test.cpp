@@ -130,7 +130,7 @@ TEST_F(SafeWrite, KeepsPermissionsFollowsLinksAndShowsControlCharacters) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   fs::create_directory(dir_ / "a\nb");
   EXPECT_FALSE(WriteFileSafely(File("a\nb"), {1}, error));
-  EXPECT_EQ(error, FormatStr(StrId::SafeWriteIsFolder, {File("a?b")}));
+  EXPECT_EQ(error, FormatStr(StrId::SafeWriteIsFolder, {File("a\\nb")}));
 }
 
 // A dangling link is written through, as editors do: the link stays and the file it

@@ -87,8 +87,10 @@ TEST(PlayerList, SectionLayoutIsCountIndexThenRecords) {
   ASSERT_TRUE(back.deserialize(in));
   EXPECT_EQ(in.Remaining(), 0u);
   EXPECT_EQ(Names(back), (std::vector<std::string>{"A", "Б"}));
-  EXPECT_EQ(*back.current(), *b);
-  EXPECT_EQ(back.current()->secondsBw, -5) << "read sign-extended";
+  // A time is seconds spent: a negative one, which only a damaged blob holds, reads as none.
+  PlayerRecord want = *b;
+  want.secondsBw = 0;
+  EXPECT_EQ(*back.current(), want);
 }
 
 TEST(PlayerList, ACutOrUnsoundSectionChangesNothing) {

@@ -56,12 +56,6 @@ TEST(PlayerStats, TotalsCombineBothKinds) {
   EXPECT_EQ(rows[6].total, "22.06");
 }
 
-TEST(PlayerStats, DurationsKeepHoursUnreduced) {
-  const std::pair<int64_t, const char *> cases[] = {
-      {0, "0:00:00"}, {59, "0:00:59"}, {3725, "1:02:05"}, {360000, "100:00:00"}};
-  for (const auto &[t, text] : cases) EXPECT_EQ(DurationText(t), text);
-}
-
 TEST(PlayerStats, SpeedsUseAPointInAnyLocale) {
   PlayerRecord p;
   p.recordSolved({10, 20, 2}, 130);

@@ -2,23 +2,44 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <clocale>
 #include <cstdio>
 
+#include "app/qt/interface_translator.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
+#include "platform/qt/qt_text.h"
 
 int main(int argc, char *argv[]) {
   QElapsedTimer clock;
   clock.start();
+  // Qt's file dialogs write their "Дата изменения" column in the system locale, which Qt
+  // reads from the environment once: it reads Russian there. The environment is put back
+  // at once for the C library and for the programs we start.
+  const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
+  const QByteArray lcAll = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "ru_RU.UTF-8");
   QApplication qapp(argc, argv);
+  static_cast<void>(QLocale::system());
+  if (hadLcAll)
+    qputenv("LC_ALL", lcAll);
+  else
+    qunsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "");
   QApplication::setApplicationName(QStringLiteral("Quadrill"));
   QApplication::setOrganizationName(QStringLiteral("Kelvarin"));
   // The interface is Russian, so Qt's own buttons and dialogs speak Russian too.
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
+  quadrill::InterfaceTranslator missingTexts;
+  QApplication::installTranslator(&missingTexts);
+  // And their dates, month names and day names too (the file dialogs' columns, the
+  // calendar), whatever the machine's locale is.
+  QLocale::setDefault(quadrill::InterfaceLocale());
   const quadrill::CommandLine commandLine = quadrill::ParseCommandLine(QApplication::arguments());
   quadrill::QuadrillApp app(commandLine);
   if (const auto code = app.Start()) {

@@ -552,9 +552,7 @@ void CMainFrame::TickTimer() {
     if (!pane->text().isEmpty()) pane->clear();
     return;
   }
-  const int64_t s = child->document().elapsedSeconds();
-  pane->setText(QString::asprintf("%d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
-                                  static_cast<int>(s % 60)));
+  pane->setText(ToQString(DurationText(child->document().elapsedSeconds())));
 }
 
 void CMainFrame::ProgressChanged(CPuzzleDoc &doc, int, int) {

@@ -57,14 +57,6 @@ QPushButton *AddButton(QDialogButtonBox *box, const std::string &text, QDialogBu
   return box->addButton(ToQString(text), role);
 }
 
-// Times of the summary: 100 ns since 1601, in the user's locale; 0 is shown empty.
-QString FileTimeText(uint64_t fileTime) {
-  if (fileTime == 0) return {};
-  constexpr uint64_t kEpochDiff = 11644473600ULL;
-  const qint64 secs = static_cast<qint64>(fileTime / 10000000ULL) - static_cast<qint64>(kEpochDiff);
-  return QLocale().toString(QDateTime::fromSecsSinceEpoch(secs), QLocale::ShortFormat);
-}
-
 }  // namespace
 
 QtDocumentUi::QtDocumentUi(std::function<QWidget *()> owner, std::function<bool()> hasActiveView,

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPixmap>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +20,9 @@
 #include "app/qt/options_dialog.h"
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
-#include "platform/qt/qt_text.h"
 #include "formats/file_formats.h"
+#include "platform/login_name.h"
+#include "platform/qt/qt_text.h"
 #include "view/qt/qpainter_canvas.h"
 
 // The program's pictures are compiled into this static library; nothing else refers to
@@ -30,19 +30,6 @@
 static void InitProgramResources() { Q_INIT_RESOURCE(quadrill); }
 
 namespace quadrill {
-
-namespace {
-
-// The user's login name, the author of new puzzles: the environment's when it names one, else
-// the account's (a program started without a login shell may have neither USER nor LOGNAME).
-std::string LoginName() {
-  for (const char *variable : {"USER", "LOGNAME"})
-    if (const char *name = std::getenv(variable); name && *name) return name;
-  if (const passwd *account = getpwuid(getuid()); account && account->pw_name) return account->pw_name;
-  return {};
-}
-
-}  // namespace
 
 CommandLine ParseCommandLine(const QStringList &arguments) {
   CommandLine c;

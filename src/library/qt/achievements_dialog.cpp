@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
@@ -69,8 +68,8 @@ class AchievementsTable : public QTableWidget {
 
 QStringList AchievementRowTexts(size_t index, const AchievementRecord &row) {
   const QDate day = QDateTime::fromSecsSinceEpoch(row.date).toLocalTime().date();
-  return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name),
-          QLocale().toString(day, QLocale::ShortFormat), ToQString(DurationText(row.seconds))};
+  return {ToQString(FormatText("%02ld", {index + 1})), ToQString(row.name), DateText(day),
+          ToQString(DurationText(row.seconds))};
 }
 
 AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
@@ -89,15 +88,14 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   titleRow->addWidget(titleCaption);
   titleRow->addWidget(title, 1);
 
-  const int64_t t = seconds;
-  congratulation_ = new QLabel(
-      ToQString(FormatStr(StrId::SolvedCongratulation, {t / 3600, t / 60 - 60 * (t / 3600), t - 60 * (t / 60)})));
+  const DurationParts t = SplitDuration(seconds);
+  congratulation_ = new QLabel(ToQString(FormatStr(StrId::SolvedCongratulation, {t.hours, t.minutes, t.seconds})));
   congratulation_->setObjectName("congratulation");
   congratulation_->setWordWrap(true);
 
   list_ = new AchievementsTable;
   list_->setObjectName("table");
-  // Wide enough that a quarter of it holds a long short date ("14 Nov 2023").
+  // Wide enough that a quarter of it holds the date ("05.03.2024") with room to spare.
   list_->setMinimumSize(fontMetrics().averageCharWidth() * 76, fontMetrics().height() * 10);
 
   // Add mode: whose name the time goes under.

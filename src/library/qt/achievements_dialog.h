@@ -75,8 +75,8 @@ class AchievementsDialog : public QDialog {
   ModalRunner<PlayersDialog> runPlayersDialog_ = ExecRunner<PlayersDialog>();
 };
 
-// A row's texts as the table shows them: "01", the name, the local calendar day in the default
-// locale's short date, and the time "0:02:10".
+// A row's texts as the table shows them: "01", the name, the local calendar day in the short
+// Russian form "05.03.2024" whatever the machine's locale, and the time "0:02:10".
 QStringList AchievementRowTexts(size_t index, const AchievementRecord &row);
 
 }  // namespace quadrill

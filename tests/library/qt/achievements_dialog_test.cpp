@@ -209,6 +209,9 @@ TEST(AchievementsDialog, ClearAllAsksAndEmptiesTheTableOnYes) {
 
 TEST(AchievementsDialog, RowsShowNumberNameLocalDayAndTime) {
   TestApp();
+  // The day is written the Russian way whatever the machine's locale is.
+  const QLocale machine;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Late in the evening local time, which may already be the next day in UTC.
   const QDate day(2024, 3, 5);
   const int64_t date = QDateTime(day, QTime(23, 30)).toSecsSinceEpoch();
@@ -217,7 +220,8 @@ TEST(AchievementsDialog, RowsShowNumberNameLocalDayAndTime) {
   PlayerList players;
   AchievementsDialog dlg(Mode::View, "Кошка", table, players, 0, kNow);
   const QTableWidget &t = *dlg.table();
-  EXPECT_EQ(RowTexts(t, 0), QStringList({"01", "Аня", QLocale().toString(day, QLocale::ShortFormat), "0:02:10"}));
+  QLocale::setDefault(machine);
+  EXPECT_EQ(RowTexts(t, 0), QStringList({"01", "Аня", "05.03.2024", "0:02:10"}));
   EXPECT_EQ(t.item(11, 0)->text(), "12");
   EXPECT_EQ(t.item(11, 3)->text(), "1:23:20");
   QStringList headers;
