@@ -656,6 +656,11 @@ void CPuzzleView::ImportPictureCommand() {
 // --- Commands on the whole picture -----------------------------------------------------------
 
 void CPuzzleView::SelectAllPicture() {
+  // As a paste does: the fragment is the selection tool's, which puts it down when left.
+  if (splitter_)
+    splitter_->SharePictureTool(Command::SelectArea);
+  else
+    ChoosePictureTool(Command::SelectArea);
   doc_.pushUndoState();
   doc_.AdoptCurrentVariant(this);
   DropFloatingSelection(true);
