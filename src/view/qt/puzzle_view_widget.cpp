@@ -625,13 +625,16 @@ void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
 }
 
 void CPuzzleView::RedrawGridLinesNow() {
+  // A redrawn cell draws the lines on its borders itself; only a hatch covers them again, so
+  // the lines are drawn over the hatched cells alone, not over the whole picture.
+  const std::vector<CellPos> hatched = pendingHatched_;
   FlushCellRedraws();
-  if (pictureStale_ || picture_.isNull()) return;
+  if (pictureStale_ || picture_.isNull() || hatched.empty()) return;
   state_.variantIndex = variantIndex;
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
   QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-  renderer.DrawGridLines(canvas);
+  for (const CellPos &c : hatched) renderer.DrawGridLinesIn(canvas, layout_.GridCell(c.row, c.col));
   viewport()->update();
 }
 

@@ -162,6 +162,32 @@ TEST_F(EditTest, DrawTypeSaveReopenAndSolve) {
       << out.toStdString();
 }
 
+// A shape's preview redraws only the cells that changed, and the picture is then the same as
+// one drawn whole.
+TEST_F(EditTest, PreviewPictureMatchesAWholeRedraw) {
+  OpenForEditing({"#.#.#.#.", ".4.4.4.4", "#.#.#.#.", "........", "..####..", "........"});
+  for (const Command tool : {Command::DrawLine, Command::DrawEllipse, Command::DrawRectangle}) {
+    SCOPED_TRACE(CommandId(tool));
+    app_->frame()->OnCommand(tool);
+    MoveTo(view_->CellCenter(0, 0));
+    QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(0, 0));
+    MoveTo(view_->CellCenter(5, 7), Qt::LeftButton);
+    // The offscreen window is not exposed: the picture the undo made stale is drawn at a grab.
+    view_->grab();
+    const int redraws = view_->pictureRedraws();
+    MoveTo(view_->CellCenter(4, 6), Qt::LeftButton);
+    MoveTo(view_->CellCenter(3, 5), Qt::LeftButton);
+    view_->grab();
+    EXPECT_EQ(view_->pictureRedraws(), redraws) << "no whole redraw while dragging";
+    const QImage incremental = view_->picture().copy();
+    view_->Refresh(false);
+    view_->grab();
+    EXPECT_EQ(view_->picture(), incremental);
+    QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(3, 5));
+    app_->frame()->OnCommand(Command::Undo);
+  }
+}
+
 TEST_F(EditTest, ModesEnableTheirCommands) {
   OpenPuzzle(WritePuzzle("modes.jcd", {"#.#", ".#.", "#.#"}));
   ASSERT_TRUE(doc_->model().solvingMode);
