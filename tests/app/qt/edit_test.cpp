@@ -341,6 +341,27 @@ TEST_F(EditTest, CropAsksFirst) {
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"#4", "4#"}));
 }
 
+// "Автопереход" (40062): two digits typed, the cursor goes on to the next row.
+TEST_F(EditTest, AutojumpMovesToTheNextRow) {
+  OpenPuzzle(WritePuzzle("jump.jcd", {"44.............", "...............", "#..............", "...............",
+                                      "...............", "..............#"}));
+  app_->frame()->OnCommand(Command::EditNumbers);
+  ASSERT_FALSE(State(Command::AutoJump).checked);
+  app_->frame()->OnCommand(Command::AutoJump);
+  EXPECT_TRUE(State(Command::AutoJump).checked);
+  Click(Qt::LeftButton, view_->ClueCenter({true, 4, 0}));
+  ASSERT_TRUE(view_->ClueCursorState().on);
+  Key(Qt::Key_1, "1");
+  Key(Qt::Key_2, "2");
+  EXPECT_EQ(Numbers(doc_->model().rowLines)[4], std::vector<int>{12});
+  EXPECT_EQ(view_->ClueCursorState().line, 5);
+  EXPECT_EQ(view_->ClueCursorState().pos, 0);
+  // The right button on a number takes its colour.
+  EXPECT_EQ(doc_->model().rowLines[4].clues[0].colour, 0);
+  Click(Qt::RightButton, view_->ClueCenter({true, 0, 0}));
+  EXPECT_EQ(app_->frame()->CurrentColour(), 4);
+}
+
 TEST_F(EditTest, ClueCursorKeysTabAndFocus) {
   OpenPuzzle(WritePuzzle("clues.jcd", {"##.#", "....", "#...", "....", "....", "....", "....", "...."}));
   app_->frame()->OnCommand(Command::EditNumbers);
