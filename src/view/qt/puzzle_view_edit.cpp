@@ -319,6 +319,7 @@ bool CPuzzleView::EditMouseMove(QMouseEvent &event) {
       viewport()->update();
     }
     toolHost_->SetCursor(ToolCursor::Move);
+    ScrollTowards(lastMouse_);
     return true;
   }
   tools->Move(e);

@@ -23,6 +23,22 @@ constexpr int kMaxAreaSlots = 40;
 
 constexpr const char *kZoomEntries[] = {"10%", "25%", "50%", "75%", "100%", "150%", "200%", "250%", "500%"};
 
+// The zoom list: opening it removes the entry of a computed zoom.
+class ZoomList : public QComboBox {
+ public:
+  explicit ZoomList(int fixedEntries) : fixed_(fixedEntries) {}
+  void setFixed(int n) { fixed_ = n; }
+  void showPopup() override {
+    const QString text = currentText();
+    while (count() > fixed_) removeItem(fixed_);
+    setEditText(text);
+    QComboBox::showPopup();
+  }
+
+ private:
+  int fixed_;
+};
+
 QString ZoomText(int percent) {
   return QString::fromStdString(FormatText("%ld%%", {static_cast<long>(percent)}));
 }
@@ -50,7 +66,8 @@ CPuzzleSizeDlg::CPuzzleSizeDlg(const PuzzleSizeValues &start, std::function<int(
   };
   left_ = slotBox(start.rowClueSlots);
   top_ = slotBox(start.colClueSlots);
-  zoom_ = new QComboBox;
+  auto *zoomList = new ZoomList(0);
+  zoom_ = zoomList;
   zoom_->setEditable(true);
   zoom_->setInsertPolicy(QComboBox::NoInsert);
   for (const char *z : kZoomEntries) zoom_->addItem(QString::fromLatin1(z));
@@ -58,6 +75,7 @@ CPuzzleSizeDlg::CPuzzleSizeDlg(const PuzzleSizeValues &start, std::function<int(
   zoom_->addItem(ToQString(Str(StrId::ZoomFitHeight)));
   zoom_->addItem(ToQString(Str(StrId::ZoomFitWhole)));
   fitEntries_ = zoom_->count();
+  zoomList->setFixed(fitEntries_);
   zoom_->setEditText(ZoomText(start.zoomPercent));
   connect(zoom_, qOverload<int>(&QComboBox::activated), this, &CPuzzleSizeDlg::ZoomChosen);
   connect(zoom_->lineEdit(), &QLineEdit::editingFinished, this, &CPuzzleSizeDlg::ZoomEdited);

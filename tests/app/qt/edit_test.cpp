@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
@@ -207,7 +209,7 @@ TEST_F(EditTest, ModesEnableTheirCommands) {
   app_->frame()->OnCommand(Command::WindowSplit);
   app_->frame()->OnCommand(Command::DrawEllipse);
   for (CPuzzleView *pane : app_->frame()->ActiveChildFrame()->splitter()->Panes())
-    EXPECT_EQ(typeid(*pane->PictureTool()), typeid(EllipseTool));
+    EXPECT_NE(dynamic_cast<const EllipseTool *>(pane->PictureTool()), nullptr);
 }
 
 TEST_F(EditTest, TheSelectionHangsOverTheEdgeAndKeepsOnlyTheInside) {
@@ -328,6 +330,38 @@ TEST_F(EditTest, WholePictureCommands) {
   app_->frame()->OnCommand(Command::ClearPicture);
   EXPECT_FALSE(doc_->model().HasGrid());
   EXPECT_EQ(Numbers(doc_->model().rowLines)[0], std::vector<int>{2}) << "the clues stay";
+}
+
+// "Размеры" refuses a number out of range and a text that is no number, and stays open.
+TEST_F(EditTest, SizeDialogChecksItsFields) {
+  OpenForEditing({"#..", "...", "..#"});
+  QStringList messages;
+  const auto setWidth = [](const char *text) {
+    return [text](QDialog &d) {
+      auto *dialog = qobject_cast<CPuzzleSizeDlg *>(&d);
+      if (!dialog) return false;
+      dialog->widthBox()->setEditText(text);
+      dialog->leftBox()->setValue(7);
+      // Clicked from the dialog's own loop: the refusal it shows is answered by the next handler.
+      QTimer::singleShot(0, dialog, [dialog] { ClickButton(*dialog, ToQString(Str(StrId::SizeDialogClose))); });
+      return true;
+    };
+  };
+  const auto message = [&](QDialog &d) {
+    for (QLabel *l : d.findChildren<QLabel *>()) messages << l->text();
+    return false;  // closed as its close button does
+  };
+  {
+    ModalScript answer({setWidth("90"), message, setWidth("abc"), message, setWidth("20")});
+    app_->frame()->OnCommand(Command::PuzzleSize);
+    EXPECT_TRUE(answer.done());
+  }
+  EXPECT_TRUE(messages.join('|').contains(QStringLiteral("Введите целое число в интервале от 2 до 80.")))
+      << messages.join('|').toStdString();
+  EXPECT_TRUE(messages.join('|').contains(ToQString(Str(StrId::EnterInteger))));
+  EXPECT_EQ(doc_->model().width, 20);
+  EXPECT_EQ(doc_->model().rowClueSlots, 7);
+  EXPECT_EQ(Rows(doc_->model())[2], "..#.................") << "the picture keeps its top-left part";
 }
 
 TEST_F(EditTest, CropAsksFirst) {
