@@ -190,6 +190,29 @@ TEST_F(EditTest, PreviewPictureMatchesAWholeRedraw) {
   }
 }
 
+TEST_F(EditTest, ShapeDragFillsTheStatusPanesAndEachToolHasItsCursor) {
+  OpenForEditing(std::vector<std::string>(6, "......"));
+  app_->frame()->OnCommand(Command::DrawRectangle);
+  MoveTo(view_->CellCenter(1, 1));
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(1, 1));
+  MoveTo(view_->CellCenter(3, 4), Qt::LeftButton);
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::CellPosition), "(2,2) (5,5)") << "the anchor while dragging";
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::ShapeSize), "4x3");
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(3, 4));
+  EXPECT_EQ(app_->frame()->PaneText(StatusPane::ShapeSize), "");
+  // Over the grid each picture tool shows a cursor drawn for it.
+  std::vector<QImage> seen;
+  for (const Command tool : {Command::DrawPencil, Command::DrawLine, Command::DrawFill, Command::PickColour}) {
+    app_->frame()->OnCommand(tool);
+    MoveTo(view_->CellCenter(5, 5));
+    MoveTo(view_->CellCenter(4, 5));
+    const QPixmap cursor = Port()->cursor().pixmap();
+    ASSERT_FALSE(cursor.isNull()) << CommandId(tool);
+    for (const QImage &other : seen) EXPECT_NE(cursor.toImage(), other) << CommandId(tool);
+    seen.push_back(cursor.toImage());
+  }
+}
+
 TEST_F(EditTest, ModesEnableTheirCommands) {
   OpenPuzzle(WritePuzzle("modes.jcd", {"#.#", ".#.", "#.#"}));
   ASSERT_TRUE(doc_->model().solvingMode);
