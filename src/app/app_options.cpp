@@ -185,6 +185,7 @@ DocOptions ToDocOptions(const AppOptions &o) {
   d.warnBeforeAutoSolve = o.warnBeforeAutoSolve;
   d.warnBeforeHint = o.warnBeforeHint;
   d.pencilDrawsRectangles = o.pencilDrawsRectangles;
+  d.autoJump = o.autoJump;
   d.chooseModeForNewPuzzle = o.chooseModeForNewPuzzle;
   d.browserSortColumn = o.browserSortColumn;
   d.browserSortAscending = o.browserSortAscending;
@@ -203,6 +204,7 @@ void TakeDocOptions(const DocOptions &d, AppOptions &o) {
   o.warnBeforeAutoSolve = d.warnBeforeAutoSolve;
   o.warnBeforeHint = d.warnBeforeHint;
   o.pencilDrawsRectangles = d.pencilDrawsRectangles;
+  o.autoJump = d.autoJump;
   o.chooseModeForNewPuzzle = d.chooseModeForNewPuzzle;
   o.browserSortColumn = d.browserSortColumn;
   o.browserSortAscending = d.browserSortAscending;

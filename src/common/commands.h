@@ -40,6 +40,14 @@ enum class Command : int {
   RecountClues = 40091,
   PuzzleSize = 40002,
   CropPicture = 40072,
+  // The picture tools of picture-editing mode (the crop tool is CropPicture).
+  DrawPencil = 32791,
+  DrawLine = 32787,
+  DrawRectangle = 32788,
+  DrawEllipse = 32789,
+  DrawFill = 32792,
+  PickColour = 32790,
+  SelectArea = 32796,
   // View
   ToolBar = 59392,
   StatusBar = 59393,

@@ -20,6 +20,7 @@ struct DocOptions {
   bool applyDefaultStyleColour = true;
   bool warnBeforeHint = true;  // the hint warning's "Больше не показывать это окно" clears it
   bool pencilDrawsRectangles = false;
+  bool autoJump = false;  // "Автопереход на следующую ячейку" while typing clues
   bool warnBeforeAutoSolve = true;  // the warning's "Больше не показывать это окно" clears it
   bool chooseModeForNewPuzzle = true;  // the "Новый кроссворд" dialog's check box sets it
   int32_t browserSortColumn = 2;       // the file prompt hands these back whether confirmed or not

@@ -116,6 +116,8 @@ bool CPuzzleDoc::showColourSumErrors() {
 
 void CPuzzleDoc::enterSolving(DocView *view) {
   if (solverRunning_ || model_.solvingMode) return;
+  // A floating fragment is part of the picture the game is made of.
+  for (DocView *v : views_) v->EndEditGestures();
   if (!showColourSumErrors()) return;
   setModified();
   pushUndoState();
@@ -140,6 +142,8 @@ void CPuzzleDoc::enterSolving(DocView *view) {
 
 void CPuzzleDoc::enterPictureEditing() {
   if (solverRunning_) return;
+  if (editNumbers || model_.solvingMode)
+    for (DocView *v : views_) v->EndEditGestures();
   editNumbers = false;
   if (model_.solvingMode) {
     // Not a change to save: the picture comes back from the snapshot the file also holds,
@@ -156,14 +160,28 @@ void CPuzzleDoc::enterPictureEditing() {
 void CPuzzleDoc::enterNumbersEditing() {
   if (solverRunning_) return;
   const bool wasSolving = model_.solvingMode;
+  if (!editNumbers || wasSolving)
+    for (DocView *v : views_) v->EndEditGestures();
+  const bool wasPicture = !editNumbers && !wasSolving;
   enterPictureEditing();
   editNumbers = true;
-  if (wasSolving) updateAllViews();
+  if (wasSolving || wasPicture) updateAllViews();
 }
 
 void CPuzzleDoc::toggleTimerPause() {
   if (solverRunning_ || !model_.solvingMode) return;
   clock_.Toggle(s_.env.Now());
+}
+
+Answer CPuzzleDoc::showMessage(StrId id, MessageIcon icon, MessageButtons buttons, Answer defaultAnswer) {
+  MessageRequest m;
+  m.id = id;
+  m.text = std::string(Str(id));
+  m.caption = plainTitle();
+  m.icon = icon;
+  m.buttons = buttons;
+  m.defaultAnswer = defaultAnswer;
+  return s_.ui.ShowMessage(m);
 }
 
 int64_t CPuzzleDoc::elapsedSeconds() const { return clock_.Elapsed(s_.env.Now()); }

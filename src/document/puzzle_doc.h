@@ -41,6 +41,9 @@ class DocView {
   virtual void FitZoomToWindow() {}
   // Ends clue editing and commits a floating picture selection before a run.
   virtual void PrepareForRun() {}
+  // Before a change of mode: hides the clue cursor and drops a floating picture selection back
+  // into the picture.
+  virtual void EndEditGestures() {}
   // Cancels a tool operation in progress before undo or redo.
   virtual void CancelToolOperation() {}
   // Brings a hinted row (or column) into view.
@@ -144,6 +147,8 @@ class CPuzzleDoc final : private ProgressListener {
   void enterPictureEditing();
   void enterNumbersEditing();
   void toggleTimerPause();
+  // A message of the editing commands, with the document's title as caption.
+  Answer showMessage(StrId id, MessageIcon icon, MessageButtons buttons, Answer defaultAnswer = Answer::Ok);
   bool timerPaused() const { return clock_.Paused(); }
   const GameClock &clock() const { return clock_; }
   // The seconds the clock shows.

@@ -144,8 +144,11 @@ void PuzzleRenderer::DrawContent(Canvas &canvas, bool printing, bool gridShown) 
 }
 
 void PuzzleRenderer::DrawGridLines(Canvas &canvas) const {
+  DrawGridLinesIn(canvas, scene_.layout.Whole());
+}
+
+void PuzzleRenderer::DrawGridLinesIn(Canvas &canvas, const Rect &area) const {
   if (scene_.layout.InPixels()) return;
-  const Rect area = scene_.layout.Whole();
   DrawLines(canvas, area, false, scene_.view.showGrid);
   DrawFrames(canvas, area);
   if (CrossHairActive() && (scene_.view.crossHairRow >= 0 || scene_.view.crossHairCol >= 0)) {

@@ -75,6 +75,8 @@ class PuzzleRenderer {
   void DrawContent(Canvas &canvas, bool printing, bool gridShown) const;
   // All grid, highlighted and frame lines again, then the cross-hair (after tool previews).
   void DrawGridLines(Canvas &canvas) const;
+  // The same, clipped to one rectangle (a hatched preview cell, whose hatch covered its borders).
+  void DrawGridLinesIn(Canvas &canvas, const Rect &area) const;
   // One row's (column's) clue strip; it is highlighted when it is the cross-hair's line.
   Rect DrawClueLine(Canvas &canvas, bool isRow, int index) const;
   // After the view stored the new cross-hair position: redraws the old and the new rows and

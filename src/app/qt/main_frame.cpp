@@ -14,6 +14,7 @@
 #include <QStyle>
 
 #include "app/qt/command_icons.h"
+#include "app/qt/draw_tool_bar.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
 #include "common/strings.h"
@@ -74,6 +75,7 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
                               [this](bool show) { app_.options().showColourPickHint = show; });
   connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(Command::Style); });
   addToolBar(Qt::TopToolBarArea, palette_);
+  addToolBar(Qt::TopToolBarArea, MakeDrawToolBar(this, [this](Command id) { return Action(id); }));
   BuildVariantsBar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
   // Going to another program leaves the puzzle window too.

@@ -145,6 +145,11 @@ void CSplitterWin::ShareSolveTool(Command tool) {
   for (CPuzzleView *view : Panes()) view->ChooseSolveTool(tool);
 }
 
+void CSplitterWin::SharePictureTool(Command tool) {
+  pictureTool_ = tool;
+  for (CPuzzleView *view : Panes()) view->ChoosePictureTool(tool);
+}
+
 void CSplitterWin::ShareVariant(CPuzzleView *from) {
   variant_ = from->variantIndex;
   for (CPuzzleView *view : Panes()) {

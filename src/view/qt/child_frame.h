@@ -42,6 +42,9 @@ class CSplitterWin : public QWidget {
   // The solving tool's command (pencil, rectangle, pixel, row or column hint) every pane uses.
   Command sharedSolveTool() const { return solveTool_; }
   void ShareSolveTool(Command tool);
+  // The picture tool's command every pane uses in picture-editing mode.
+  Command sharedPictureTool() const { return pictureTool_; }
+  void SharePictureTool(Command tool);
   void ShareZoom(CPuzzleView *from, int zoomPercent);
   void ShareShowGrid(CPuzzleView *from, bool show);
   void ShareVariant(CPuzzleView *from);
@@ -68,6 +71,7 @@ class CSplitterWin : public QWidget {
   bool showGrid_ = true;
   int variant_ = 0;
   Command solveTool_ = Command::PencilTool;
+  Command pictureTool_ = Command::DrawPencil;
   CPuzzleView *active_ = nullptr;
   bool syncing_ = false;
 };

@@ -110,13 +110,17 @@ CPuzzleView::CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource 
   if (variantIndex == 0 && !doc_.model().variants.empty()) variantIndex = 1;
   toolHost_ = std::make_unique<ViewToolHost>(*this);
   tools_ = std::make_unique<ToolDriver>(*toolHost_);
+  pictureTools_ = std::make_unique<ToolDriver>(*toolHost_);
   doc_.addView(this);
   RecalcLayout();
 }
 
 CPuzzleView::~CPuzzleView() {
-  // The tool may still hold the capture; it goes before the host it draws through.
+  // The tool may still hold the capture; it goes before the host it draws through. A floating
+  // selection goes without being pasted.
   tools_.reset();
+  pictureTools_.reset();
+  selection_ = FloatingSelection{};
   doc_.removeView(this);
 }
 
@@ -273,6 +277,7 @@ bool IsToolCommand(Command id) {
 }  // namespace
 
 CommandState CPuzzleView::ViewCommandState(Command id) const {
+  if (const auto edit = EditCommandState(id)) return *edit;
   if (id == Command::ShowGrid) return {true, state_.showGrid};
   if (IsToolCommand(id)) return {!doc_.solverRunning() && doc_.model().solvingMode, ToolCommand() == id};
   const bool zoom = id == Command::ZoomIn || id == Command::ZoomOut || id == Command::ZoomFit;
@@ -313,6 +318,7 @@ void CPuzzleView::ChooseSolveTool(Command tool) {
 }
 
 void CPuzzleView::OnCommand(Command id) {
+  if (EditCommand(id)) return;
   if (IsToolCommand(id)) {
     if (splitter_)
       splitter_->ShareSolveTool(id);
@@ -373,6 +379,7 @@ void CPuzzleView::paintEvent(QPaintEvent *) {
   const QRegion outside = QRegion(client).subtracted(QRegion(shown));
   for (const QRect &r : outside) painter.fillRect(r, background);
   painter.drawImage(origin, picture_);
+  PaintEditOverlays(painter);
 }
 
 void CPuzzleView::resizeEvent(QResizeEvent *event) {
@@ -416,6 +423,7 @@ void CPuzzleView::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 bool CPuzzleView::RouteButtonDown(QMouseEvent &event) {
+  if (PictureEditing() || ClueEditing()) return EditButtonDown(event);
   ToolDriver *tools = SolvingTools();
   const auto button = ToMouseButton(event.button());
   if (!tools || !button) return false;
@@ -435,6 +443,10 @@ bool CPuzzleView::RouteButtonDown(QMouseEvent &event) {
 }
 
 void CPuzzleView::mouseReleaseEvent(QMouseEvent *event) {
+  if (EditButtonUp(*event)) {
+    event->accept();
+    return;
+  }
   ToolDriver *tools = SolvingTools();
   const auto button = ToMouseButton(event->button());
   if (tools && button) {
@@ -458,6 +470,7 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
     viewport()->setCursor(hit.region == HitRegion::Grid ? Qt::BusyCursor : Qt::ArrowCursor);
     return;
   }
+  if (EditMouseMove(*event)) return;
   // The cross-hair marks the cell under the mouse; off the grid there is none.
   if (hit.region == HitRegion::Grid)
     ShareCrossHair(hit.row, hit.col);
@@ -474,6 +487,7 @@ void CPuzzleView::mouseMoveEvent(QMouseEvent *event) {
 void CPuzzleView::leaveEvent(QEvent *event) {
   // With the capture the stroke goes on outside the window.
   if (ToolDriver *tools = SolvingTools(); tools && QWidget::mouseGrabber() != viewport()) tools->Leave();
+  if (ToolDriver *tools = PictureTools(); tools && QWidget::mouseGrabber() != viewport()) tools->Leave();
   if (splitter_)
     splitter_->ShareCrossHair(this, -1, -1);
   else
@@ -527,6 +541,7 @@ PointerEvent CPuzzleView::Pointer(const QMouseEvent &event) const {
 }
 
 void CPuzzleView::keyPressEvent(QKeyEvent *event) {
+  if (EditKeyPress(event)) return;
   const ToolKey key = ToToolKey(event->key());
   ToolDriver *tools = SolvingTools();
   if (!tools) {
@@ -608,6 +623,7 @@ void CPuzzleView::EnsureCellVisible(int row, int col) {
 void CPuzzleView::focusOutEvent(QFocusEvent *event) {
   QAbstractScrollArea::focusOutEvent(event);
   EndValueTip();
+  EditFocusLost();
   // The tooltip of a count is shown by Qt in its own window and does not take the focus.
   if (ToolDriver *tools = SolvingTools()) tools->FocusLost();
 }
@@ -618,6 +634,8 @@ bool CPuzzleView::viewportEvent(QEvent *event) {
   if (event->type() == QEvent::UngrabMouse) {
     EndValueTip();
     if (ToolDriver *tools = SolvingTools()) tools->CaptureLost();
+    if (ToolDriver *tools = PictureTools()) tools->CaptureLost();
+    selection_.dragging = false;
   }
   return QAbstractScrollArea::viewportEvent(event);
 }
@@ -625,6 +643,9 @@ bool CPuzzleView::viewportEvent(QEvent *event) {
 void CPuzzleView::CancelToolOperation() {
   GridTool *tool = tools_->Tool();
   if (tool && tool->IsBusy()) tool->Cancel();
+  // Undo restores the picture as it was before the fragment was lifted.
+  HideClueCursor();
+  selection_ = FloatingSelection{};
 }
 
 QPoint CPuzzleView::CellCenter(int row, int col) const {
@@ -683,13 +704,16 @@ void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
 }
 
 void CPuzzleView::RedrawGridLinesNow() {
+  // A redrawn cell draws the lines on its borders itself; only a hatch covers them again, so
+  // the lines are drawn over the hatched cells alone, not over the whole picture.
+  const std::vector<CellPos> hatched = pendingHatched_;
   FlushCellRedraws();
-  if (pictureStale_ || picture_.isNull()) return;
+  if (pictureStale_ || picture_.isNull() || hatched.empty()) return;
   state_.variantIndex = variantIndex;
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
   QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-  renderer.DrawGridLines(canvas);
+  for (const CellPos &c : hatched) renderer.DrawGridLinesIn(canvas, layout_.GridCell(c.row, c.col));
   viewport()->update();
 }
 

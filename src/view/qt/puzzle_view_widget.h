@@ -13,6 +13,8 @@
 #include "view/puzzle_layout.h"
 #include "view/puzzle_renderer.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/tools/clue_cursor.h"
+#include "view/tools/floating_selection.h"
 #include "view/tools/tool_driver.h"
 #include "view/view_state.h"
 
@@ -103,6 +105,40 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // The zoom that fits the puzzle in the client area: the whole one (the fit-zoom command), or after solving.
   int ComputeFitZoom(bool afterSolving) const;
 
+  // --- Picture and clue editing (puzzle_view_edit.cpp) -------------------------------------
+  // Input goes to the picture tools in picture-editing mode and to the clue cursor in
+  // clue-editing mode; neither while the solver runs.
+  bool PictureEditing() const;
+  bool ClueEditing() const;
+  // The picture tool of this pane; null until it is first needed.
+  GridTool *PictureTool() const { return pictureTools_->Tool(); }
+  // Replaces the picture tool by the one of a tool command; the same tool stays. Leaving the
+  // selection or crop tool drops a floating selection back into the picture.
+  void ChoosePictureTool(Command tool);
+  // The floating selection (Exists() false when there is none).
+  const FloatingSelection &Selection() const { return selection_; }
+  // Lifts a rectangle of the picture as the floating selection, normally after an undo state.
+  void LiftSelectionRect(int top, int left, int bottom, int right, bool pushUndo = true);
+  // Ends the floating selection; with `pasteBack` it is written into the picture (clipped).
+  void DropFloatingSelection(bool pasteBack);
+  // The fragment's picture and the grid cell its top-left pixel covers (tests, screenshots).
+  const QImage &SelectionImage();
+  const ClueCursor &ClueCursorState() const { return clueCursor_; }
+  // Puts the clue cursor on the slot under a viewport point; false when it misses every slot.
+  bool PlaceClueCursorAt(QPoint device);
+  void HideClueCursor();
+  // Scrolls the cursor's slot into view and repaints the caret.
+  void ShowClueCursor();
+  // The caret's line in viewport pixels and its colour; none while the cursor is off.
+  std::optional<std::pair<QLine, QColor>> ClueCaret() const;
+  bool ConfirmCrop();
+  // Paste and import: a picture becomes the floating selection at the top-left corner.
+  void PastePicture(const QImage &image, bool fitZoom);
+  // The import of 32801 without its file prompt.
+  bool ImportPictureFile(const QString &path);
+  void EndEditGestures() override;
+  void PrepareForRun() override;
+
   // DocView
   void Redraw() override;
   void SplitPanesFollow() override;
@@ -129,6 +165,7 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   bool viewportEvent(QEvent *event) override;
   void leaveEvent(QEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   RenderScene Scene() const;
@@ -159,6 +196,31 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void EnsureCellVisible(int row, int col);
   Command ToolCommand() const;
 
+  // Picture and clue editing (puzzle_view_edit.cpp).
+  ToolDriver *PictureTools();
+  std::optional<CommandState> EditCommandState(Command id) const;
+  bool EditCommand(Command id);
+  Command PictureToolCommand() const;
+  bool EditButtonDown(QMouseEvent &event);
+  // True when the release belonged to editing.
+  bool EditButtonUp(QMouseEvent &event);
+  // True when the move belonged to editing.
+  bool EditMouseMove(QMouseEvent &event);
+  bool EditKeyPress(QKeyEvent *event);
+  void EditFocusLost();
+  void PaintEditOverlays(QPainter &painter);
+  // The viewport rectangle of grid cells (rows, columns may lie outside the grid).
+  QRect CellsRect(int row, int col, int rows, int cols) const;
+  QRect ClueSlotRect(bool inRows, int line, int pos) const;
+  void SyncClueGap();
+  void CopySelection();
+  void SelectAllPicture();
+  void InvertPictureCommand();
+  void ClearPictureCommand();
+  void RecountCluesCommand();
+  void PuzzleSizeCommand();
+  void ImportPictureCommand();
+
   CPuzzleDoc &doc_;
   CSplitterWin *splitter_;
   OptionsSource options_;
@@ -182,6 +244,16 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   bool valueTip_ = false;
   std::optional<ClueRef> hoverClue_;
   std::optional<ClueRef> sumAnchor_;
+  std::unique_ptr<ToolDriver> pictureTools_;
+  FloatingSelection selection_;
+  QImage selectionImage_;
+  bool selectionImageStale_ = true;
+  // What the selection image was drawn for: it is drawn again after a zoom or palette change.
+  QRect selectionImageCell_;
+  std::array<uint32_t, kPaletteSize> selectionImagePalette_{};
+  int dragRow_ = 0;
+  int dragCol_ = 0;
+  ClueCursor clueCursor_;
 };
 
 }  // namespace quadrill

@@ -23,6 +23,94 @@ FrameSink *Frame(CPuzzleView &view) {
   return dynamic_cast<FrameSink *>(view.window());
 }
 
+// The picture tools' cursors, with their hot spots: a thin cross with an open centre for the shapes,
+// a pencil whose point, a bucket whose drop and a pipette whose tip is the hot spot.
+QPixmap DrawPictureCursor(ToolCursor cursor, QPoint &hot) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPen outline(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  const QPen ink(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  const auto both = [&](const std::function<void()> &draw) {
+    p.setPen(outline);
+    draw();
+    p.setPen(ink);
+    draw();
+  };
+  switch (cursor) {
+    case ToolCursor::PictureCross:
+      hot = {15, 15};
+      p.setRenderHint(QPainter::Antialiasing, false);
+      both([&] {
+        p.drawLine(15, 3, 15, 12);
+        p.drawLine(15, 18, 15, 27);
+        p.drawLine(3, 15, 12, 15);
+        p.drawLine(18, 15, 27, 15);
+      });
+      break;
+    case ToolCursor::PicturePencil: {
+      hot = {3, 28};
+      // The body runs from the point up to the right.
+      const QPolygonF body({QPointF(3, 28), QPointF(6, 20), QPointF(22, 4), QPointF(27, 9), QPointF(11, 25)});
+      p.setPen(outline);
+      p.drawPolygon(body);
+      p.setPen(ink);
+      p.setBrush(QColor(250, 210, 90));
+      p.drawPolygon(body);
+      p.setBrush(Qt::black);
+      p.drawPolygon(QPolygonF({QPointF(3, 28), QPointF(4.5, 24), QPointF(7, 26.5)}));
+      p.drawLine(QPointF(6, 20), QPointF(11, 25));
+      p.setBrush(QColor(230, 120, 140));
+      p.drawPolygon(QPolygonF({QPointF(22, 4), QPointF(27, 9), QPointF(25, 11), QPointF(20, 6)}));
+      break;
+    }
+    case ToolCursor::Fill: {
+      hot = {4, 27};
+      // A tipped bucket with paint running from its lip.
+      const QPolygonF bucket({QPointF(9, 12), QPointF(18, 3), QPointF(29, 14), QPointF(20, 23)});
+      p.setPen(outline);
+      p.drawPolygon(bucket);
+      p.setPen(ink);
+      p.setBrush(Qt::white);
+      p.drawPolygon(bucket);
+      p.drawLine(QPointF(18, 3), QPointF(14, 13));
+      QPainterPath drop;
+      drop.moveTo(9, 12);
+      drop.cubicTo(3, 16, 2, 22, 4, 27);
+      drop.cubicTo(7, 23, 8, 18, 11, 15);
+      p.setPen(outline);
+      p.drawPath(drop);
+      p.setPen(ink);
+      p.setBrush(Qt::black);
+      p.drawPath(drop);
+      break;
+    }
+    case ToolCursor::Picker: {
+      hot = {3, 28};
+      both([&] { p.drawLine(QPointF(3, 28), QPointF(16, 15)); });
+      const QPolygonF tube({QPointF(12, 15), QPointF(20, 7), QPointF(24, 11), QPointF(16, 19)});
+      p.setPen(outline);
+      p.drawPolygon(tube);
+      p.setPen(ink);
+      p.setBrush(Qt::white);
+      p.drawPolygon(tube);
+      p.setBrush(Qt::black);
+      p.drawEllipse(QPointF(24, 7), 4.5, 4.5);
+      break;
+    }
+    default:
+      hot = {8, 8};
+      break;
+  }
+  return pixmap;
+}
+
+bool IsPictureCursor(ToolCursor cursor) {
+  return cursor == ToolCursor::PictureCross || cursor == ToolCursor::PicturePencil || cursor == ToolCursor::Fill ||
+         cursor == ToolCursor::Picker;
+}
+
 // The tools' cursors: a cross-hair whose centre is the hot spot, and beside it a sign of what
 // a press does: a cell for painting, an arrow for the direction a held key fills in, a question
 // mark over a row or a column for the hints.
@@ -99,6 +187,11 @@ QPixmap DrawCursor(ToolCursor cursor) {
       break;
     }
     case ToolCursor::None:
+    case ToolCursor::PictureCross:
+    case ToolCursor::PicturePencil:
+    case ToolCursor::Fill:
+    case ToolCursor::Picker:
+    case ToolCursor::Move:
       break;
   }
   return pixmap;
@@ -107,7 +200,17 @@ QPixmap DrawCursor(ToolCursor cursor) {
 const QCursor &ToolQCursor(ToolCursor cursor) {
   static std::map<ToolCursor, QCursor> made;
   auto it = made.find(cursor);
-  if (it == made.end()) it = made.emplace(cursor, QCursor(DrawCursor(cursor), 8, 8)).first;
+  if (it == made.end()) {
+    if (cursor == ToolCursor::Move) {
+      it = made.emplace(cursor, QCursor(Qt::SizeAllCursor)).first;
+    } else if (IsPictureCursor(cursor)) {
+      QPoint hot;
+      const QPixmap pixmap = DrawPictureCursor(cursor, hot);
+      it = made.emplace(cursor, QCursor(pixmap, hot.x(), hot.y())).first;
+    } else {
+      it = made.emplace(cursor, QCursor(DrawCursor(cursor), 8, 8)).first;
+    }
+  }
   return it->second;
 }
 
@@ -152,6 +255,19 @@ void ViewToolHost::UpdateViews() {
   CPuzzleDoc &doc = view_.document();
   doc.updateTitle();
   doc.updateAllViews();
+}
+
+void ViewToolHost::RefreshSizeBar() {
+  // The size pane and the menus follow a crop or a grown clue area.
+  if (FrameSink *frame = Frame(view_)) frame->SwitchBarsToMode(view_.document());
+}
+
+void ViewToolHost::LiftSelection(int top, int left, int bottom, int right) {
+  view_.LiftSelectionRect(top, left, bottom, right);
+}
+
+bool ViewToolHost::ConfirmCrop() {
+  return view_.ConfirmCrop();
 }
 
 void ViewToolHost::MoveCrossHair(int row, int col) {

@@ -22,7 +22,7 @@ class ViewToolHost : public ToolHost {
   void RedrawAll() override;
   void Repaint() override;
   void UpdateViews() override;
-  void RefreshSizeBar() override {}  // only the picture tools change the puzzle's size
+  void RefreshSizeBar() override;
   void MoveCrossHair(int row, int col) override;
   void TakeFocus() override;
 
@@ -44,6 +44,9 @@ class ViewToolHost : public ToolHost {
   bool ConfirmHint() override;
   void AddHintPenalty() override;
   void ShowMessage(std::string_view caption, std::string_view text) override;
+  void SelectPaletteColour(int colour) override { SelectColour(colour); }
+  void LiftSelection(int top, int left, int bottom, int right) override;
+  bool ConfirmCrop() override;
 
   // The palette's current colour becomes this one (a click on a clue).
   void SelectColour(int colour);

@@ -54,6 +54,10 @@ class GridTool {
   // (inclusive corners); cells of both keep the byte saved when they first entered.
   void SetPreviewRect(int r0, int c0, int r1, int c1);
   void SetPreviewCell(int row, int col);
+  // The current preview becomes the previous one and the current one these cells, clipped to
+  // the grid; a cell of both keeps the byte saved when it first entered.
+  template <class Cells>
+  void SetPreviewCells(const Cells &cells);
   void FreeCells();
   // Writes a byte into the grid; the first write of a move that changes anything pushes the undo state.
   bool WriteCell(int row, int col, uint8_t byte);
@@ -69,12 +73,30 @@ class GridTool {
   uint8_t value = cell::Unknown;
   bool overGrid = false;
 
- private:
+  // One flag per grid cell: whether it is among `cells`.
   std::vector<uint8_t> Membership(const std::vector<CellRecord> &cells) const;
 
+ private:
   ToolHost &host_;
   bool changed_ = false;
 };
+
+template <class Cells>
+void GridTool::SetPreviewCells(const Cells &cells) {
+  const PuzzleModel &m = Model();
+  previousCells = std::move(currentCells);
+  currentCells.clear();
+  // A cell already previewed holds the stroke's value, so its original byte comes from the old record.
+  std::vector<int> savedAt(static_cast<size_t>(m.width) * static_cast<size_t>(m.height), -1);
+  for (const auto &c : previousCells)
+    savedAt[static_cast<size_t>(c.row) * static_cast<size_t>(m.width) + c.col] = c.saved;
+  currentCells.reserve(cells.size());
+  for (const auto &c : cells) {
+    if (c.row < 0 || c.col < 0 || c.row >= m.height || c.col >= m.width) continue;
+    const int s = savedAt[static_cast<size_t>(c.row) * static_cast<size_t>(m.width) + c.col];
+    currentCells.push_back({c.row, c.col, s >= 0 ? static_cast<uint8_t>(s) : m.Cell(c.row, c.col)});
+  }
+}
 
 // A tool whose stroke or shape is spanned from the cell where the drag began.
 class AnchoredTool : public GridTool {

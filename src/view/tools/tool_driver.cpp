@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "view/tools/crs_cell_tool.h"
+#include "view/tools/picture_tools.h"
 
 namespace quadrill {
 
@@ -101,7 +102,11 @@ void ToolDriver::Move(const PointerEvent &e) {
     if (anchored && anchored->IsDragging()) {
       const int ar = anchored->AnchorRow(), ac = anchored->AnchorCol();
       host_.SetStatusPane(StatusPane::CellPosition, ac + 1, ar + 1, m.width - ac, m.height - ar);
-      host_.SetStatusPane(StatusPane::ShapeSize, Span(ac, col), Span(ar, row), 0, 0);
+      // A selection has a size, not a direction.
+      if (dynamic_cast<const SelectTool *>(anchored))
+        host_.SetStatusPane(StatusPane::ShapeSize, std::abs(Span(ac, col)), std::abs(Span(ar, row)), 0, 0);
+      else
+        host_.SetStatusPane(StatusPane::ShapeSize, Span(ac, col), Span(ar, row), 0, 0);
     } else {
       host_.SetStatusPane(StatusPane::CellPosition, col + 1, row + 1, m.width - col, m.height - row);
     }

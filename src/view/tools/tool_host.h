@@ -21,6 +21,12 @@ enum class ToolCursor {
   Down,
   HintRow,     // row hint tool
   HintColumn,  // column hint tool
+  // The picture tools.
+  PictureCross,   // line, shapes, selection and crop
+  PicturePencil,  // the pencil
+  Fill,
+  Picker,         // the colour picker
+  Move,           // four-way arrows: dragging the floating selection
 };
 
 // The options and document state a tool reads at the moment it acts.
@@ -81,6 +87,15 @@ class ToolHost {
   virtual bool ConfirmHint() = 0;
   virtual void AddHintPenalty() = 0;
   virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
+
+  // --- Picture editing.
+  // The palette bar's current colour becomes this one (the colour picker).
+  virtual void SelectPaletteColour(int /*colour*/) {}
+  // The selection tool lifts the rectangle (inclusive, top <= bottom, left <= right) off the
+  // picture as the floating selection.
+  virtual void LiftSelection(int /*top*/, int /*left*/, int /*bottom*/, int /*right*/) {}
+  // The crop tool's question; true to crop.
+  virtual bool ConfirmCrop() { return false; }
 };
 
 }  // namespace quadrill
