@@ -611,9 +611,8 @@ void CPuzzleView::PastePicture(const QImage &picture, bool fitZoom) {
   PuzzleModel &m = doc_.model();
   m.GetGrid(true);
   const int w = picture.width(), h = picture.height();
-  if ((w > m.width || h > m.height) &&
-      doc_.showMessage(StrId::PasteEnlargeQuestion, MessageIcon::Question, MessageButtons::YesNo, Answer::Yes) ==
-          Answer::Yes) {
+  if ((w > m.width || h > m.height) && doc_.showMessage(StrId::PasteEnlargeQuestion, MessageIcon::Question,
+                                                        MessageButtons::YesNo, Answer::Yes) == Answer::Yes) {
     m.Resize(std::max<int>(w, m.width), std::max<int>(h, m.height));
     toolHost_->RefreshSizeBar();
   }

@@ -4,15 +4,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QSpinBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTest>
 
 #include "app/qt/main_frame.h"
 #include "app_fixture.h"
-#include "platform/qt/qt_text.h"
 #include "document/puzzle_doc.h"
+#include "platform/qt/qt_text.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
 #include "view/qt/size_dialog.h"
@@ -331,6 +331,27 @@ TEST_F(EditTest, PasteMapsRefusesAndIgnores) {
   view_->OnCommand(Command::Paste);
   EXPECT_EQ(doc_->undoCount(), undo);
   EXPECT_FALSE(view_->Selection().Exists());
+}
+
+// Until the import wizard exists, 32801 takes a picture file at its own size through the paste
+// path, and the zoom fits the window.
+TEST_F(EditTest, ImportPlacesAPictureFileAsTheSelection) {
+  OpenForEditing({"....", "....", "...."});
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(1, 0, QColor(255, 0, 0));
+  picture.setPixelColor(2, 1, Qt::black);
+  const QString path = dir_.path() + "/picture.png";
+  ASSERT_TRUE(picture.save(path));
+  EXPECT_FALSE(view_->ImportPictureFile(dir_.path() + "/missing.png"));
+  ASSERT_TRUE(view_->ImportPictureFile(path));
+  ASSERT_TRUE(view_->Selection().Exists());
+  EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 4, 15, 15, 15, 0}));
+  EXPECT_EQ(view_->zoomPercent(), view_->ComputeFitZoom(false));
+  // A mode change puts the fragment down.
+  app_->frame()->OnCommand(Command::EditNumbers);
+  EXPECT_FALSE(view_->Selection().Exists());
+  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".4..", "..#.", "...."}));
 }
 
 TEST_F(EditTest, WholePictureCommands) {
