@@ -142,6 +142,7 @@ TEST_F(EditTest, DrawTypeSaveReopenAndSolve) {
   Key(Qt::Key_4, "4");
   EXPECT_EQ(Numbers(doc_->model().rowLines)[0], std::vector<int>{4});
   EXPECT_FALSE(doc_->model().HasGrid()) << "typing clues discards the picture";
+  EXPECT_TRUE(app_->frame()->Action(Command::Undo)->isEnabled());
 
   const QString path = dir_.path() + "/drawn.jcd";
   ASSERT_TRUE(doc_->doSave(path.toStdString(), true));
@@ -241,6 +242,7 @@ TEST_F(EditTest, TheSelectionHangsOverTheEdgeAndKeepsOnlyTheInside) {
   Drag(0, 0, 1, 1);
   ASSERT_TRUE(view_->Selection().Exists());
   EXPECT_TRUE(State(Command::Copy).enabled);
+  EXPECT_TRUE(app_->frame()->Action(Command::Copy)->isEnabled()) << "Ctrl+C works at once";
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "....", "...."}));
   const size_t undo = doc_->undoCount();
   // Dragged by its top-left pixel to the bottom-right cell: three of its pixels hang outside.
