@@ -152,6 +152,13 @@ TEST_F(EditTest, DrawTypeSaveReopenAndSolve) {
   ASSERT_TRUE(LoadPuzzleFile(path.toStdString(), data, kind, error)) << error;
   EXPECT_EQ(Numbers(data.model.rowLines), Numbers(doc_->model().rowLines));
   EXPECT_EQ(Numbers(data.model.colLines), Numbers(doc_->model().colLines));
+  // Reopened in the window, as a game of the same clues.
+  const auto rows = Numbers(doc_->model().rowLines), cols = Numbers(doc_->model().colLines);
+  ASSERT_TRUE(app_->openFile(path.toStdString()));
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u) << "the saved puzzle replaced the new one";
+  const CPuzzleDoc &reopened = app_->frame()->ChildFrames().front()->document();
+  EXPECT_EQ(Numbers(reopened.model().rowLines), rows);
+  EXPECT_EQ(Numbers(reopened.model().colLines), cols);
 
   QProcess cli;
   cli.start(QStringLiteral(QUADRILL_CLI), {"solve", path, "--all"});
