@@ -251,6 +251,24 @@ TEST_F(EditTest, TheSelectionHangsOverTheEdgeAndKeepsOnlyTheInside) {
   EXPECT_TRUE(State(Command::Copy).enabled);
   EXPECT_TRUE(app_->frame()->Action(Command::Copy)->isEnabled()) << "Ctrl+C works at once";
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "....", "...."}));
+  // Its picture is drawn again for a new zoom and a new palette.
+  const QSize before = view_->SelectionImage().size();
+  view_->ApplyZoom(view_->zoomPercent() * 2);
+  const QSize after = view_->SelectionImage().size();
+  EXPECT_NEAR(after.width(), 2 * before.width(), 2);
+  EXPECT_NEAR(after.height(), 2 * before.height(), 2);
+  // Most of it shows the pixels' colour, between the hatch and the grid lines.
+  const auto share = [&](QColor c) {
+    const QImage &image = view_->SelectionImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == c;
+    return static_cast<double>(n) / (image.width() * image.height());
+  };
+  EXPECT_GT(share(QColor(0, 0, 0)), 0.4);
+  doc_->model().palette[0] = Rgb(0, 0, 200);
+  EXPECT_GT(share(QColor(0, 0, 200)), 0.4);
+  doc_->model().palette[0] = kDefaultPalette[0];
   const size_t undo = doc_->undoCount();
   // Dragged by its top-left pixel to the bottom-right cell: three of its pixels hang outside.
   DragTo(view_->CellCenter(0, 0), view_->CellCenter(3, 3));
