@@ -116,8 +116,8 @@ QToolBar *MakeDrawToolBar(QWidget *parent, const std::function<QAction *(Command
   auto *bar = new QToolBar(ToQString(Str(StrId::DrawToolBarCaption)), parent);
   bar->setObjectName(QStringLiteral("DrawToolBar"));
   bar->setIconSize(QSize(kSide, kSide));
-  const Command order[] = {Command::DrawPencil, Command::DrawFill,     Command::PickColour,   Command::InvertColours,
-                           Command::CropPicture, Command::SelectArea, Command::DrawLine,     Command::DrawRectangle,
+  const Command order[] = {Command::DrawPencil,  Command::DrawFill,     Command::PickColour, Command::InvertColours,
+                           Command::CropPicture, Command::SelectArea,   Command::DrawLine,   Command::DrawRectangle,
                            Command::DrawEllipse, Command::ImportPicture};
   for (const Command id : order) {
     QAction *a = action(id);

@@ -382,6 +382,7 @@ bool CPuzzleView::EditKeyPress(QKeyEvent *event) {
     // A changed clue discards the picture: every pane draws again.
     doc_.updateAllViews();
     doc_.updateTitle();
+    toolHost_->RefreshSizeBar();
   }
   if (r.jumped)
     ShowClueCursor();
@@ -420,6 +421,8 @@ void CPuzzleView::LiftSelectionRect(int top, int left, int bottom, int right, bo
   doc_.setModified();
   selectionImageStale_ = true;
   doc_.updateAllViews();
+  // Cut, copy and delete now apply, also through their shortcuts.
+  toolHost_->RefreshSizeBar();
 }
 
 void CPuzzleView::DropFloatingSelection(bool pasteBack) {
@@ -430,9 +433,9 @@ void CPuzzleView::DropFloatingSelection(bool pasteBack) {
   if (pasteBack) {
     doc_.model().ComputeCluesFromPicture();
     doc_.setModified();
-    toolHost_->RefreshSizeBar();
   }
   doc_.updateAllViews();
+  toolHost_->RefreshSizeBar();
 }
 
 QRect CPuzzleView::CellsRect(int row, int col, int rows, int cols) const {
@@ -611,9 +614,8 @@ void CPuzzleView::PastePicture(const QImage &picture, bool fitZoom) {
   PuzzleModel &m = doc_.model();
   m.GetGrid(true);
   const int w = picture.width(), h = picture.height();
-  if ((w > m.width || h > m.height) &&
-      doc_.showMessage(StrId::PasteEnlargeQuestion, MessageIcon::Question, MessageButtons::YesNo, Answer::Yes) ==
-          Answer::Yes) {
+  if ((w > m.width || h > m.height) && doc_.showMessage(StrId::PasteEnlargeQuestion, MessageIcon::Question,
+                                                        MessageButtons::YesNo, Answer::Yes) == Answer::Yes) {
     m.Resize(std::max<int>(w, m.width), std::max<int>(h, m.height));
     toolHost_->RefreshSizeBar();
   }

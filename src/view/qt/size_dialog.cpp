@@ -122,8 +122,8 @@ bool CPuzzleSizeDlg::ReadNumber(const QString &text, int low, int high, QWidget 
     return true;
   }
   // The range text takes its bounds as %1 and %2.
-  const QString message = ok ? ToQString(Str(StrId::EnterIntegerInRange)).arg(low).arg(high)
-                             : ToQString(Str(StrId::EnterInteger));
+  const QString message =
+      ok ? ToQString(Str(StrId::EnterIntegerInRange)).arg(low).arg(high) : ToQString(Str(StrId::EnterInteger));
   QMessageBox::warning(this, windowTitle(), message);
   field->setFocus();
   return false;

@@ -49,9 +49,9 @@ enum class ClueKey { Left, Right, Up, Down, Tab, Home, End, Enter };
 bool ClueCursorKey(ClueCursor &cursor, const PuzzleModel &model, ClueKey key);
 
 struct ClueCharResult {
-  bool handled = false;   // the character was a digit, Backspace or "."
-  bool redraw = false;    // the clues or the gap changed
-  bool jumped = false;    // autojump moved the cursor to the next line
+  bool handled = false;  // the character was a digit, Backspace or "."
+  bool redraw = false;   // the clues or the gap changed
+  bool jumped = false;   // autojump moved the cursor to the next line
 };
 
 // A typed character while the cursor is on.

@@ -13,9 +13,15 @@ void Put16(std::vector<uint8_t> &out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-int Red(uint32_t c) { return static_cast<int>(c & 0xFF); }
-int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Red(uint32_t c) {
+  return static_cast<int>(c & 0xFF);
+}
+int Green(uint32_t c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+int Blue(uint32_t c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 }  // namespace
 

@@ -109,7 +109,9 @@ void SelectTool::UpdatePreview() {
   const PuzzleModel &m = Model();
   const auto inCurrent = Membership(currentCells);
   const auto inPrevious = Membership(previousCells);
-  const auto at = [&](const CellRecord &c) { return static_cast<size_t>(c.row) * static_cast<size_t>(m.width) + c.col; };
+  const auto at = [&](const CellRecord &c) {
+    return static_cast<size_t>(c.row) * static_cast<size_t>(m.width) + c.col;
+  };
   for (const auto &c : previousCells)
     if (!inCurrent[at(c)]) Host().RedrawCell(c.row, c.col);
   for (const auto &c : currentCells)

@@ -20,7 +20,8 @@ class EditScreens : public testing::PuzzleWindowTest {
  protected:
   void SetUp() override {
     const char *dir = std::getenv("QUADRILL_SHOT_DIR");
-    if (!dir || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs QUADRILL_SHOT_DIR and an X server";
+    if (!dir || QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "needs QUADRILL_SHOT_DIR and an X server";
     shots_ = QString::fromUtf8(dir);
     QuadrillAppTest::SetUp();
   }

@@ -4,15 +4,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QSpinBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTest>
 
 #include "app/qt/main_frame.h"
 #include "app_fixture.h"
-#include "platform/qt/qt_text.h"
 #include "document/puzzle_doc.h"
+#include "platform/qt/qt_text.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
 #include "view/qt/size_dialog.h"
@@ -142,6 +142,7 @@ TEST_F(EditTest, DrawTypeSaveReopenAndSolve) {
   Key(Qt::Key_4, "4");
   EXPECT_EQ(Numbers(doc_->model().rowLines)[0], std::vector<int>{4});
   EXPECT_FALSE(doc_->model().HasGrid()) << "typing clues discards the picture";
+  EXPECT_TRUE(app_->frame()->Action(Command::Undo)->isEnabled());
 
   const QString path = dir_.path() + "/drawn.jcd";
   ASSERT_TRUE(doc_->doSave(path.toStdString(), true));
@@ -151,6 +152,13 @@ TEST_F(EditTest, DrawTypeSaveReopenAndSolve) {
   ASSERT_TRUE(LoadPuzzleFile(path.toStdString(), data, kind, error)) << error;
   EXPECT_EQ(Numbers(data.model.rowLines), Numbers(doc_->model().rowLines));
   EXPECT_EQ(Numbers(data.model.colLines), Numbers(doc_->model().colLines));
+  // Reopened in the window, as a game of the same clues.
+  const auto rows = Numbers(doc_->model().rowLines), cols = Numbers(doc_->model().colLines);
+  ASSERT_TRUE(app_->openFile(path.toStdString()));
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u) << "the saved puzzle replaced the new one";
+  const CPuzzleDoc &reopened = app_->frame()->ChildFrames().front()->document();
+  EXPECT_EQ(Numbers(reopened.model().rowLines), rows);
+  EXPECT_EQ(Numbers(reopened.model().colLines), cols);
 
   QProcess cli;
   cli.start(QStringLiteral(QUADRILL_CLI), {"solve", path, "--all"});
@@ -241,7 +249,26 @@ TEST_F(EditTest, TheSelectionHangsOverTheEdgeAndKeepsOnlyTheInside) {
   Drag(0, 0, 1, 1);
   ASSERT_TRUE(view_->Selection().Exists());
   EXPECT_TRUE(State(Command::Copy).enabled);
+  EXPECT_TRUE(app_->frame()->Action(Command::Copy)->isEnabled()) << "Ctrl+C works at once";
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "....", "...."}));
+  // Its picture is drawn again for a new zoom and a new palette.
+  const QSize before = view_->SelectionImage().size();
+  view_->ApplyZoom(view_->zoomPercent() * 2);
+  const QSize after = view_->SelectionImage().size();
+  EXPECT_NEAR(after.width(), 2 * before.width(), 2);
+  EXPECT_NEAR(after.height(), 2 * before.height(), 2);
+  // Most of it shows the pixels' colour, between the hatch and the grid lines.
+  const auto share = [&](QColor c) {
+    const QImage &image = view_->SelectionImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == c;
+    return static_cast<double>(n) / (image.width() * image.height());
+  };
+  EXPECT_GT(share(QColor(0, 0, 0)), 0.4);
+  doc_->model().palette[0] = Rgb(0, 0, 200);
+  EXPECT_GT(share(QColor(0, 0, 200)), 0.4);
+  doc_->model().palette[0] = kDefaultPalette[0];
   const size_t undo = doc_->undoCount();
   // Dragged by its top-left pixel to the bottom-right cell: three of its pixels hang outside.
   DragTo(view_->CellCenter(0, 0), view_->CellCenter(3, 3));
@@ -331,6 +358,27 @@ TEST_F(EditTest, PasteMapsRefusesAndIgnores) {
   view_->OnCommand(Command::Paste);
   EXPECT_EQ(doc_->undoCount(), undo);
   EXPECT_FALSE(view_->Selection().Exists());
+}
+
+// Until the import wizard exists, 32801 takes a picture file at its own size through the paste
+// path, and the zoom fits the window.
+TEST_F(EditTest, ImportPlacesAPictureFileAsTheSelection) {
+  OpenForEditing({"....", "....", "...."});
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(1, 0, QColor(255, 0, 0));
+  picture.setPixelColor(2, 1, Qt::black);
+  const QString path = dir_.path() + "/picture.png";
+  ASSERT_TRUE(picture.save(path));
+  EXPECT_FALSE(view_->ImportPictureFile(dir_.path() + "/missing.png"));
+  ASSERT_TRUE(view_->ImportPictureFile(path));
+  ASSERT_TRUE(view_->Selection().Exists());
+  EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 4, 15, 15, 15, 0}));
+  EXPECT_EQ(view_->zoomPercent(), view_->ComputeFitZoom(false));
+  // A mode change puts the fragment down.
+  app_->frame()->OnCommand(Command::EditNumbers);
+  EXPECT_FALSE(view_->Selection().Exists());
+  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".4..", "..#.", "...."}));
 }
 
 TEST_F(EditTest, WholePictureCommands) {

@@ -45,9 +45,8 @@ TEST(AddKey, TwoDigitBuffer) {
     std::string after;
   };
   const std::vector<Case> cases = {
-      {"", '1', true, "1"},   {"5", '1', true, "51"}, {"51", '2', true, "51"},
-      {"25", 8, true, "2"},   {"2", '.', false, ""},  {"", 8, false, ""},
-      {"7", 'a', true, "7"},
+      {"", '1', true, "1"},  {"5", '1', true, "51"}, {"51", '2', true, "51"}, {"25", 8, true, "2"},
+      {"2", '.', false, ""}, {"", 8, false, ""},     {"7", 'a', true, "7"},
   };
   for (const auto &tc : cases) {
     std::string b = tc.start;
@@ -143,17 +142,17 @@ TEST(ClueCursorKeys, MovesByTable) {
     bool gap;
   };
   const std::vector<Step> steps = {
-      {ClueKey::Left, true, 1, 1, false},   // onto the 3
-      {ClueKey::Left, true, 1, 2, false},   // the free slot: L = 3 leaves room
-      {ClueKey::Left, true, 1, 2, false},   // no further
-      {ClueKey::Down, true, 2, 0, false},   // row 2 is empty: lowered to its count
-      {ClueKey::Up, true, 1, 2, false},     // back at the remembered position
+      {ClueKey::Left, true, 1, 1, false},  // onto the 3
+      {ClueKey::Left, true, 1, 2, false},  // the free slot: L = 3 leaves room
+      {ClueKey::Left, true, 1, 2, false},  // no further
+      {ClueKey::Down, true, 2, 0, false},  // row 2 is empty: lowered to its count
+      {ClueKey::Up, true, 1, 2, false},    // back at the remembered position
       {ClueKey::Right, true, 1, 1, false},
-      {ClueKey::End, true, 4, 0, true},     // past the last row's clues: its free slot, opened
+      {ClueKey::End, true, 4, 0, true},  // past the last row's clues: its free slot, opened
       {ClueKey::Home, true, 0, 0, true},
-      {ClueKey::Tab, false, 0, 0, false},   // to column 0 of the column clues
+      {ClueKey::Tab, false, 0, 0, false},  // to column 0 of the column clues
       {ClueKey::Right, false, 1, 0, false},
-      {ClueKey::Up, false, 1, 0, false},    // no clue under the cursor: nothing beyond
+      {ClueKey::Up, false, 1, 0, false},  // no clue under the cursor: nothing beyond
       {ClueKey::Enter, false, 1, 0, true},
   };
   ClueCursor c;

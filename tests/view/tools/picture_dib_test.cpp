@@ -32,8 +32,8 @@ TEST(PictureDib, FiveRowsOfThreeColumns) {
   EXPECT_EQ((std::vector<uint8_t>(dib.begin() + 40 + 16, dib.begin() + 40 + 20)), (std::vector<uint8_t>{0, 0, 255, 0}));
   // The bottom row (pixels 12, 13, 14) comes first.
   const std::vector<uint8_t> rows(dib.begin() + 104, dib.end());
-  const std::vector<uint8_t> want = {0xCD, 0xE0, 0, 0, 0x9A, 0xB0, 0, 0, 0x67, 0x80, 0, 0,
-                                     0x34, 0x50, 0, 0, 0x01, 0x20, 0, 0};
+  const std::vector<uint8_t> want = {0xCD, 0xE0, 0,    0,    0x9A, 0xB0, 0,    0,    0x67, 0x80,
+                                     0,    0,    0x34, 0x50, 0,    0,    0x01, 0x20, 0,    0};
   EXPECT_EQ(rows, want);
 }
 
