@@ -1,7 +1,6 @@
-// The drawing tools bar: the picture tools and commands of picture editing, with icons drawn here.
+// The drawing tools bar: the picture tools and commands of picture editing.
 #pragma once
 
-#include <QIcon>
 #include <functional>
 
 #include "common/commands.h"
@@ -11,9 +10,6 @@ class QToolBar;
 class QWidget;
 
 namespace quadrill {
-
-// The icon of a drawing command; null for a command without one.
-QIcon DrawToolIcon(Command id);
 
 // The bar in its order; `action` gives the menu's action of a command, which the bar shares so
 // that its check marks and enabling follow the menu's.
