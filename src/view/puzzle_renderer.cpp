@@ -32,7 +32,11 @@ PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
   for (bool isRow : {true, false}) {
     std::vector<int> &covered = isRow ? coveredRows_ : coveredCols_;
     covered.resize(static_cast<size_t>(std::max(isRow ? l.H : l.W, 0)));
-    for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(isRow, static_cast<int>(i));
+    // A pane that does not draw these clues paints their area's background whole, so that
+    // every pixel of its picture is painted.
+    const bool cluesDrawn = l.paneKind == pane::Whole || l.paneKind == (isRow ? pane::RowClues : pane::ColumnClues);
+    if (cluesDrawn)
+      for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(isRow, static_cast<int>(i));
   }
 }
 
@@ -91,17 +95,32 @@ void PuzzleRenderer::RedrawRect(Canvas &canvas, const Rect &rect) const {
   canvas.SetClip(std::nullopt);
 }
 
-std::vector<Rect> PuzzleRenderer::RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const {
-  std::vector<Rect> touched;
+std::vector<Rect> PuzzleRenderer::CellRects(std::span<const CellPos> cells) const {
+  std::vector<Rect> rects;
   const PuzzleLayout &l = scene_.layout;
+  rects.reserve(cells.size());
+  // A cell's drawing stays inside its square, and the lines on its borders are redrawn clipped
+  // to it, so the square alone is enough; but in a cell too small for the inset of its marks
+  // the antialiased ends of a cross (the edge of a ring, a dot) reach into its neighbours, and
+  // then that much around it is redrawn too, its neighbours clipped to it.
+  int bleed = 0;
+  if (!l.InPixels()) {
+    const int pixel = l.FromPixels(1), inset = CrossInset();
+    const int dot = std::max(pens_.dotPen().width / 2, 1) + pixel - l.cellSize / 2;
+    bleed = std::max({0, (pens_.crossPen().width + 1) / 2 + pixel - inset, pixel - inset, dot});
+    // Antialiasing touches the whole pixel that a fraction of the ink reaches.
+    bleed = (bleed + pixel - 1) / pixel * pixel;
+  }
   for (const CellPos &p : cells) {
     if (p.row < 0 || p.row >= l.H || p.col < 0 || p.col >= l.W) continue;
-    // A cell's drawing stays inside its square, and the lines on its borders are redrawn
-    // clipped to it, so the square alone is enough.
-    const Rect r = l.InPixels() ? l.ThumbnailCell(p.row, p.col) : l.GridCell(p.row, p.col);
-    RedrawRect(canvas, r);
-    touched.push_back(r);
+    rects.push_back(l.InPixels() ? l.ThumbnailCell(p.row, p.col) : l.GridCell(p.row, p.col).Inflate(bleed));
   }
+  return rects;
+}
+
+std::vector<Rect> PuzzleRenderer::RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const {
+  std::vector<Rect> touched = CellRects(cells);
+  for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
 
@@ -115,14 +134,27 @@ std::vector<Rect> PuzzleRenderer::RedrawLineMargins(Canvas &canvas, bool isRow, 
   return cells;
 }
 
-std::vector<Rect> PuzzleRenderer::RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const {
+std::vector<Rect> PuzzleRenderer::HintChangeRects(const std::optional<HintLine> &before) const {
   std::vector<Rect> touched;
   if (before == hint_) return touched;
+  const PuzzleLayout &l = scene_.layout;
   for (const std::optional<HintLine> &h : {before, hint_}) {
-    if (!h) continue;
-    const std::vector<Rect> r = RedrawLineMargins(canvas, h->isRow, h->index);
-    touched.insert(touched.end(), r.begin(), r.end());
+    if (!h || l.InPixels() || h->index < 0 || h->index >= (h->isRow ? l.H : l.W)) continue;
+    const int i = h->index;
+    if (h->isRow) {
+      touched.push_back(l.Lattice(0, l.T + 1 + i));
+      touched.push_back(l.Lattice(l.L + l.W + 1, l.T + 1 + i));
+    } else {
+      touched.push_back(l.Lattice(l.L + 1 + i, 0));
+      touched.push_back(l.Lattice(l.L + 1 + i, l.T + l.H + 1));
+    }
   }
+  return touched;
+}
+
+std::vector<Rect> PuzzleRenderer::RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const {
+  std::vector<Rect> touched = HintChangeRects(before);
+  for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
 
@@ -162,10 +194,9 @@ Rect PuzzleRenderer::DrawClueLine(Canvas &canvas, bool isRow, int index) const {
   return strip;
 }
 
-std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const {
+std::vector<Rect> PuzzleRenderer::CrossHairMoveRects(int oldRow, int oldCol) const {
   std::vector<Rect> touched;
-  const PuzzleLayout &l = scene_.layout;
-  if (l.InPixels()) return touched;
+  if (scene_.layout.InPixels()) return touched;
   const int newRow = scene_.view.crossHairRow, newCol = scene_.view.crossHairCol;
   const auto add = [&](bool isRow, int index) {
     // A step to the next row shares a line with the old row: each rectangle is drawn once.
@@ -180,6 +211,11 @@ std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int 
     add(false, oldCol);
     add(false, newCol);
   }
+  return touched;
+}
+
+std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const {
+  std::vector<Rect> touched = CrossHairMoveRects(oldRow, oldCol);
   for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }

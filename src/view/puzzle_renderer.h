@@ -52,6 +52,7 @@ std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bo
 class PuzzleRenderer {
  public:
   explicit PuzzleRenderer(const RenderScene &scene);
+  const RenderScene &Scene() const { return scene_; }
 
   // Redraws everything that meets `rect` (logical units), clipped to it: backgrounds, margin
   // marks, clues, cells, lines and frames, and the cross-hair with its highlighted clue strips.
@@ -61,12 +62,16 @@ class PuzzleRenderer {
   // Redraws the given grid cells of the off-screen picture; returns the rectangles touched.
   // Cells decide the hint line too: follow with RedrawHintChange.
   std::vector<Rect> RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const;
+  // The rectangles RedrawCells redraws for these cells, without drawing (a store of tiles
+  // redraws each one in the tiles it meets).
+  std::vector<Rect> CellRects(std::span<const CellPos> cells) const;
   // The margin cells of a row (column): after its error flag changed.
   std::vector<Rect> RedrawLineMargins(Canvas &canvas, bool isRow, int index) const;
   // The hint line this renderer draws arrows for, and the redraw of the margins of the line a
   // previous renderer drew them for and of the current one, when they differ.
   const std::optional<HintLine> &HintShown() const { return hint_; }
   std::vector<Rect> RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const;
+  std::vector<Rect> HintChangeRects(const std::optional<HintLine> &before) const;
   // The puzzle in its printed form: corner, clue areas and grid with their backgrounds, clues,
   // cells and every grid line, without the margin, margin marks and cross-hair.
   void DrawPrintForm(Canvas &canvas) const;
@@ -80,6 +85,9 @@ class PuzzleRenderer {
   // After the view stored the new cross-hair position: redraws the old and the new rows and
   // columns (their clue strips and cross-hair lines) and returns the rectangles to copy to the window.
   std::vector<Rect> MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const;
+  // The rectangles MoveCrossHair redraws, without drawing: those of the rows and columns that
+  // changed, each once.
+  std::vector<Rect> CrossHairMoveRects(int oldRow, int oldCol) const;
 
   // Whether the cross-hair and the current-line highlight are drawn at all.
   bool CrossHairActive() const;

@@ -21,12 +21,15 @@
 
 namespace quadrill {
 
-CanvasMapping CanvasMapping::ForLayout(const PuzzleLayout &layout) {
+CanvasMapping CanvasMapping::ForLayout(const PuzzleLayout &layout, int deviceDpi) {
   CanvasMapping m;
+  if (deviceDpi <= 0) deviceDpi = layout.dpi;
   if (layout.InPixels()) {
-    m.num = m.den = 1;
+    // Screen pixels of the layout's dpi; the common case stays exactly 1:1.
+    m.num = deviceDpi == layout.dpi ? 1 : deviceDpi;
+    m.den = deviceDpi == layout.dpi ? 1 : layout.dpi;
   } else {
-    m.num = layout.dpi;
+    m.num = deviceDpi;
     m.den = kTwipsPerInch;
   }
   m.originY = layout.totalSize.cy;
@@ -109,9 +112,10 @@ QFont ToQFont(const Font &font, int pixelHeight) {
   return f;
 }
 
-QImage MakePictureImage(const PuzzleLayout &layout, Colour fill) {
-  const int w = std::max(layout.ToPixels(layout.totalSize.cx), 1),
-            h = std::max(layout.ToPixels(layout.totalSize.cy), 1);
+QImage MakePictureImage(const PuzzleLayout &layout, Colour fill, int deviceDpi) {
+  const CanvasMapping m = CanvasMapping::ForLayout(layout, deviceDpi);
+  const int w = std::max(MulDiv(layout.totalSize.cx, m.num, m.den), 1),
+            h = std::max(MulDiv(layout.totalSize.cy, m.num, m.den), 1);
   const size_t bytes = size_t{4} * w * h;
   QImage image;
   // A large picture lives on huge pages where the system offers them: a cell or a line drawn
@@ -158,10 +162,10 @@ QPainterCanvas::QPainterCanvas(QImage &image, const CanvasMapping &mapping, QtDr
 QPainterCanvas::~QPainterCanvas() = default;
 
 int QPainterCanvas::MapX(int x) const {
-  return MulDiv(x - m_.originX, m_.num, m_.den) - m_.deviceX;
+  return m_.X(x);
 }
 int QPainterCanvas::MapY(int y) const {
-  return MulDiv(m_.originY - y, m_.num, m_.den) - m_.deviceY;
+  return m_.Y(y);
 }
 double QPainterCanvas::ScaleX(int x) const {
   return double(x - m_.originX) * m_.num / m_.den - m_.deviceX;

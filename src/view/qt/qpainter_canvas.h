@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QStaticText>
 #include <functional>
 #include <memory>
@@ -33,16 +34,28 @@ struct CanvasMapping {
   int deviceX = 0;
   int deviceY = 0;
 
-  // The whole picture of a layout: twips at its dpi, or pixels in the thumbnail pane.
-  static CanvasMapping ForLayout(const PuzzleLayout &layout);
+  // The whole picture of a layout: twips at its dpi, or pixels in the thumbnail pane. A device
+  // of `deviceDpi` dots per inch (0: the layout's own dpi) counts more pixels than the layout's
+  // screen pixels: a high-density screen's picture is drawn at its own resolution.
+  static CanvasMapping ForLayout(const PuzzleLayout &layout, int deviceDpi = 0);
+
+  int X(int x) const { return MulDiv(x - originX, num, den) - deviceX; }
+  int Y(int y) const { return MulDiv(originY - y, num, den) - deviceY; }
+  // A logical rectangle in device pixels.
+  QRect Map(const Rect &r) const {
+    const int x0 = X(r.left), x1 = X(r.right), y0 = Y(r.top), y1 = Y(r.bottom);
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+  }
+  bool operator==(const CanvasMapping &) const = default;
 };
 
 QColor ToQColor(Colour c);
 // The Qt font for a font whose height is in device pixels (negative: character height).
 QFont ToQFont(const Font &font, int pixelHeight);
 
-// An off-screen picture the size of the layout, filled with `fill` (palette colour 15).
-QImage MakePictureImage(const PuzzleLayout &layout, Colour fill);
+// An off-screen picture the size of the layout, filled with `fill` (palette colour 15), in the
+// pixels of a device of `deviceDpi` (0: the layout's dpi).
+QImage MakePictureImage(const PuzzleLayout &layout, Colour fill, int deviceDpi = 0);
 
 // What a canvas prepared for drawing into images (fonts, text and shape pictures, scaled
 // icons); a view keeps one beside its off-screen picture so that every redraw reuses them.
