@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "view/margin_icons.h"
@@ -13,10 +14,21 @@ namespace quadrill {
 
 std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bool hintRowsNext) {
   if (!grid || width <= 0 || height <= 0 || grid->size() < static_cast<size_t>(width) * height) return std::nullopt;
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c)
-      if ((*grid)[static_cast<size_t>(r) * width + c] & cell::HintFlag)
-        return HintLine{hintRowsNext, hintRowsNext ? r : c};
+  // Every renderer looks for the hint line, so eight cells are tested at once.
+  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const uint8_t *g = grid->data();
+  constexpr uint64_t kFlags = 0x0101010101010101ull * cell::HintFlag;
+  size_t i = 0;
+  for (; i + 8 <= cells; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, g + i, sizeof word);
+    if (word & kFlags) break;
+  }
+  for (; i < cells; ++i)
+    if (g[i] & cell::HintFlag) {
+      const int r = static_cast<int>(i / static_cast<size_t>(width)), c = static_cast<int>(i % static_cast<size_t>(width));
+      return HintLine{hintRowsNext, hintRowsNext ? r : c};
+    }
   return std::nullopt;
 }
 
@@ -29,15 +41,24 @@ PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
   if (l.W == scene.model.width && l.H == scene.model.height)
     grid_ = ShownGrid(scene.model, scene.solverRunning, scene.view.variantIndex);
   if (scene.solving || scene.solverRunning) hint_ = FindHintLine(grid_, l.W, l.H, scene.hintRowsNext);
-  for (bool isRow : {true, false}) {
-    std::vector<int> &covered = isRow ? coveredRows_ : coveredCols_;
-    covered.resize(static_cast<size_t>(std::max(isRow ? l.H : l.W, 0)));
-    // A pane that does not draw these clues paints their area's background whole, so that
-    // every pixel of its picture is painted.
-    const bool cluesDrawn = l.paneKind == pane::Whole || l.paneKind == (isRow ? pane::RowClues : pane::ColumnClues);
-    if (cluesDrawn)
-      for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(isRow, static_cast<int>(i));
-  }
+}
+
+const std::vector<int> &PuzzleRenderer::Covered(bool isRow) const {
+  // Found when a clue area is first drawn: a renderer made for a changed cell needs none.
+  // Bands drawn on several threads share the renderer, hence the once flag.
+  std::call_once(coveredOnce_, [this] {
+    const PuzzleLayout &l = scene_.layout;
+    for (bool rows : {true, false}) {
+      std::vector<int> &covered = rows ? coveredRows_ : coveredCols_;
+      covered.assign(static_cast<size_t>(std::max(rows ? l.H : l.W, 0)), 0);
+      // A pane that does not draw these clues paints their area's background whole, so that
+      // every pixel of its picture is painted.
+      const bool cluesDrawn = l.paneKind == pane::Whole || l.paneKind == (rows ? pane::RowClues : pane::ColumnClues);
+      if (cluesDrawn)
+        for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(rows, static_cast<int>(i));
+    }
+  });
+  return isRow ? coveredRows_ : coveredCols_;
 }
 
 Colour PuzzleRenderer::PaletteColour(int index) const {
@@ -301,7 +322,7 @@ void PuzzleRenderer::FillClueArea(Canvas &canvas, const Rect &area, bool isRow) 
   bool clipped = false;
   int first = 0;
   while (first < lines) {
-    const std::vector<int> &cover = isRow ? coveredRows_ : coveredCols_;
+    const std::vector<int> &cover = Covered(isRow);
     const int covered = cover[static_cast<size_t>(first)];
     int last = first + 1;
     while (last < lines && cover[static_cast<size_t>(last)] == covered) ++last;

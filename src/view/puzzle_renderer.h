@@ -2,6 +2,7 @@
 // margin marks, cross-hair, thumbnail), whole or by changed rectangles.
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -133,7 +134,9 @@ class PuzzleRenderer {
   const Grid *grid_;
   std::optional<HintLine> hint_;
   // Per row and column: how many slots next to the grid inverted clues cover.
-  std::vector<int> coveredRows_, coveredCols_;
+  const std::vector<int> &Covered(bool isRow) const;
+  mutable std::once_flag coveredOnce_;
+  mutable std::vector<int> coveredRows_, coveredCols_;
 };
 
 }  // namespace quadrill

@@ -114,7 +114,7 @@ class QPainterCanvas : public Canvas {
  private:
   using FontEntry = QtDrawCache::FontEntry;
   using Sprite = QtDrawCache::Sprite;
-  std::string FontKey(const Font &font) const;
+  void AppendFontKey(std::string &key, const Font &font) const;
   const FontEntry &FontFor(const Font &font) const;
   const Sprite &TextSprite(const Font &font, std::string_view utf8, Colour c);
   double ScaleX(int x) const;
@@ -122,9 +122,9 @@ class QPainterCanvas : public Canvas {
   void Fill(const QRect &r, QRgb colour);
   void Blit(const Sprite &s, int x, int y, const QRect *within = nullptr);
   void VectorText(const QRect &q, std::string_view utf8, const Font &font, Colour c);
-  // Draws a shape at q (device pixels) through the sprite cache; `style` names everything
-  // but the position.
-  void DrawShape(const QRectF &q, const std::string &style, const std::function<void(QPainter &, const QRectF &)> &draw);
+  // Draws a shape at q (device pixels) through the sprite cache; key_ holds what names
+  // everything but the position.
+  void DrawShape(const QRectF &q, const std::function<void(QPainter &, const QRectF &)> &draw);
 
   std::unique_ptr<QPainter> own_;
   QPainter *p_;
@@ -136,7 +136,8 @@ class QPainterCanvas : public Canvas {
   qsizetype stride_ = 0;
   QRect device_;          // the image
   QRect limit_;           // the image within the clip
-  std::string scaleKey_;  // the mapping's scale, which every cache key starts with
+  std::string scaleKey_;  // the mapping's scale, which every font's key starts with
+  std::string key_;       // the key being looked up, kept to reuse its memory
   std::unique_ptr<QtDrawCache> ownCache_;
   QtDrawCache *cache_;
 };
