@@ -211,8 +211,9 @@ TiledPicture::TiledPicture(std::shared_ptr<TileStore> store)
     : store_(store ? std::move(store) : std::make_shared<TileStore>()) {}
 
 TiledPicture::~TiledPicture() {
+  // The tiles stay for the panes that follow (a split makes new panes over the same picture);
+  // the next paint keeps the store within their budgets.
   store_->SetBudget(this, 0);
-  store_->Trim(~uint64_t{0});
 }
 
 int TiledPicture::SideFor(QSize viewport) {
