@@ -345,7 +345,10 @@ void CPuzzleView::UpdateLogical(std::span<const Rect> rects) {
     // Outward to whole logical pixels, and one more for the rounding of the mapping.
     const QRect v(QPoint(static_cast<int>(std::floor(d.left() / r)) - 1, static_cast<int>(std::floor(d.top() / r)) - 1),
                   QPoint(static_cast<int>(std::ceil((d.right() + 1) / r)), static_cast<int>(std::ceil((d.bottom() + 1) / r))));
-    viewport()->update(v);
+    const QRect shown = v.intersected(viewport()->rect());
+    if (shown.isEmpty()) continue;
+    dirty_ += shown;
+    viewport()->update(shown);
   }
 }
 
@@ -353,6 +356,7 @@ void CPuzzleView::paintEvent(QPaintEvent *event) {
   // A window moved to a screen of another pixel ratio gets tiles of that screen's pixels.
   if (viewport()->devicePixelRatioF() != devicePixelRatio_) SyncTiles();
   FlushCellRedraws();
+  dirty_ = QRegion();
   QPainter painter(viewport());
   const qreal ratio = devicePixelRatio_;
   const QPoint origin = PictureOrigin(), device = DeviceOrigin();
@@ -674,7 +678,11 @@ void CPuzzleView::RedrawWholePicture() {
 
 void CPuzzleView::RepaintNow() {
   FlushCellRedraws();
-  viewport()->repaint();
+  // What changed is painted now; the rest of the window stays as it is.
+  if (dirty_.isEmpty())
+    viewport()->repaint();
+  else
+    viewport()->repaint(dirty_);
 }
 
 QImage CPuzzleView::Picture() {

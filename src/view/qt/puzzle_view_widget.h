@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QLabel>
+#include <QRegion>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -187,6 +188,8 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   std::vector<CellPos> pendingCells_;
   // The cells the measuring tools hatch, drawn over the tiles.
   std::vector<CellPos> hatched_;
+  // The part of the viewport asked to be repainted since the last paint.
+  QRegion dirty_;
   std::unique_ptr<ViewToolHost> toolHost_;
   std::unique_ptr<ToolDriver> tools_;
   QPoint lastMouse_;
