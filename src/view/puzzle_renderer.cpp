@@ -32,6 +32,30 @@ std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bo
   return std::nullopt;
 }
 
+namespace {
+
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The indices, one more on each side, of the lines or strips at base + step * k (step > 0)
+// that can reach within `pad` of [lo, hi): a redraw of a small rectangle looks at those only.
+struct Span {
+  int first, last;
+};
+Span Near(int base, int step, int lo, int hi, int pad) {
+  return {FloorDiv(lo - pad - base, step) - 1, FloorDiv(hi + pad - base, step) + 1};
+}
+// The same for coordinates base - step * k, which fall as k grows.
+Span NearFalling(int base, int step, int lo, int hi, int pad) {
+  return {FloorDiv(base - hi - pad, step) - 1, FloorDiv(base - lo + pad, step) + 1};
+}
+Span Clamped(Span s, int first, int last) {
+  return {std::max(s.first, first), std::min(s.last, last)};
+}
+
+}  // namespace
+
 PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
     : scene_(scene),
       pens_(InLayoutUnits(scene.resources, scene.layout)),
@@ -372,6 +396,15 @@ void PuzzleRenderer::FillStripBackground(Canvas &canvas, bool isRow, int index, 
   }
 }
 
+PuzzleRenderer::LineSpan PuzzleRenderer::LinesMeeting(bool isRow, const Rect &area) const {
+  const PuzzleLayout &l = scene_.layout;
+  const int c = std::max(l.cellSize, 1);
+  // A row's strip spans lattice row T + 1 + r, a column's lattice column L + 1 + c.
+  const Span s = isRow ? NearFalling(l.totalSize.cy - c * (l.T + 1), c, area.bottom, area.top, c)
+                       : Near(c * (l.L + 1), c, area.left, area.right, c);
+  return {s.first, s.last};
+}
+
 void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
   const PuzzleLayout &l = scene_.layout;
   const PuzzleModel &m = scene_.model;
@@ -388,7 +421,9 @@ void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
   for (int isRowPass = 1; isRowPass >= 0; --isRowPass) {
     const bool isRow = isRowPass == 1;
     const int count = std::min(isRow ? l.H : l.W, m.LineCount(isRow));
-    for (int i = 0; i < count; ++i) {
+    const LineSpan meeting = LinesMeeting(isRow, area);
+    const Span range = Clamped({meeting.first, meeting.last}, 0, count - 1);
+    for (int i = range.first; i <= range.last; ++i) {
       const Rect near = isRow ? l.Lattice(0, l.T + 1 + i) : l.Lattice(l.L + 1 + i, 0);
       const Rect far = isRow ? l.Lattice(l.L + l.W + 1, l.T + 1 + i) : l.Lattice(l.L + 1 + i, l.T + l.H + 1);
       if (!near.Intersects(area) && !far.Intersects(area)) continue;
@@ -423,7 +458,9 @@ void PuzzleRenderer::DrawClues(Canvas &canvas, const Rect &area, bool isRow, boo
   const int current = isRow ? v.crossHairRow : v.crossHairCol;
   // Grouped by the rows of the picture they lie in: a row's strip, or one slot of every column.
   std::vector<std::vector<ClueItem>> groups(static_cast<size_t>(isRow ? 1 : std::max(slots, 0)));
-  for (int i = 0; i < lines; ++i) {
+  const LineSpan meeting = LinesMeeting(isRow, area);
+  const Span range = Clamped({meeting.first, meeting.last}, 0, lines - 1);
+  for (int i = range.first; i <= range.last; ++i) {
     if (!(isRow ? l.RowClueStrip(i) : l.ColClueStrip(i)).Intersects(area)) continue;
     const ClueLine &line = *m.Line(isRow, i);
     const int count = line.Count();
@@ -547,13 +584,20 @@ void PuzzleRenderer::DrawLines(Canvas &canvas, const Rect &area, bool printing, 
   const int farX = coverGrid ? w - c : c * (l.L + 1);
   const int farY = coverGrid ? c : c * (l.H + 1);
   const Colour cellBack = PaletteColour(15);
+  if (c <= 0) return;
+  // Only the lines that can meet the area are looked at; LineIn decides.
+  const int pad = LinePad();
+  const Span clueRows = Clamped(Near(c * (l.H + 1), c, area.bottom, area.top, pad), 1, l.T - 1);
+  const Span clueCols = Clamped(Near(c, c, area.left, area.right, pad), 1, l.L - 1);
+  const Span rows = Clamped(NearFalling(c * (l.H + 1), c, area.bottom, area.top, pad), 1, l.H - 1);
+  const Span cols = Clamped(Near(c * (l.L + 1), c, area.left, area.right, pad), 1, l.W - 1);
 
   if (kind == pane::Whole || kind == pane::ColumnClues)
-    for (int m = 1; m < l.T; ++m)
+    for (int m = clueRows.first; m <= clueRows.last; ++m)
       LineIn(canvas, area, {c * (l.L + 1), c * (l.H + 1 + m)}, {w - c, c * (l.H + 1 + m)}, pens_.grid,
              s.numbersBackColor);
   if (kind == pane::Whole || kind == pane::RowClues)
-    for (int m = 1; m < l.L; ++m)
+    for (int m = clueCols.first; m <= clueCols.last; ++m)
       LineIn(canvas, area, {c * (1 + m), c}, {c * (1 + m), c * (l.H + 1)}, pens_.grid, s.numbersBackColor);
 
   // Period lines go over the ordinary ones, so they are drawn in a second pass.
@@ -562,11 +606,11 @@ void PuzzleRenderer::DrawLines(Canvas &canvas, const Rect &area, bool printing, 
     if (period && !s.highlightLines) break;
     const Pen &pen = period ? pens_.highlight : pens_.grid;
     if (kind != pane::ColumnClues)
-      for (int i = 1; i < l.H; ++i)
+      for (int i = rows.first; i <= rows.last; ++i)
         if (IsPeriodLine(i) == period)
           LineIn(canvas, area, {c, c * (l.H + 1 - i)}, {farX, c * (l.H + 1 - i)}, pen, cellBack);
     if (kind != pane::RowClues)
-      for (int j = 1; j < l.W; ++j)
+      for (int j = cols.first; j <= cols.last; ++j)
         if (IsPeriodLine(j) == period)
           LineIn(canvas, area, {c * (l.L + 1 + j), farY}, {c * (l.L + 1 + j), h - c}, pen, cellBack);
   }

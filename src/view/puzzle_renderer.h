@@ -108,6 +108,12 @@ class PuzzleRenderer {
   int CoveredSlots(bool isRow, int index) const;
   void FillStripBackground(Canvas &canvas, bool isRow, int index, const Rect &area) const;
   void DrawMarginMarks(Canvas &canvas, const Rect &area) const;
+  // The rows (columns), one more on each side, whose strip across the picture can meet the
+  // area: a small redraw looks at those only.
+  struct LineSpan {
+    int first, last;
+  };
+  LineSpan LinesMeeting(bool isRow, const Rect &area) const;
   void DrawClues(Canvas &canvas, const Rect &area, bool isRow, bool printing) const;
   struct ClueItem {
     Rect cell;

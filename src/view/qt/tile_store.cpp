@@ -37,6 +37,30 @@ class Digest {
   uint64_t h_ = 1469598103934665603ull;
 };
 
+long long Area(const Rect &r) {
+  return r.IsEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
+
+// Rectangles that overlap or touch become one when that adds little to draw: a redraw costs
+// more in what it looks at than in a few more pixels, and the lines and strip of a row, or
+// two rows next to each other, are one band.
+void MergeNeighbours(std::vector<Rect> &rects, const Rect &tile) {
+  const long long slack = Area(tile) / 8;
+  for (bool merged = true; merged && rects.size() > 1;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        const Rect &a = rects[i], &b = rects[j];
+        const bool meet = a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+        const Rect u = Union(a, b);
+        if (!meet || Area(u) > Area(a) + Area(b) + slack) continue;
+        rects[i] = u;
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+      }
+  }
+}
+
 bool Within(const Rect &inner, const Rect &outer) {
   return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
          inner.top <= outer.top;
@@ -77,30 +101,42 @@ TileStore::Tile *TileStore::Find(const Key &key) {
   return it == tiles_.end() ? nullptr : &it->second;
 }
 
-TileStore::Tile &TileStore::Create(const Key &key, QSize size) {
+TileStore::Tile &TileStore::Create(const Key &key, QSize size, uint64_t keepSince) {
+  QImage image;
+  for (size_t i = 0; i < spare_.size(); ++i)
+    if (spare_[i].size() == size) {
+      image = std::move(spare_[i]);
+      spare_[i] = std::move(spare_.back());
+      spare_.pop_back();
+      spareBytes_ -= static_cast<size_t>(image.sizeInBytes());
+      break;
+    }
+  const size_t bytes = size_t{4} * static_cast<size_t>(std::max(size.width(), 0)) *
+                       static_cast<size_t>(std::max(size.height(), 0));
+  const size_t budget = Budget();
+  if (image.isNull() && Bytes() + bytes > budget) {
+    // Full: spares of other sizes go first, then the tiles used longest ago, whose image the
+    // new tile takes when it fits, so that a scroll reuses memory instead of asking for more.
+    DropSpares(budget > liveBytes_ + bytes ? budget - liveBytes_ - bytes : 0);
+    while (image.isNull() && Bytes() + bytes > budget) {
+      auto oldest = tiles_.end();
+      for (auto it = tiles_.begin(); it != tiles_.end(); ++it)
+        if (it->second.lastUse < keepSince && (oldest == tiles_.end() || it->second.lastUse < oldest->second.lastUse))
+          oldest = it;
+      if (oldest == tiles_.end()) break;
+      liveBytes_ -= static_cast<size_t>(oldest->second.image.sizeInBytes());
+      if (oldest->second.image.size() == size) image = std::move(oldest->second.image);
+      tiles_.erase(oldest);
+    }
+  }
+  if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
   Tile &tile = tiles_[key];
   if (!tile.image.isNull()) {
     liveBytes_ -= static_cast<size_t>(tile.image.sizeInBytes());
     Retire(std::move(tile.image));
   }
   tile = Tile{};
-  for (size_t i = 0; i < spare_.size(); ++i)
-    if (spare_[i].size() == size) {
-      tile.image = std::move(spare_[i]);
-      spare_[i] = std::move(spare_.back());
-      spare_.pop_back();
-      spareBytes_ -= static_cast<size_t>(tile.image.sizeInBytes());
-      break;
-    }
-  if (tile.image.isNull()) {
-    // Spares of other sizes give way to a new image rather than stay beside it.
-    const size_t bytes = size_t{4} * static_cast<size_t>(std::max(size.width(), 0)) *
-                         static_cast<size_t>(std::max(size.height(), 0));
-    const size_t budget = Budget();
-    DropSpares(Bytes() + bytes > budget ? (budget > liveBytes_ + bytes ? budget - liveBytes_ - bytes : 0)
-                                        : spareBytes_);
-    tile.image = QImage(size, QImage::Format_RGB32);
-  }
+  tile.image = std::move(image);
   liveBytes_ += static_cast<size_t>(tile.image.sizeInBytes());
   return tile;
 }
@@ -413,6 +449,7 @@ void TiledPicture::BringUpToDate(TileStore::Tile &tile, int tx, int ty, const Pu
     tile.clueGap = want.clueGap;
   }
   if (rects.empty()) return;
+  MergeNeighbours(rects, area);
   if (rects.size() > 64) {
     // Many small changes cost more than the tile.
     DrawWhole(tile, tx, ty, renderer);
@@ -427,7 +464,7 @@ TileStore::Tile *TiledPicture::Acquire(int tx, int ty, const PuzzleRenderer &ren
   const TileStore::Key key = KeyOf(tx, ty);
   TileStore::Tile *tile = store_->Find(key);
   if (!tile) {
-    tile = &store_->Create(key, TileRect(tx, ty).size());
+    tile = &store_->Create(key, TileRect(tx, ty).size(), frameTick_);
     if (tile->image.isNull()) return nullptr;
     DrawWhole(*tile, tx, ty, renderer);
   } else {

@@ -57,9 +57,10 @@ class TileStore {
 
   // Pointers stay valid until the tile is dropped (Drop*, Trim).
   Tile *Find(const Key &key);
-  // A new tile of that size, its pixels undefined (the image of a dropped tile when one fits);
-  // the image is null when no memory could be had.
-  Tile &Create(const Key &key, QSize size);
+  // A new tile of that size, its pixels undefined: the image of a dropped tile when one fits,
+  // or, when the store is full, that of the tile used longest ago (but not since `keepSince`).
+  // The image is null when no memory could be had.
+  Tile &Create(const Key &key, QSize size, uint64_t keepSince);
   // Drops the tiles of a geometry (and its log), or of one stamp of it: they no longer show
   // the puzzle.
   void DropFamily(uint64_t family);

@@ -117,8 +117,12 @@ TEST(TiledPicture, ChangedCellsRedrawToTheFreshPicture) {
   Scene s;
   TiledPicture tiles;
   tiles.SetGeometry(s.layout, 0, {300, 200});  // small tiles: cells and margins meet their borders
-  // Some tiles are held, others not: the held ones redraw the change, the others draw it whole.
-  s.Compose(tiles, QRect(0, 0, 400, 300));
+  // The part of the picture from the left margin to the first ten grid rows and columns is
+  // held; the tiles there redraw the changes, the others draw them whole when they are needed.
+  const CanvasMapping &m = tiles.Mapping();
+  const QRect held(QPoint(0, m.Y(s.layout.GridCell(0, 0).top)),
+                   QPoint(m.X(s.layout.GridCell(0, 9).right), m.Y(s.layout.GridCell(9, 0).bottom)));
+  s.Compose(tiles, held);
   const RenderScene before = s.Of();
   std::optional<HintLine> hint = PuzzleRenderer(before).HintShown();
   const std::vector<CellPos> changed{{0, 0}, {7, 9}, {23, 23}, {5, 5}, {12, 3}};
@@ -134,8 +138,10 @@ TEST(TiledPicture, ChangedCellsRedrawToTheFreshPicture) {
     tiles.Redraw(rects);
   }
   const int drawn = tiles.TilesDrawn();
-  EXPECT_EQ(Differences(s.ComposeAll(tiles), s.Fresh()), "");
+  EXPECT_EQ(Differences(s.Compose(tiles, held), s.Fresh().copy(held)), "");
   EXPECT_GT(tiles.TilesRedrawn(), 0) << "held tiles redrew the changed cells in part";
+  EXPECT_EQ(tiles.TilesDrawn(), drawn) << "and none was drawn whole";
+  EXPECT_EQ(Differences(s.ComposeAll(tiles), s.Fresh()), "");
   EXPECT_GT(tiles.TilesDrawn(), drawn) << "the tiles not held were drawn whole";
 }
 
