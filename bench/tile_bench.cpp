@@ -29,7 +29,7 @@ struct Pane {
   QtTextMeasurer measurer;
   TiledPicture tiles;
   QImage window{kViewport, QImage::Format_RGB32};  // the viewport's backing store
-  QPoint scroll;                                     // the picture's pixel at the window's top-left
+  QPoint scroll;                                   // the picture's pixel at the window's top-left
 
   explicit Pane(int zoom) { Zoom(zoom); }
   RenderScene Scene() const {
@@ -48,7 +48,9 @@ struct Pane {
     scroll = QPoint(std::clamp(at.x(), 0, std::max(0, pic.width() - kViewport.width())),
                     std::clamp(at.y(), 0, std::max(0, pic.height() - kViewport.height())));
   }
-  void Centre() { ScrollTo(QPoint((Picture().width() - kViewport.width()) / 2, (Picture().height() - kViewport.height()) / 2)); }
+  void Centre() {
+    ScrollTo(QPoint((Picture().width() - kViewport.width()) / 2, (Picture().height() - kViewport.height()) / 2));
+  }
   // A paint of the window part `exposed` (window pixels), as paintEvent does.
   void Paint(const QRect &exposed = QRect(QPoint(0, 0), kViewport)) {
     const RenderScene scene = Scene();
@@ -59,7 +61,9 @@ struct Pane {
     p.end();
     tiles.EndFrame();
   }
-  QRect WindowRect(const Rect &logical) const { return tiles.Mapping().Map(logical).translated(-scroll).adjusted(-1, -1, 1, 1); }
+  QRect WindowRect(const Rect &logical) const {
+    return tiles.Mapping().Map(logical).translated(-scroll).adjusted(-1, -1, 1, 1);
+  }
   void Report(benchmark::State &state) const {
     state.counters["zoom"] = view.zoomPercent;
     state.counters["picturePx"] = Picture().width();
@@ -105,7 +109,14 @@ void BM_ZoomStep(benchmark::State &state) {
   }
   pane.Report(state);
 }
-BENCHMARK(BM_ZoomStep)->Arg(100)->Arg(200)->Arg(295)->Arg(400)->Arg(495)->ArgName("zoom")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStep)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(295)
+    ->Arg(400)
+    ->Arg(495)
+    ->ArgName("zoom")
+    ->Unit(benchmark::kMillisecond);
 
 // Ctrl++ from 100 % to 500 % in 5 % steps, as a user zooms: the mean and the slowest step, and
 // the store's largest size on the way.
@@ -122,11 +133,13 @@ void BM_ZoomSweep(benchmark::State &state) {
       pane.Zoom(zoom);
       pane.Centre();
       pane.Paint();
-      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      slowest =
+          std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       largest = std::max(largest, static_cast<double>(pane.tiles.Store().Bytes()));
     }
   }
-  state.counters["stepMs"] = benchmark::Counter(80.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["stepMs"] =
+      benchmark::Counter(80.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["slowestStepMs"] = slowest;
   state.counters["largestStoreMB"] = largest / 1048576.0;
   state.counters["limitMB"] = 3.0 * 4 * kViewport.width() * kViewport.height() / 1048576.0;
@@ -186,7 +199,8 @@ void BM_CrossHairMove(benchmark::State &state) {
     const RenderScene scene = pane.Scene();
     const PuzzleRenderer renderer(scene);
     QRegion exposed;
-    for (const Rect &r : renderer.CrossHairMoveRects(old, old)) exposed += pane.WindowRect(r).intersected(QRect(QPoint(0, 0), kViewport));
+    for (const Rect &r : renderer.CrossHairMoveRects(old, old))
+      exposed += pane.WindowRect(r).intersected(QRect(QPoint(0, 0), kViewport));
     for (const QRect &r : exposed) pane.Paint(r);
     benchmark::ClobberMemory();
   }

@@ -26,7 +26,8 @@ std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bo
   }
   for (; i < cells; ++i)
     if (g[i] & cell::HintFlag) {
-      const int r = static_cast<int>(i / static_cast<size_t>(width)), c = static_cast<int>(i % static_cast<size_t>(width));
+      const int r = static_cast<int>(i / static_cast<size_t>(width)),
+                c = static_cast<int>(i % static_cast<size_t>(width));
       return HintLine{hintRowsNext, hintRowsNext ? r : c};
     }
   return std::nullopt;

@@ -343,8 +343,9 @@ void CPuzzleView::UpdateLogical(std::span<const Rect> rects) {
     const QRect d = tiles_.Mapping().Map(logical).translated(origin);
     if (d.isEmpty()) continue;
     // Outward to whole logical pixels, and one more for the rounding of the mapping.
-    const QRect v(QPoint(static_cast<int>(std::floor(d.left() / r)) - 1, static_cast<int>(std::floor(d.top() / r)) - 1),
-                  QPoint(static_cast<int>(std::ceil((d.right() + 1) / r)), static_cast<int>(std::ceil((d.bottom() + 1) / r))));
+    const QRect v(
+        QPoint(static_cast<int>(std::floor(d.left() / r)) - 1, static_cast<int>(std::floor(d.top() / r)) - 1),
+        QPoint(static_cast<int>(std::ceil((d.right() + 1) / r)), static_cast<int>(std::ceil((d.bottom() + 1) / r))));
     const QRect shown = v.intersected(viewport()->rect());
     if (shown.isEmpty()) continue;
     dirty_ += shown;
@@ -374,9 +375,10 @@ void CPuzzleView::paintEvent(QPaintEvent *event) {
     // The exposed part of the viewport in the picture's device pixels.
     QRegion area;
     for (const QRect &r : event->region()) {
-      const QRect d(QPoint(static_cast<int>(std::floor(r.left() * ratio)), static_cast<int>(std::floor(r.top() * ratio))),
-                    QPoint(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
-                           static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1));
+      const QRect d(
+          QPoint(static_cast<int>(std::floor(r.left() * ratio)), static_cast<int>(std::floor(r.top() * ratio))),
+          QPoint(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
+                 static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1));
       area += d.translated(-device);
     }
     tiles_.Paint(painter, device, area, renderer, ratio);
@@ -400,10 +402,11 @@ void CPuzzleView::PaintOverlays(QPainter &painter) {
     const PuzzleModel &m = doc_.model();
     for (const CellPos &c : hatched_) {
       if (c.row < 0 || c.row >= m.height || c.col < 0 || c.col >= m.width) continue;
-      const QRect d = tiles_.Mapping().Map(layout_.InPixels() ? layout_.ThumbnailCell(c.row, c.col)
-                                                               : layout_.GridCell(c.row, c.col))
-                          .translated(device)
-                          .adjusted(lo, lo, -hi, -hi);
+      const QRect d =
+          tiles_.Mapping()
+              .Map(layout_.InPixels() ? layout_.ThumbnailCell(c.row, c.col) : layout_.GridCell(c.row, c.col))
+              .translated(device)
+              .adjusted(lo, lo, -hi, -hi);
       if (d.isEmpty()) continue;
       const int colour = m.Cell(c.row, c.col) & 0x1F;
       // Crosses and unknown cells show on the background, so their hatch takes the first colour.

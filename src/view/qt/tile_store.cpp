@@ -28,9 +28,7 @@ class Digest {
     }
     return *this;
   }
-  Digest &Add(const Font &f) {
-    return Add(f.family).Add(f.height).Add(f.weight).Add(f.italic).Add(f.underline);
-  }
+  Digest &Add(const Font &f) { return Add(f.family).Add(f.height).Add(f.weight).Add(f.italic).Add(f.underline); }
   uint64_t Value() const { return h_; }
 
  private:
@@ -111,8 +109,8 @@ TileStore::Tile &TileStore::Create(const Key &key, QSize size, uint64_t keepSinc
       spareBytes_ -= static_cast<size_t>(image.sizeInBytes());
       break;
     }
-  const size_t bytes = size_t{4} * static_cast<size_t>(std::max(size.width(), 0)) *
-                       static_cast<size_t>(std::max(size.height(), 0));
+  const size_t bytes =
+      size_t{4} * static_cast<size_t>(std::max(size.width(), 0)) * static_cast<size_t>(std::max(size.height(), 0));
   const size_t budget = Budget();
   if (image.isNull() && Bytes() + bytes > budget) {
     // Full: spares of other sizes go first, then the tiles used longest ago, whose image the
@@ -255,8 +253,8 @@ TiledPicture::~TiledPicture() {
 int TiledPicture::SideFor(QSize viewport) {
   const long long w = std::max(viewport.width(), 1), h = std::max(viewport.height(), 1);
   for (int side : {256, 128, 64, 32}) {
-    const long long worst = (CeilDiv(static_cast<int>(w), side) + 1LL) * (CeilDiv(static_cast<int>(h), side) + 1LL) *
-                            side * side;
+    const long long worst =
+        (CeilDiv(static_cast<int>(w), side) + 1LL) * (CeilDiv(static_cast<int>(h), side) + 1LL) * side * side;
     if (worst <= 2 * w * h) return side;
   }
   return 16;
@@ -416,7 +414,8 @@ void TiledPicture::BringUpToDate(TileStore::Tile &tile, int tx, int ty, const Pu
     return;
   }
   const Decorations want = Wanted(renderer);
-  const bool decorated = tile.crossRow == want.crossRow && tile.crossCol == want.crossCol && tile.clueGap == want.clueGap;
+  const bool decorated =
+      tile.crossRow == want.crossRow && tile.crossCol == want.crossCol && tile.clueGap == want.clueGap;
   if (decorated && tile.seen == end) return;
   const Rect area = TileLogical(tx, ty);
   std::vector<Rect> rects;

@@ -79,7 +79,9 @@ struct Scene {
   void Relayout() {
     RecalcLayout(layout, LayoutInput::Of(model, style, view.zoomPercent, view.paneKind), QtTextMeasurer());
   }
-  RenderScene Of() const { return RenderScene{model, style, resources, layout, view, true, false, true, RenderOptions{}}; }
+  RenderScene Of() const {
+    return RenderScene{model, style, resources, layout, view, true, false, true, RenderOptions{}};
+  }
   // The whole picture drawn at once into a fresh image, as the view did before it had tiles.
   QImage Fresh() const {
     QImage image = MakePictureImage(layout, model.palette[15], deviceDpi);
@@ -98,7 +100,8 @@ struct Scene {
 TEST(TiledPicture, FreshTilesOfEverySideAndPaneKindMakeTheFullPicture) {
   for (int kind : {pane::Whole, pane::Grid, pane::ColumnClues, pane::RowClues, pane::Thumbnail})
     for (QSize viewport : {QSize(1600, 1000), QSize(500, 300), QSize(300, 200)}) {
-      SCOPED_TRACE(testing::Message() << "kind " << kind << " viewport " << viewport.width() << "x" << viewport.height());
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " viewport " << viewport.width() << "x"
+                                      << viewport.height());
       Scene s(24, 150, kind);
       s.view.visibleGridRect = {2, 3, 12, 10};
       TiledPicture tiles;
@@ -152,9 +155,7 @@ TEST(TiledPicture, CrossHairMovesToTheFreshPicture) {
   TiledPicture tiles;
   tiles.SetGeometry(s.layout, 0, {500, 300});
   s.ComposeAll(tiles);
-  const struct {
-    int row, col;
-  } moves[] = {{3, 4}, {3, 10}, {9, 11}, {-1, -1}, {23, 23}, {0, 0}, {12, 5}};
+  const struct { int row, col; } moves[] = {{3, 4}, {3, 10}, {9, 11}, {-1, -1}, {23, 23}, {0, 0}, {12, 5}};
   for (const auto &m : moves) {
     SCOPED_TRACE(testing::Message() << m.row << "," << m.col);
     s.view.crossHairRow = m.row;
@@ -226,8 +227,7 @@ TEST(TiledPicture, PanesOfOneWindowShareWhatTheirKindsDrawAlike) {
   b.SetGeometry(grid.layout, 0, {1600, 1000});
   ASSERT_EQ(a.Side(), b.Side());
   const QSize pic = a.PictureSize();
-  const QRect gridPart =
-      QRect(QPoint(0, 0), pic).intersected(a.Mapping().Map(whole.layout.GridArea()));
+  const QRect gridPart = QRect(QPoint(0, 0), pic).intersected(a.Mapping().Map(whole.layout.GridArea()));
   whole.Compose(a, gridPart);
   const int drawnByA = a.TilesDrawn();
   const QImage shownByB = grid.Compose(b, gridPart);
@@ -262,7 +262,8 @@ TEST(TiledPicture, StoreStaysWithinThreeViewportsAtEveryZoom) {
     const QSize pic = tiles.PictureSize();
     const RenderScene scene = s.Of();
     const PuzzleRenderer renderer(scene);
-    for (QPoint at : {QPoint(0, 0), QPoint(pic.width() / 2, pic.height() / 2), QPoint(pic.width() / 2 + 800, pic.height() / 2)}) {
+    for (QPoint at :
+         {QPoint(0, 0), QPoint(pic.width() / 2, pic.height() / 2), QPoint(pic.width() / 2 + 800, pic.height() / 2)}) {
       QPainter p(&screen);
       tiles.Paint(p, -at, QRegion(QRect(at, window)), renderer, 1.0);
       p.end();
