@@ -188,7 +188,8 @@ BENCHMARK(BM_CellChange)->Arg(100)->Arg(300)->Arg(500)->ArgName("zoom")->Unit(be
 // The cross-hair moves to the next row and column: the strips of both are painted.
 void BM_CrossHairMove(benchmark::State &state) {
   Pane pane(static_cast<int>(state.range(0)));
-  pane.Centre();
+  // The middle of the grid in the middle of the window.
+  pane.ScrollTo(pane.tiles.Mapping().Map(pane.layout.GridCell(40, 40)).topLeft() - QPoint(800, 500));
   pane.view.crossHairRow = pane.view.crossHairCol = 40;
   pane.Paint();
   int row = 40;
