@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "bench_puzzles.h"
 #include "view/puzzle_renderer.h"
 #include "view/qt/qpainter_canvas.h"
 
@@ -12,35 +13,8 @@ using namespace quadrill;
 
 namespace {
 
-// A picture of overlapping colour bands and discs, the clues computed from it; then the
-// solving state of a half-solved puzzle with crosses.
-PuzzleModel ColourPuzzle() {
-  PuzzleModel m;
-  m.width = m.height = 80;
-  m.rowLines.assign(80, ClueLine{});
-  m.colLines.assign(80, ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.grid.assign(80 * 80, cell::White);
-  for (int r = 0; r < 80; ++r)
-    for (int c = 0; c < 80; ++c) {
-      const int dx = c - 40, dy = r - 40;
-      const int ring = (dx * dx + dy * dy) / 90;
-      const int band = (r + 2 * c) / 13;
-      const int v = (ring + band) % 9;
-      if (v < 6) m.Cell(r, c) = static_cast<uint8_t>(v + 1 + (v > 2 ? 3 : 0));
-    }
-  m.ComputeCluesFromPicture();
-  m.solvingMode = true;
-  for (size_t i = 0; i < m.grid.size(); ++i)
-    if (i % 3 == 0)
-      m.grid[i] = m.grid[i] == cell::White ? cell::Cross : m.grid[i];
-    else if (i % 3 == 1)
-      m.grid[i] = cell::Unknown;
-  return m;
-}
-
 struct Fixture {
-  PuzzleModel model = ColourPuzzle();
+  PuzzleModel model = BenchColourPuzzle();
   PuzzleStyle style;
   DrawingResources resources = DescribeDrawingResources(style, model.palette);
   PuzzleViewState view;

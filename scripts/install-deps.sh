@@ -12,7 +12,7 @@ packages=(
   libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-olefile libgsf-bin
-  xvfb xauth imagemagick fonts-liberation2
+  xvfb xauth xdotool imagemagick fonts-liberation2
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "view/margin_icons.h"
@@ -13,12 +14,48 @@ namespace quadrill {
 
 std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bool hintRowsNext) {
   if (!grid || width <= 0 || height <= 0 || grid->size() < static_cast<size_t>(width) * height) return std::nullopt;
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c)
-      if ((*grid)[static_cast<size_t>(r) * width + c] & cell::HintFlag)
-        return HintLine{hintRowsNext, hintRowsNext ? r : c};
+  // Every renderer looks for the hint line, so eight cells are tested at once.
+  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const uint8_t *g = grid->data();
+  constexpr uint64_t kFlags = 0x0101010101010101ull * cell::HintFlag;
+  size_t i = 0;
+  for (; i + 8 <= cells; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, g + i, sizeof word);
+    if (word & kFlags) break;
+  }
+  for (; i < cells; ++i)
+    if (g[i] & cell::HintFlag) {
+      const int r = static_cast<int>(i / static_cast<size_t>(width)),
+                c = static_cast<int>(i % static_cast<size_t>(width));
+      return HintLine{hintRowsNext, hintRowsNext ? r : c};
+    }
   return std::nullopt;
 }
+
+namespace {
+
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The indices, one more on each side, of the lines or strips at base + step * k (step > 0)
+// that can reach within `pad` of [lo, hi): a redraw of a small rectangle looks at those only.
+struct Span {
+  int first, last;
+};
+Span Near(int base, int step, int lo, int hi, int pad) {
+  return {FloorDiv(lo - pad - base, step) - 1, FloorDiv(hi + pad - base, step) + 1};
+}
+// The same for coordinates base - step * k, which fall as k grows.
+Span NearFalling(int base, int step, int lo, int hi, int pad) {
+  return {FloorDiv(base - hi - pad, step) - 1, FloorDiv(base - lo + pad, step) + 1};
+}
+Span Clamped(Span s, int first, int last) {
+  return {std::max(s.first, first), std::min(s.last, last)};
+}
+
+}  // namespace
 
 PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
     : scene_(scene),
@@ -29,11 +66,24 @@ PuzzleRenderer::PuzzleRenderer(const RenderScene &scene)
   if (l.W == scene.model.width && l.H == scene.model.height)
     grid_ = ShownGrid(scene.model, scene.solverRunning, scene.view.variantIndex);
   if (scene.solving || scene.solverRunning) hint_ = FindHintLine(grid_, l.W, l.H, scene.hintRowsNext);
-  for (bool isRow : {true, false}) {
-    std::vector<int> &covered = isRow ? coveredRows_ : coveredCols_;
-    covered.resize(static_cast<size_t>(std::max(isRow ? l.H : l.W, 0)));
-    for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(isRow, static_cast<int>(i));
-  }
+}
+
+const std::vector<int> &PuzzleRenderer::Covered(bool isRow) const {
+  // Found when a clue area is first drawn: a renderer made for a changed cell needs none.
+  // Bands drawn on several threads share the renderer, hence the once flag.
+  std::call_once(coveredOnce_, [this] {
+    const PuzzleLayout &l = scene_.layout;
+    for (bool rows : {true, false}) {
+      std::vector<int> &covered = rows ? coveredRows_ : coveredCols_;
+      covered.assign(static_cast<size_t>(std::max(rows ? l.H : l.W, 0)), 0);
+      // A pane that does not draw these clues paints their area's background whole, so that
+      // every pixel of its picture is painted.
+      const bool cluesDrawn = l.paneKind == pane::Whole || l.paneKind == (rows ? pane::RowClues : pane::ColumnClues);
+      if (cluesDrawn)
+        for (size_t i = 0; i < covered.size(); ++i) covered[i] = CoveredSlots(rows, static_cast<int>(i));
+    }
+  });
+  return isRow ? coveredRows_ : coveredCols_;
 }
 
 Colour PuzzleRenderer::PaletteColour(int index) const {
@@ -91,17 +141,32 @@ void PuzzleRenderer::RedrawRect(Canvas &canvas, const Rect &rect) const {
   canvas.SetClip(std::nullopt);
 }
 
-std::vector<Rect> PuzzleRenderer::RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const {
-  std::vector<Rect> touched;
+std::vector<Rect> PuzzleRenderer::CellRects(std::span<const CellPos> cells) const {
+  std::vector<Rect> rects;
   const PuzzleLayout &l = scene_.layout;
+  rects.reserve(cells.size());
+  // A cell's drawing stays inside its square, and the lines on its borders are redrawn clipped
+  // to it, so the square alone is enough; but in a cell too small for the inset of its marks
+  // the antialiased ends of a cross (the edge of a ring, a dot) reach into its neighbours, and
+  // then that much around it is redrawn too, its neighbours clipped to it.
+  int bleed = 0;
+  if (!l.InPixels()) {
+    const int pixel = l.FromPixels(1), inset = CrossInset();
+    const int dot = std::max(pens_.dotPen().width / 2, 1) + pixel - l.cellSize / 2;
+    bleed = std::max({0, (pens_.crossPen().width + 1) / 2 + pixel - inset, pixel - inset, dot});
+    // Antialiasing touches the whole pixel that a fraction of the ink reaches.
+    bleed = (bleed + pixel - 1) / pixel * pixel;
+  }
   for (const CellPos &p : cells) {
     if (p.row < 0 || p.row >= l.H || p.col < 0 || p.col >= l.W) continue;
-    // A cell's drawing stays inside its square, and the lines on its borders are redrawn
-    // clipped to it, so the square alone is enough.
-    const Rect r = l.InPixels() ? l.ThumbnailCell(p.row, p.col) : l.GridCell(p.row, p.col);
-    RedrawRect(canvas, r);
-    touched.push_back(r);
+    rects.push_back(l.InPixels() ? l.ThumbnailCell(p.row, p.col) : l.GridCell(p.row, p.col).Inflate(bleed));
   }
+  return rects;
+}
+
+std::vector<Rect> PuzzleRenderer::RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const {
+  std::vector<Rect> touched = CellRects(cells);
+  for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
 
@@ -115,14 +180,27 @@ std::vector<Rect> PuzzleRenderer::RedrawLineMargins(Canvas &canvas, bool isRow, 
   return cells;
 }
 
-std::vector<Rect> PuzzleRenderer::RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const {
+std::vector<Rect> PuzzleRenderer::HintChangeRects(const std::optional<HintLine> &before) const {
   std::vector<Rect> touched;
   if (before == hint_) return touched;
+  const PuzzleLayout &l = scene_.layout;
   for (const std::optional<HintLine> &h : {before, hint_}) {
-    if (!h) continue;
-    const std::vector<Rect> r = RedrawLineMargins(canvas, h->isRow, h->index);
-    touched.insert(touched.end(), r.begin(), r.end());
+    if (!h || l.InPixels() || h->index < 0 || h->index >= (h->isRow ? l.H : l.W)) continue;
+    const int i = h->index;
+    if (h->isRow) {
+      touched.push_back(l.Lattice(0, l.T + 1 + i));
+      touched.push_back(l.Lattice(l.L + l.W + 1, l.T + 1 + i));
+    } else {
+      touched.push_back(l.Lattice(l.L + 1 + i, 0));
+      touched.push_back(l.Lattice(l.L + 1 + i, l.T + l.H + 1));
+    }
   }
+  return touched;
+}
+
+std::vector<Rect> PuzzleRenderer::RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const {
+  std::vector<Rect> touched = HintChangeRects(before);
+  for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
 
@@ -165,10 +243,9 @@ Rect PuzzleRenderer::DrawClueLine(Canvas &canvas, bool isRow, int index) const {
   return strip;
 }
 
-std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const {
+std::vector<Rect> PuzzleRenderer::CrossHairMoveRects(int oldRow, int oldCol) const {
   std::vector<Rect> touched;
-  const PuzzleLayout &l = scene_.layout;
-  if (l.InPixels()) return touched;
+  if (scene_.layout.InPixels()) return touched;
   const int newRow = scene_.view.crossHairRow, newCol = scene_.view.crossHairCol;
   const auto add = [&](bool isRow, int index) {
     // A step to the next row shares a line with the old row: each rectangle is drawn once.
@@ -183,6 +260,11 @@ std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int 
     add(false, oldCol);
     add(false, newCol);
   }
+  return touched;
+}
+
+std::vector<Rect> PuzzleRenderer::MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const {
+  std::vector<Rect> touched = CrossHairMoveRects(oldRow, oldCol);
   for (const Rect &r : touched) RedrawRect(canvas, r);
   return touched;
 }
@@ -268,7 +350,7 @@ void PuzzleRenderer::FillClueArea(Canvas &canvas, const Rect &area, bool isRow) 
   bool clipped = false;
   int first = 0;
   while (first < lines) {
-    const std::vector<int> &cover = isRow ? coveredRows_ : coveredCols_;
+    const std::vector<int> &cover = Covered(isRow);
     const int covered = cover[static_cast<size_t>(first)];
     int last = first + 1;
     while (last < lines && cover[static_cast<size_t>(last)] == covered) ++last;
@@ -318,6 +400,15 @@ void PuzzleRenderer::FillStripBackground(Canvas &canvas, bool isRow, int index, 
   }
 }
 
+PuzzleRenderer::LineSpan PuzzleRenderer::LinesMeeting(bool isRow, const Rect &area) const {
+  const PuzzleLayout &l = scene_.layout;
+  const int c = std::max(l.cellSize, 1);
+  // A row's strip spans lattice row T + 1 + r, a column's lattice column L + 1 + c.
+  const Span s = isRow ? NearFalling(l.totalSize.cy - c * (l.T + 1), c, area.bottom, area.top, c)
+                       : Near(c * (l.L + 1), c, area.left, area.right, c);
+  return {s.first, s.last};
+}
+
 void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
   const PuzzleLayout &l = scene_.layout;
   const PuzzleModel &m = scene_.model;
@@ -334,7 +425,9 @@ void PuzzleRenderer::DrawMarginMarks(Canvas &canvas, const Rect &area) const {
   for (int isRowPass = 1; isRowPass >= 0; --isRowPass) {
     const bool isRow = isRowPass == 1;
     const int count = std::min(isRow ? l.H : l.W, m.LineCount(isRow));
-    for (int i = 0; i < count; ++i) {
+    const LineSpan meeting = LinesMeeting(isRow, area);
+    const Span range = Clamped({meeting.first, meeting.last}, 0, count - 1);
+    for (int i = range.first; i <= range.last; ++i) {
       const Rect near = isRow ? l.Lattice(0, l.T + 1 + i) : l.Lattice(l.L + 1 + i, 0);
       const Rect far = isRow ? l.Lattice(l.L + l.W + 1, l.T + 1 + i) : l.Lattice(l.L + 1 + i, l.T + l.H + 1);
       if (!near.Intersects(area) && !far.Intersects(area)) continue;
@@ -369,7 +462,9 @@ void PuzzleRenderer::DrawClues(Canvas &canvas, const Rect &area, bool isRow, boo
   const int current = isRow ? v.crossHairRow : v.crossHairCol;
   // Grouped by the rows of the picture they lie in: a row's strip, or one slot of every column.
   std::vector<std::vector<ClueItem>> groups(static_cast<size_t>(isRow ? 1 : std::max(slots, 0)));
-  for (int i = 0; i < lines; ++i) {
+  const LineSpan meeting = LinesMeeting(isRow, area);
+  const Span range = Clamped({meeting.first, meeting.last}, 0, lines - 1);
+  for (int i = range.first; i <= range.last; ++i) {
     if (!(isRow ? l.RowClueStrip(i) : l.ColClueStrip(i)).Intersects(area)) continue;
     const ClueLine &line = *m.Line(isRow, i);
     const int count = line.Count();
@@ -493,13 +588,20 @@ void PuzzleRenderer::DrawLines(Canvas &canvas, const Rect &area, bool printing, 
   const int farX = coverGrid ? w - c : c * (l.L + 1);
   const int farY = coverGrid ? c : c * (l.H + 1);
   const Colour cellBack = PaletteColour(15);
+  if (c <= 0) return;
+  // Only the lines that can meet the area are looked at; LineIn decides.
+  const int pad = LinePad();
+  const Span clueRows = Clamped(Near(c * (l.H + 1), c, area.bottom, area.top, pad), 1, l.T - 1);
+  const Span clueCols = Clamped(Near(c, c, area.left, area.right, pad), 1, l.L - 1);
+  const Span rows = Clamped(NearFalling(c * (l.H + 1), c, area.bottom, area.top, pad), 1, l.H - 1);
+  const Span cols = Clamped(Near(c * (l.L + 1), c, area.left, area.right, pad), 1, l.W - 1);
 
   if (kind == pane::Whole || kind == pane::ColumnClues)
-    for (int m = 1; m < l.T; ++m)
+    for (int m = clueRows.first; m <= clueRows.last; ++m)
       LineIn(canvas, area, {c * (l.L + 1), c * (l.H + 1 + m)}, {w - c, c * (l.H + 1 + m)}, pens_.grid,
              s.numbersBackColor);
   if (kind == pane::Whole || kind == pane::RowClues)
-    for (int m = 1; m < l.L; ++m)
+    for (int m = clueCols.first; m <= clueCols.last; ++m)
       LineIn(canvas, area, {c * (1 + m), c}, {c * (1 + m), c * (l.H + 1)}, pens_.grid, s.numbersBackColor);
 
   // Period lines go over the ordinary ones, so they are drawn in a second pass.
@@ -508,11 +610,11 @@ void PuzzleRenderer::DrawLines(Canvas &canvas, const Rect &area, bool printing, 
     if (period && !s.highlightLines) break;
     const Pen &pen = period ? pens_.highlight : pens_.grid;
     if (kind != pane::ColumnClues)
-      for (int i = 1; i < l.H; ++i)
+      for (int i = rows.first; i <= rows.last; ++i)
         if (IsPeriodLine(i) == period)
           LineIn(canvas, area, {c, c * (l.H + 1 - i)}, {farX, c * (l.H + 1 - i)}, pen, cellBack);
     if (kind != pane::RowClues)
-      for (int j = 1; j < l.W; ++j)
+      for (int j = cols.first; j <= cols.last; ++j)
         if (IsPeriodLine(j) == period)
           LineIn(canvas, area, {c * (l.L + 1 + j), farY}, {c * (l.L + 1 + j), h - c}, pen, cellBack);
   }

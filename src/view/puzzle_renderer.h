@@ -2,6 +2,7 @@
 // margin marks, cross-hair, thumbnail), whole or by changed rectangles.
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,6 +53,7 @@ std::optional<HintLine> FindHintLine(const Grid *grid, int width, int height, bo
 class PuzzleRenderer {
  public:
   explicit PuzzleRenderer(const RenderScene &scene);
+  const RenderScene &Scene() const { return scene_; }
 
   // Redraws everything that meets `rect` (logical units), clipped to it: backgrounds, margin
   // marks, clues, cells, lines and frames, and the cross-hair with its highlighted clue strips.
@@ -61,12 +63,16 @@ class PuzzleRenderer {
   // Redraws the given grid cells of the off-screen picture; returns the rectangles touched.
   // Cells decide the hint line too: follow with RedrawHintChange.
   std::vector<Rect> RedrawCells(Canvas &canvas, std::span<const CellPos> cells) const;
+  // The rectangles RedrawCells redraws for these cells, without drawing (a store of tiles
+  // redraws each one in the tiles it meets).
+  std::vector<Rect> CellRects(std::span<const CellPos> cells) const;
   // The margin cells of a row (column): after its error flag changed.
   std::vector<Rect> RedrawLineMargins(Canvas &canvas, bool isRow, int index) const;
   // The hint line this renderer draws arrows for, and the redraw of the margins of the line a
   // previous renderer drew them for and of the current one, when they differ.
   const std::optional<HintLine> &HintShown() const { return hint_; }
   std::vector<Rect> RedrawHintChange(Canvas &canvas, const std::optional<HintLine> &before) const;
+  std::vector<Rect> HintChangeRects(const std::optional<HintLine> &before) const;
   // The puzzle in its printed form: corner, clue areas and grid with their backgrounds, clues,
   // cells and every grid line, without the margin, margin marks and cross-hair.
   void DrawPrintForm(Canvas &canvas) const;
@@ -82,6 +88,9 @@ class PuzzleRenderer {
   // After the view stored the new cross-hair position: redraws the old and the new rows and
   // columns (their clue strips and cross-hair lines) and returns the rectangles to copy to the window.
   std::vector<Rect> MoveCrossHair(Canvas &canvas, int oldRow, int oldCol) const;
+  // The rectangles MoveCrossHair redraws, without drawing: those of the rows and columns that
+  // changed, each once.
+  std::vector<Rect> CrossHairMoveRects(int oldRow, int oldCol) const;
 
   // Whether the cross-hair and the current-line highlight are drawn at all.
   bool CrossHairActive() const;
@@ -101,6 +110,12 @@ class PuzzleRenderer {
   int CoveredSlots(bool isRow, int index) const;
   void FillStripBackground(Canvas &canvas, bool isRow, int index, const Rect &area) const;
   void DrawMarginMarks(Canvas &canvas, const Rect &area) const;
+  // The rows (columns), one more on each side, whose strip across the picture can meet the
+  // area: a small redraw looks at those only.
+  struct LineSpan {
+    int first, last;
+  };
+  LineSpan LinesMeeting(bool isRow, const Rect &area) const;
   void DrawClues(Canvas &canvas, const Rect &area, bool isRow, bool printing) const;
   struct ClueItem {
     Rect cell;
@@ -127,7 +142,9 @@ class PuzzleRenderer {
   const Grid *grid_;
   std::optional<HintLine> hint_;
   // Per row and column: how many slots next to the grid inverted clues cover.
-  std::vector<int> coveredRows_, coveredCols_;
+  const std::vector<int> &Covered(bool isRow) const;
+  mutable std::once_flag coveredOnce_;
+  mutable std::vector<int> coveredRows_, coveredCols_;
 };
 
 }  // namespace quadrill

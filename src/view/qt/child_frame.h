@@ -35,6 +35,9 @@ class CSplitterWin : public QWidget {
   // The pane that last had the focus: commands go to it.
   CPuzzleView *ActiveView() const;
 
+  // The tiles of the panes' pictures: panes that show the same part of the puzzle at the same
+  // zoom draw it once.
+  const std::shared_ptr<TileStore> &sharedTiles() const { return tiles_; }
   // What every pane shares; the pane that changed it passes it on.
   int sharedZoom() const { return zoom_; }
   bool sharedShowGrid() const { return showGrid_; }
@@ -63,6 +66,7 @@ class CSplitterWin : public QWidget {
 
   CPuzzleDoc &doc_;
   CPuzzleView::OptionsSource options_;
+  std::shared_ptr<TileStore> tiles_ = std::make_shared<TileStore>();
   QSplitter *rowsSplitter_ = nullptr;
   std::vector<QSplitter *> rowSplitters_;
   std::vector<std::vector<CPuzzleView *>> panes_;

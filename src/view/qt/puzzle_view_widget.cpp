@@ -1,7 +1,6 @@
-// CPuzzleView: layout by pane kind, zoom commands, hit test, and the picture drawn through the renderer.
+// CPuzzleView: layout by pane kind, zoom commands, hit test, and the picture shown from tiles drawn
+// through the renderer.
 #include "view/qt/puzzle_view_widget.h"
-
-#include <thread>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "common/strings.h"
 #include "common/format_text.h"
@@ -96,11 +96,16 @@ std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
 }  // namespace
 
 CPuzzleView::CPuzzleView(CPuzzleDoc &doc, CSplitterWin *splitter, OptionsSource options, QWidget *parent)
-    : QAbstractScrollArea(parent), doc_(doc), splitter_(splitter), options_(std::move(options)) {
+    : QAbstractScrollArea(parent),
+      doc_(doc),
+      splitter_(splitter),
+      options_(std::move(options)),
+      tiles_(splitter ? splitter->sharedTiles() : nullptr) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
-  // Every pixel is painted from the picture, so Qt need not clear the viewport first.
+  // Every pixel is painted from the tiles or the background, so Qt need not clear the viewport
+  // first; a scroll moves what is shown and paints only what comes into view.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   if (splitter_) {
     state_.zoomPercent = splitter_->sharedZoom();
@@ -141,7 +146,7 @@ void CPuzzleView::SetPaneKind(int kind) {
   state_.paneKind = kind;
   layout_.totalSize = {10, 10};
   RecalcLayout();
-  pictureStale_ = true;
+  InvalidatePicture();
   viewport()->update();
 }
 
@@ -149,7 +154,7 @@ void CPuzzleView::SetVisibleGridRect(const GridRect &rect) {
   if (state_.visibleGridRect == rect) return;
   state_.visibleGridRect = rect;
   if (state_.paneKind == pane::Thumbnail) {
-    pictureStale_ = true;
+    tiles_.Invalidate();
     viewport()->update();
   }
 }
@@ -157,14 +162,26 @@ void CPuzzleView::SetVisibleGridRect(const GridRect &rect) {
 bool CPuzzleView::RecalcLayout() {
   const LayoutInput input = LayoutInput::Of(doc_.model(), doc_.style, state_.zoomPercent, state_.paneKind);
   const bool changed = quadrill::RecalcLayout(layout_, input, measurer_);
-  const QSize pixels(layout_.ToPixels(layout_.totalSize.cx), layout_.ToPixels(layout_.totalSize.cy));
-  if (changed || picture_.isNull() || picture_.size() != pixels) {
-    picture_ = MakePictureImage(layout_, doc_.model().palette[15]);
-    cache_.Clear();
-    pictureStale_ = true;
-  }
+  SyncTiles();
   UpdateScrollBars();
   return changed;
+}
+
+void CPuzzleView::SyncTiles() {
+  // The layout counts the screen's logical pixels; the tiles count the device's, so that a
+  // high-density screen shows sharp lines and numbers rather than a magnified picture.
+  devicePixelRatio_ = std::max(viewport()->devicePixelRatioF(), 0.25);
+  const int deviceDpi = static_cast<int>(std::lround(layout_.dpi * devicePixelRatio_));
+  const QSize client = viewport()->size();
+  const QSize device(static_cast<int>(std::ceil(client.width() * devicePixelRatio_)),
+                     static_cast<int>(std::ceil(client.height() * devicePixelRatio_)));
+  tiles_.SetGeometry(layout_, deviceDpi, device);
+}
+
+void CPuzzleView::InvalidatePicture() {
+  tiles_.Invalidate();
+  pendingCells_.clear();
+  hatched_.clear();
 }
 
 void CPuzzleView::UpdateScrollBars() {
@@ -179,26 +196,9 @@ void CPuzzleView::UpdateScrollBars() {
   verticalScrollBar()->setSingleStep(step);
 }
 
-void CPuzzleView::RedrawPicture() {
-  if (picture_.isNull()) return;
-  state_.variantIndex = variantIndex;
-  picture_.fill(ToQColor(doc_.model().palette[15]));
-  const RenderScene scene = Scene();
-  const PuzzleRenderer renderer(scene);
-  // Large pictures (an 80 x 80 puzzle at 300 % is some 4700 pixels square) are drawn in
-  // horizontal bands on several threads; small ones stay on this thread.
-  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  RedrawInBands(renderer, picture_, CanvasMapping::ForLayout(layout_), layout_.Whole(), bandCaches_, threads);
-  hintShown_ = renderer.HintShown();
-  pendingCells_.clear();
-  pendingHatched_.clear();
-  pictureStale_ = false;
-  ++redraws_;
-}
-
 void CPuzzleView::Refresh(bool relayout) {
   if (relayout) RecalcLayout();
-  pictureStale_ = true;
+  InvalidatePicture();
   viewport()->update();
 }
 
@@ -225,7 +225,7 @@ void CPuzzleView::ApplyCrossHair(int row, int col) {
   const int oldRow = state_.crossHairRow, oldCol = state_.crossHairCol;
   state_.crossHairRow = row;
   state_.crossHairCol = col;
-  if (pictureStale_ || picture_.isNull()) {
+  if (!tiles_.HasGeometry()) {
     viewport()->update();
     return;
   }
@@ -233,9 +233,9 @@ void CPuzzleView::ApplyCrossHair(int row, int col) {
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
   if (!renderer.CrossHairActive() && oldRow < 0 && oldCol < 0) return;
-  QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-  renderer.MoveCrossHair(canvas, oldRow, oldCol);
-  viewport()->update();
+  // Each tile remembers where it shows the cross-hair and moves it when it is next shown: only
+  // the strips of the old and the new row and column are repainted.
+  UpdateLogical(renderer.CrossHairMoveRects(oldRow, oldCol));
 }
 
 void CPuzzleView::SplitPanesFollow() {
@@ -367,29 +367,105 @@ Point CPuzzleView::ToLogical(QPoint device) const {
   return {layout_.FromPixels(p.x()), layout_.totalSize.cy - layout_.FromPixels(p.y())};
 }
 
-void CPuzzleView::paintEvent(QPaintEvent *) {
-  if (pictureStale_) RedrawPicture();
-  FlushCellRedraws();
-  QPainter painter(viewport());
+QPoint CPuzzleView::DeviceOrigin() const {
   const QPoint origin = PictureOrigin();
-  const QRect client = viewport()->rect();
-  const QRect shown(origin, picture_.size());
+  return {static_cast<int>(std::lround(origin.x() * devicePixelRatio_)),
+          static_cast<int>(std::lround(origin.y() * devicePixelRatio_))};
+}
+
+void CPuzzleView::UpdateLogical(std::span<const Rect> rects) {
+  const QPoint origin = DeviceOrigin();
+  const qreal r = devicePixelRatio_;
+  for (const Rect &logical : rects) {
+    const QRect d = tiles_.Mapping().Map(logical).translated(origin);
+    if (d.isEmpty()) continue;
+    // Outward to whole logical pixels, and one more for the rounding of the mapping.
+    const QRect v(
+        QPoint(static_cast<int>(std::floor(d.left() / r)) - 1, static_cast<int>(std::floor(d.top() / r)) - 1),
+        QPoint(static_cast<int>(std::ceil((d.right() + 1) / r)), static_cast<int>(std::ceil((d.bottom() + 1) / r))));
+    const QRect shown = v.intersected(viewport()->rect());
+    if (shown.isEmpty()) continue;
+    dirty_ += shown;
+    viewport()->update(shown);
+  }
+}
+
+void CPuzzleView::paintEvent(QPaintEvent *event) {
+  // A window moved to a screen of another pixel ratio gets tiles of that screen's pixels.
+  if (viewport()->devicePixelRatioF() != devicePixelRatio_) SyncTiles();
+  FlushCellRedraws();
+  dirty_ = QRegion();
+  QPainter painter(viewport());
+  const qreal ratio = devicePixelRatio_;
+  const QPoint origin = PictureOrigin(), device = DeviceOrigin();
+  const QSize pixels = tiles_.PictureSize();
+  const QRect shown(origin, QSize(static_cast<int>(pixels.width() / ratio), static_cast<int>(pixels.height() / ratio)));
   // Around the picture the window shows the puzzle's background colour.
   const QColor background = ToQColor(doc_.model().palette[15]);
-  const QRegion outside = QRegion(client).subtracted(QRegion(shown));
-  for (const QRect &r : outside) painter.fillRect(r, background);
-  painter.drawImage(origin, picture_);
+  for (const QRect &r : event->region().subtracted(QRegion(shown))) painter.fillRect(r, background);
+  if (tiles_.HasGeometry()) {
+    state_.variantIndex = variantIndex;
+    const RenderScene scene = Scene();
+    const PuzzleRenderer renderer(scene);
+    // Every change before now is in the tiles' log: the hint line they show is the current one.
+    hintShown_ = renderer.HintShown();
+    // The exposed part of the viewport in the picture's device pixels.
+    QRegion area;
+    for (const QRect &r : event->region()) {
+      const QRect d(
+          QPoint(static_cast<int>(std::floor(r.left() * ratio)), static_cast<int>(std::floor(r.top() * ratio))),
+          QPoint(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
+                 static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1));
+      area += d.translated(-device);
+    }
+    tiles_.Paint(painter, device, area, renderer, ratio);
+    tiles_.EndFrame();
+  }
+  PaintOverlays(painter);
   PaintEditOverlays(painter);
+}
+
+void CPuzzleView::PaintOverlays(QPainter &painter) {
+  // The hatch of the cells a measuring tool marks, inside the lines around each cell, as the
+  // grid lines were drawn over it.
+  if (!hatched_.empty() && tiles_.HasGeometry()) {
+    const qreal ratio = devicePixelRatio_;
+    const QPoint device = DeviceOrigin();
+    const DrawingResources &res = doc_.drawingResources();
+    const int pen = static_cast<int>(std::lround(
+        std::max({res.grid.width, res.highlight.width, res.cursorGrid.width, res.cursorHighlight.width, 1}) * ratio));
+    const int lo = pen - pen / 2, hi = pen / 2;
+    painter.save();
+    painter.setBrushOrigin(PictureOrigin());
+    const PuzzleModel &m = doc_.model();
+    for (const CellPos &c : hatched_) {
+      if (c.row < 0 || c.row >= m.height || c.col < 0 || c.col >= m.width) continue;
+      const QRect d =
+          tiles_.Mapping()
+              .Map(layout_.InPixels() ? layout_.ThumbnailCell(c.row, c.col) : layout_.GridCell(c.row, c.col))
+              .translated(device)
+              .adjusted(lo, lo, -hi, -hi);
+      if (d.isEmpty()) continue;
+      const int colour = m.Cell(c.row, c.col) & 0x1F;
+      // Crosses and unknown cells show on the background, so their hatch takes the first colour.
+      const int hatch = colour <= 15 ? 15 - colour : 0;
+      painter.fillRect(QRectF(d.left() / ratio, d.top() / ratio, d.width() / ratio, d.height() / ratio),
+                       QBrush(ToQColor(m.palette[static_cast<size_t>(hatch)]), Qt::FDiagPattern));
+    }
+    painter.restore();
+  }
 }
 
 void CPuzzleView::resizeEvent(QResizeEvent *event) {
   QAbstractScrollArea::resizeEvent(event);
+  SyncTiles();
   UpdateScrollBars();
   emit scrolled(this);
 }
 
-void CPuzzleView::scrollContentsBy(int, int) {
-  viewport()->update();
+void CPuzzleView::scrollContentsBy(int dx, int dy) {
+  // What stays in view moves with the picture; only what comes into view is painted.
+  viewport()->scroll(dx, dy);
   emit scrolled(this);
 }
 
@@ -654,6 +730,7 @@ QPoint CPuzzleView::CellCenter(int row, int col) const {
   return PictureOrigin() + QPoint(layout_.ToPixels(x), layout_.ToPixels(layout_.totalSize.cy - y));
 }
 
+// A logical rectangle in the window's (logical) pixels, relative to the picture's origin.
 QRect CPuzzleView::PixelRect(const Rect &logical) const {
   const int left = layout_.ToPixels(logical.left), right = layout_.ToPixels(logical.right);
   const int top = layout_.ToPixels(layout_.totalSize.cy - logical.top);
@@ -662,64 +739,49 @@ QRect CPuzzleView::PixelRect(const Rect &logical) const {
 }
 
 void CPuzzleView::QueueCellRedraw(int row, int col, bool hatched) {
-  (hatched ? pendingHatched_ : pendingCells_).push_back({row, col});
+  pendingCells_.push_back({row, col});
+  const auto at = std::find(hatched_.begin(), hatched_.end(), CellPos{row, col});
+  if (hatched && at == hatched_.end()) hatched_.push_back({row, col});
+  if (!hatched && at != hatched_.end()) hatched_.erase(at);
 }
 
 void CPuzzleView::FlushCellRedraws() {
-  if (pendingCells_.empty() && pendingHatched_.empty()) return;
-  // A stale picture is drawn whole before the next paint anyway.
-  if (pictureStale_ || picture_.isNull()) {
+  if (pendingCells_.empty()) return;
+  // A picture without geometry is drawn whole when it gets one.
+  if (!tiles_.HasGeometry()) {
     pendingCells_.clear();
-    pendingHatched_.clear();
     return;
   }
-  std::vector<CellPos> cells = std::move(pendingCells_);
-  std::vector<CellPos> hatched = std::move(pendingHatched_);
+  const std::vector<CellPos> cells = std::move(pendingCells_);
   pendingCells_.clear();
-  pendingHatched_.clear();
-  cells.insert(cells.end(), hatched.begin(), hatched.end());
-  state_.variantIndex = variantIndex;
-  {
-    const RenderScene scene = Scene();
-    const PuzzleRenderer renderer(scene);
-    QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-    renderer.RedrawCells(canvas, cells);
-    renderer.RedrawHintChange(canvas, hintShown_);
-    hintShown_ = renderer.HintShown();
-  }
-  HatchCells(hatched);
-  viewport()->update();
-}
-
-void CPuzzleView::HatchCells(const std::vector<CellPos> &cells) {
-  if (cells.empty()) return;
-  QPainter painter(&picture_);
-  for (const CellPos &c : cells) {
-    const int colour = doc_.model().Cell(c.row, c.col) & 0x1F;
-    // Crosses and unknown cells show on the background, so their hatch takes the first colour.
-    const int hatch = colour <= 15 ? 15 - colour : 0;
-    painter.fillRect(PixelRect(layout_.GridCell(c.row, c.col)),
-                     QBrush(ToQColor(doc_.model().palette[static_cast<size_t>(hatch)]), Qt::FDiagPattern));
-  }
-}
-
-void CPuzzleView::RedrawGridLinesNow() {
-  // A redrawn cell draws the lines on its borders itself; only a hatch covers them again, so
-  // the lines are drawn over the hatched cells alone, not over the whole picture.
-  const std::vector<CellPos> hatched = pendingHatched_;
-  FlushCellRedraws();
-  if (pictureStale_ || picture_.isNull() || hatched.empty()) return;
   state_.variantIndex = variantIndex;
   const RenderScene scene = Scene();
   const PuzzleRenderer renderer(scene);
-  QPainterCanvas canvas(picture_, CanvasMapping::ForLayout(layout_), &cache_);
-  for (const CellPos &c : hatched) renderer.DrawGridLinesIn(canvas, layout_.GridCell(c.row, c.col));
-  viewport()->update();
+  std::vector<Rect> rects = renderer.CellRects(cells);
+  const std::vector<Rect> hint = renderer.HintChangeRects(hintShown_);
+  rects.insert(rects.end(), hint.begin(), hint.end());
+  hintShown_ = renderer.HintShown();
+  tiles_.Redraw(rects);
+  UpdateLogical(rects);
+}
+
+void CPuzzleView::RedrawGridLinesNow() {
+  // The tiles always show their lines as a fresh drawing does, and the hatch lies over the
+  // tiles inside the lines: only the queued cells are left to draw.
+  FlushCellRedraws();
+}
+
+void CPuzzleView::RedrawRect(const Rect &logical) {
+  FlushCellRedraws();
+  if (!tiles_.HasGeometry()) return;
+  tiles_.Redraw(std::span(&logical, 1));
+  UpdateLogical(std::span(&logical, 1));
 }
 
 void CPuzzleView::RedrawWholePicture() {
   RecalcLayout();
-  RedrawPicture();
+  InvalidatePicture();
+  viewport()->update();
   // The other panes of the document show the same cells.
   for (DocView *v : doc_.views())
     if (v != this) v->Redraw();
@@ -727,7 +789,21 @@ void CPuzzleView::RedrawWholePicture() {
 
 void CPuzzleView::RepaintNow() {
   FlushCellRedraws();
-  viewport()->repaint();
+  // What changed is painted now; the rest of the window stays as it is.
+  if (dirty_.isEmpty())
+    viewport()->repaint();
+  else
+    viewport()->repaint(dirty_);
+}
+
+QImage CPuzzleView::Picture() {
+  FlushCellRedraws();
+  if (!tiles_.HasGeometry()) return {};
+  state_.variantIndex = variantIndex;
+  const RenderScene scene = Scene();
+  const PuzzleRenderer renderer(scene);
+  hintShown_ = renderer.HintShown();
+  return tiles_.Compose(QRect(QPoint(0, 0), tiles_.PictureSize()), renderer);
 }
 
 void CPuzzleView::ShareCrossHair(int row, int col) {

@@ -1,18 +1,21 @@
-// CPuzzleView: the scrolling pane that lays out one puzzle document and shows its off-screen picture.
+// CPuzzleView: the scrolling pane that lays out one puzzle document and shows its picture from a store of tiles.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QLabel>
+#include <QRegion>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "document/puzzle_doc.h"
 #include "view/puzzle_layout.h"
 #include "view/puzzle_renderer.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/qt/tile_store.h"
 #include "view/tools/clue_cursor.h"
 #include "view/tools/floating_selection.h"
 #include "view/tools/tool_driver.h"
@@ -47,15 +50,18 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   int paneKind() const { return state_.paneKind; }
   int zoomPercent() const { return state_.zoomPercent; }
   bool gridShown() const { return state_.showGrid; }
-  // The off-screen picture as last drawn (tests, screenshots).
-  const QImage &picture() const { return picture_; }
-  // How many times the whole picture was drawn; the picture is redrawn only when it changed.
-  int pictureRedraws() const { return redraws_; }
+  // The whole picture as the tiles show it, drawn where they are missing (tests, screenshots;
+  // device pixels, so large at high zoom).
+  QImage Picture();
+  // How many tiles of the picture were drawn whole; a repaint that changed nothing draws none.
+  int pictureRedraws() const { return tiles_.TilesDrawn(); }
+  // The pane's tiles (tests, measurements).
+  const TiledPicture &Tiles() const { return tiles_; }
 
   // Called by the splitter: set the kind, reset the size and lay out again.
   void SetPaneKind(int kind);
   void SetVisibleGridRect(const GridRect &rect);
-  // Recomputes font, cell size, total size and scroll sizes; rebuilds the picture when they changed.
+  // Recomputes font, cell size, total size and scroll sizes; the tiles of an older geometry go.
   // True when they changed.
   bool RecalcLayout();
   // The change sequence after zoom, style, mode or size changes: layout, full redraw, repaint.
@@ -77,9 +83,13 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   GridTool *SolveTool() const { return tools_->Tool(); }
   // The tools' drawing: cells are queued and drawn together into the picture before the grid
   // lines or the next repaint, so that a stroke over many cells builds one renderer.
+  // A hatched cell keeps its hatch, drawn over the tiles, until it is queued again unhatched.
   void QueueCellRedraw(int row, int col, bool hatched);
   void RedrawGridLinesNow();
-  // Lays out and redraws the whole picture now; the other panes redraw before their next paint.
+  // Redraws a logical rectangle of the picture before the next paint.
+  void RedrawRect(const Rect &logical);
+  // Lays out again and drops the whole picture, whose visible tiles the next paint draws; the
+  // other panes do the same.
   void RedrawWholePicture();
   void RepaintNow();
   // Moves the cross-hair here and, through the splitter, in the other panes.
@@ -168,8 +178,19 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  QRect PixelRect(const Rect &logical) const;
   RenderScene Scene() const;
-  void RedrawPicture();
+  // The tiles follow the layout, the screen's pixel ratio and the viewport's size.
+  void SyncTiles();
+  // Drops the whole picture: it no longer shows the document.
+  void InvalidatePicture();
+  // Asks for a repaint of the viewport where logical rectangles of the picture lie.
+  void UpdateLogical(std::span<const Rect> rects);
+  // Where the picture's top-left corner is, in device pixels of the viewport.
+  QPoint DeviceOrigin() const;
+  // What is drawn over the tiles, in viewport coordinates, after them: the hatch of measured
+  // cells. The floating selection and the clue caret belong here too.
+  void PaintOverlays(QPainter &painter);
   void UpdateScrollBars();
   QSize ClientForFit() const;
   // The tool driver when this pane routes input to the solving tool, else null.
@@ -179,9 +200,6 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // A press or double click on the grid; false when the tools did not take it.
   bool RouteButtonDown(QMouseEvent &event);
   void FlushCellRedraws();
-  // Paints the hatch of measuring cells over their redrawn picture.
-  void HatchCells(const std::vector<CellPos> &cells);
-  QRect PixelRect(const Rect &logical) const;
   // The value tooltip of a clue, started by Shift or the middle button.
   void StartValueTip(const ClueRef &clue);
   void EndValueTip();
@@ -226,17 +244,17 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   OptionsSource options_;
   PuzzleViewState state_;
   PuzzleLayout layout_;
-  QImage picture_;
-  QtDrawCache cache_;
-  std::vector<QtDrawCache> bandCaches_;  // one per band of a full redraw
+  // The picture: tiles of device pixels in the store the window's panes share.
+  TiledPicture tiles_;
+  qreal devicePixelRatio_ = 1;
   QtTextMeasurer measurer_;
-  // The picture no longer shows the document: it is redrawn before the next paint.
-  bool pictureStale_ = true;
-  int redraws_ = 0;
   // The hint line the picture shows arrows for, so that a partial redraw can move them.
   std::optional<HintLine> hintShown_;
   std::vector<CellPos> pendingCells_;
-  std::vector<CellPos> pendingHatched_;
+  // The cells the measuring tools hatch, drawn over the tiles.
+  std::vector<CellPos> hatched_;
+  // The part of the viewport asked to be repainted since the last paint.
+  QRegion dirty_;
   std::unique_ptr<ViewToolHost> toolHost_;
   std::unique_ptr<ToolDriver> tools_;
   QPoint lastMouse_;

@@ -21,12 +21,15 @@
 
 namespace quadrill {
 
-CanvasMapping CanvasMapping::ForLayout(const PuzzleLayout &layout) {
+CanvasMapping CanvasMapping::ForLayout(const PuzzleLayout &layout, int deviceDpi) {
   CanvasMapping m;
+  if (deviceDpi <= 0) deviceDpi = layout.dpi;
   if (layout.InPixels()) {
-    m.num = m.den = 1;
+    // Screen pixels of the layout's dpi; the common case stays exactly 1:1.
+    m.num = deviceDpi == layout.dpi ? 1 : deviceDpi;
+    m.den = deviceDpi == layout.dpi ? 1 : layout.dpi;
   } else {
-    m.num = layout.dpi;
+    m.num = deviceDpi;
     m.den = kTwipsPerInch;
   }
   m.originY = layout.totalSize.cy;
@@ -53,18 +56,21 @@ int Eighths(double v) {
   return static_cast<int>(std::lround(v * 8));
 }
 
-std::string Key(std::initializer_list<long long> values) {
-  std::string k;
-  for (long long v : values) {
-    k += std::to_string(v);
-    k += ',';
-  }
-  return k;
+// Appends the values' bytes to a cache key: keys are built in one buffer without allocating,
+// since every text and cross of a redraw looks its picture up.
+void AppendKey(std::string &k, std::initializer_list<long long> values) {
+  for (long long v : values) k.append(reinterpret_cast<const char *>(&v), sizeof v);
 }
 
 // A row of pixels in one colour. Copies of 32 bytes become vector stores, which a plain loop
 // does not get at every optimisation level.
-void FillRow(QRgb *p, int n, QRgb c) {
+// Short rows (the pixels of a line drawn down the picture, a cell's border) are stored one by
+// one: setting up the vector costs more than they do.
+inline void FillRow(QRgb *p, int n, QRgb c) {
+  if (n < 8) {
+    for (; n > 0; --n) *p++ = c;
+    return;
+  }
   const QRgb eight[8] = {c, c, c, c, c, c, c, c};
   for (; n >= 8; n -= 8, p += 8) std::memcpy(p, eight, sizeof eight);
   for (; n > 0; --n) *p++ = c;
@@ -109,9 +115,10 @@ QFont ToQFont(const Font &font, int pixelHeight) {
   return f;
 }
 
-QImage MakePictureImage(const PuzzleLayout &layout, Colour fill) {
-  const int w = std::max(layout.ToPixels(layout.totalSize.cx), 1),
-            h = std::max(layout.ToPixels(layout.totalSize.cy), 1);
+QImage MakePictureImage(const PuzzleLayout &layout, Colour fill, int deviceDpi) {
+  const CanvasMapping m = CanvasMapping::ForLayout(layout, deviceDpi);
+  const int w = std::max(MulDiv(layout.totalSize.cx, m.num, m.den), 1),
+            h = std::max(MulDiv(layout.totalSize.cy, m.num, m.den), 1);
   const size_t bytes = size_t{4} * w * h;
   QImage image;
   // A large picture lives on huge pages where the system offers them: a cell or a line drawn
@@ -138,7 +145,7 @@ QPainterCanvas::QPainterCanvas(QPainter &painter, const CanvasMapping &mapping, 
       m_(mapping),
       ownCache_(cache ? nullptr : std::make_unique<QtDrawCache>()),
       cache_(cache ? cache : ownCache_.get()) {
-  scaleKey_ = Key({m_.num, m_.den});
+  AppendKey(scaleKey_, {m_.num, m_.den});
 }
 
 QPainterCanvas::QPainterCanvas(QImage &image, const CanvasMapping &mapping, QtDrawCache *cache)
@@ -147,7 +154,7 @@ QPainterCanvas::QPainterCanvas(QImage &image, const CanvasMapping &mapping, QtDr
       m_(mapping),
       ownCache_(cache ? nullptr : std::make_unique<QtDrawCache>()),
       cache_(cache ? cache : ownCache_.get()) {
-  scaleKey_ = Key({m_.num, m_.den});
+  AppendKey(scaleKey_, {m_.num, m_.den});
   device_ = limit_ = image.rect();
   if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) {
     bits_ = image.bits();
@@ -158,10 +165,10 @@ QPainterCanvas::QPainterCanvas(QImage &image, const CanvasMapping &mapping, QtDr
 QPainterCanvas::~QPainterCanvas() = default;
 
 int QPainterCanvas::MapX(int x) const {
-  return MulDiv(x - m_.originX, m_.num, m_.den) - m_.deviceX;
+  return m_.X(x);
 }
 int QPainterCanvas::MapY(int y) const {
-  return MulDiv(m_.originY - y, m_.num, m_.den) - m_.deviceY;
+  return m_.Y(y);
 }
 double QPainterCanvas::ScaleX(int x) const {
   return double(x - m_.originX) * m_.num / m_.den - m_.deviceX;
@@ -198,6 +205,13 @@ void QPainterCanvas::Fill(const QRect &r, QRgb colour) {
   }
   const QRect q = r.intersected(limit_);
   if (q.isEmpty()) return;
+  if (q.width() <= 4) {
+    // A line down the picture: a few pixels in every row.
+    uchar *row = bits_ + q.top() * stride_ + q.left() * qsizetype{4};
+    for (int y = q.top(); y <= q.bottom(); ++y, row += stride_)
+      for (int x = 0; x < q.width(); ++x) reinterpret_cast<QRgb *>(row)[x] = colour;
+    return;
+  }
   for (int y = q.top(); y <= q.bottom(); ++y)
     FillRow(reinterpret_cast<QRgb *>(bits_ + y * stride_) + q.left(), q.width(), colour);
 }
@@ -339,9 +353,9 @@ void QPainterCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
   const int ox = static_cast<int>(std::floor(std::min(fa.x(), fb.x()))) - pad;
   const int oy = static_cast<int>(std::floor(std::min(fa.y(), fb.y()))) - pad;
   const int ax = Eighths(fa.x() - ox), ay = Eighths(fa.y() - oy), bx = Eighths(fb.x() - ox), by = Eighths(fb.y() - oy);
-  const std::string key =
-      "L" + Key({w, static_cast<long long>(pen.colour), static_cast<int>(pen.style), ax, ay, bx, by});
-  auto it = cache_->sprites.find(key);
+  key_.assign(1, 'L');
+  AppendKey(key_, {w, static_cast<long long>(pen.colour), static_cast<int>(pen.style), ax, ay, bx, by});
+  auto it = cache_->sprites.find(key_);
   if (it == cache_->sprites.end()) {
     Sprite s;
     s.image = TransparentImage((std::max(ax, bx) + 7) / 8 + pad + 1, (std::max(ay, by) + 7) / 8 + pad + 1);
@@ -350,7 +364,7 @@ void QPainterCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
     sp.setPen(qpen);
     sp.drawLine(QPointF(ax / 8.0, ay / 8.0), QPointF(bx / 8.0, by / 8.0));
     sp.end();
-    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
+    it = cache_->sprites.emplace(key_, Finished(std::move(s))).first;
   }
   Blit(it->second, ox, oy);
 }
@@ -369,7 +383,9 @@ void QPainterCanvas::FillEllipse(const Rect &r, Colour c) {
     p_->restore();
     return;
   }
-  DrawShape(q, "E" + Key({static_cast<long long>(c)}), draw);
+  key_.assign(1, 'E');
+  AppendKey(key_, {static_cast<long long>(c)});
+  DrawShape(q, draw);
 }
 
 void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight, const Pen &pen, Colour fill) {
@@ -389,43 +405,41 @@ void QPainterCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight,
     p_->restore();
     return;
   }
-  DrawShape(q,
-            "R" + Key({static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx), Eighths(ry)}),
-            draw);
+  key_.assign(1, 'R');
+  AppendKey(key_, {static_cast<long long>(pen.colour), static_cast<long long>(fill), w, Eighths(rx), Eighths(ry)});
+  DrawShape(q, draw);
 }
 
-void QPainterCanvas::DrawShape(const QRectF &q, const std::string &style,
-                               const std::function<void(QPainter &, const QRectF &)> &draw) {
+void QPainterCanvas::DrawShape(const QRectF &q, const std::function<void(QPainter &, const QRectF &)> &draw) {
   // Shapes are cached as small pictures keyed by their style and their position within a
   // pixel (in eighths), so every further copy is a blit.
   const int ox = static_cast<int>(std::floor(q.left())) - 1, oy = static_cast<int>(std::floor(q.top())) - 1;
   const int x0 = Eighths(q.left() - ox), y0 = Eighths(q.top() - oy), x1 = Eighths(q.right() - ox),
             y1 = Eighths(q.bottom() - oy);
-  const std::string key = style + "@" + Key({x0, y0, x1, y1});
-  auto it = cache_->sprites.find(key);
+  key_ += '@';
+  AppendKey(key_, {x0, y0, x1, y1});
+  auto it = cache_->sprites.find(key_);
   if (it == cache_->sprites.end()) {
     Sprite s;
     s.image = TransparentImage(x1 / 8 + 2, y1 / 8 + 2);
     QPainter sp(&s.image);
     draw(sp, QRectF(QPointF(x0 / 8.0, y0 / 8.0), QPointF(x1 / 8.0, y1 / 8.0)));
     sp.end();
-    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
+    it = cache_->sprites.emplace(key_, Finished(std::move(s))).first;
   }
   Blit(it->second, ox, oy);
 }
 
-std::string QPainterCanvas::FontKey(const Font &f) const {
-  std::string key = scaleKey_;
+void QPainterCanvas::AppendFontKey(std::string &key, const Font &f) const {
+  key += scaleKey_;
   key += f.family;
   key += '\x1f';
-  key += Key({f.height, f.weight});
-  if (f.italic) key += 'i';
-  if (f.underline) key += 'u';
-  return key;
+  AppendKey(key, {f.height, f.weight, f.italic, f.underline});
 }
 
 const QPainterCanvas::FontEntry &QPainterCanvas::FontFor(const Font &font) const {
-  const std::string key = FontKey(font);
+  std::string key;
+  AppendFontKey(key, font);
   auto it = cache_->fonts.find(key);
   if (it == cache_->fonts.end()) {
     FontEntry e;
@@ -437,9 +451,11 @@ const QPainterCanvas::FontEntry &QPainterCanvas::FontFor(const Font &font) const
 }
 
 const QtDrawCache::Sprite &QPainterCanvas::TextSprite(const Font &font, std::string_view utf8, Colour c) {
-  std::string key = "T" + FontKey(font) + Key({static_cast<long long>(c)});
-  key.append(utf8);
-  auto it = cache_->sprites.find(key);
+  key_.assign(1, 'T');
+  AppendFontKey(key_, font);
+  AppendKey(key_, {static_cast<long long>(c)});
+  key_.append(utf8);
+  auto it = cache_->sprites.find(key_);
   if (it != cache_->sprites.end()) return it->second;
   const FontEntry &f = FontFor(font);
   const QString text = ToQString(utf8);
@@ -481,7 +497,7 @@ const QtDrawCache::Sprite &QPainterCanvas::TextSprite(const Font &font, std::str
   s.dy = y0 - margin;
   s.inkTop = s.dy;
   s.inkBottom = y1 - margin;
-  return cache_->sprites.emplace(std::move(key), Finished(std::move(s))).first->second;
+  return cache_->sprites.emplace(key_, Finished(std::move(s))).first->second;
 }
 
 void QPainterCanvas::Text(const Rect &r, std::string_view utf8, const Font &font, Colour c) {
@@ -514,8 +530,9 @@ void QPainterCanvas::DrawImage(const Rect &r, const Image &image, bool mirrorX, 
   if (q.isEmpty() || image.width <= 0 || image.height <= 0 ||
       image.pixels.size() < static_cast<size_t>(image.width) * image.height)
     return;
-  const std::string key = "I" + Key({reinterpret_cast<long long>(&image), q.width(), q.height(), mirrorX, mirrorY});
-  auto it = cache_->sprites.find(key);
+  key_.assign(1, 'I');
+  AppendKey(key_, {reinterpret_cast<long long>(&image), q.width(), q.height(), mirrorX, mirrorY});
+  auto it = cache_->sprites.find(key_);
   if (it == cache_->sprites.end()) {
     QImage im(image.width, image.height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height; ++y)
@@ -524,7 +541,7 @@ void QPainterCanvas::DrawImage(const Rect &r, const Image &image, bool mirrorX, 
     s.image = im.mirrored(mirrorX, mirrorY)
                   .scaled(q.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    it = cache_->sprites.emplace(key, Finished(std::move(s))).first;
+    it = cache_->sprites.emplace(key_, Finished(std::move(s))).first;
   }
   Blit(it->second, q.left(), q.top());
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QStaticText>
 #include <functional>
 #include <memory>
@@ -33,16 +34,28 @@ struct CanvasMapping {
   int deviceX = 0;
   int deviceY = 0;
 
-  // The whole picture of a layout: twips at its dpi, or pixels in the thumbnail pane.
-  static CanvasMapping ForLayout(const PuzzleLayout &layout);
+  // The whole picture of a layout: twips at its dpi, or pixels in the thumbnail pane. A device
+  // of `deviceDpi` dots per inch (0: the layout's own dpi) counts more pixels than the layout's
+  // screen pixels: a high-density screen's picture is drawn at its own resolution.
+  static CanvasMapping ForLayout(const PuzzleLayout &layout, int deviceDpi = 0);
+
+  int X(int x) const { return MulDiv(x - originX, num, den) - deviceX; }
+  int Y(int y) const { return MulDiv(originY - y, num, den) - deviceY; }
+  // A logical rectangle in device pixels.
+  QRect Map(const Rect &r) const {
+    const int x0 = X(r.left), x1 = X(r.right), y0 = Y(r.top), y1 = Y(r.bottom);
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+  }
+  bool operator==(const CanvasMapping &) const = default;
 };
 
 QColor ToQColor(Colour c);
 // The Qt font for a font whose height is in device pixels (negative: character height).
 QFont ToQFont(const Font &font, int pixelHeight);
 
-// An off-screen picture the size of the layout, filled with `fill` (palette colour 15).
-QImage MakePictureImage(const PuzzleLayout &layout, Colour fill);
+// An off-screen picture the size of the layout, filled with `fill` (palette colour 15), in the
+// pixels of a device of `deviceDpi` (0: the layout's dpi).
+QImage MakePictureImage(const PuzzleLayout &layout, Colour fill, int deviceDpi = 0);
 
 // What a canvas prepared for drawing into images (fonts, text and shape pictures, scaled
 // icons); a view keeps one beside its off-screen picture so that every redraw reuses them.
@@ -101,7 +114,7 @@ class QPainterCanvas : public Canvas {
  private:
   using FontEntry = QtDrawCache::FontEntry;
   using Sprite = QtDrawCache::Sprite;
-  std::string FontKey(const Font &font) const;
+  void AppendFontKey(std::string &key, const Font &font) const;
   const FontEntry &FontFor(const Font &font) const;
   const Sprite &TextSprite(const Font &font, std::string_view utf8, Colour c);
   double ScaleX(int x) const;
@@ -109,9 +122,9 @@ class QPainterCanvas : public Canvas {
   void Fill(const QRect &r, QRgb colour);
   void Blit(const Sprite &s, int x, int y, const QRect *within = nullptr);
   void VectorText(const QRect &q, std::string_view utf8, const Font &font, Colour c);
-  // Draws a shape at q (device pixels) through the sprite cache; `style` names everything
-  // but the position.
-  void DrawShape(const QRectF &q, const std::string &style, const std::function<void(QPainter &, const QRectF &)> &draw);
+  // Draws a shape at q (device pixels) through the sprite cache; key_ holds what names
+  // everything but the position.
+  void DrawShape(const QRectF &q, const std::function<void(QPainter &, const QRectF &)> &draw);
 
   std::unique_ptr<QPainter> own_;
   QPainter *p_;
@@ -123,7 +136,8 @@ class QPainterCanvas : public Canvas {
   qsizetype stride_ = 0;
   QRect device_;          // the image
   QRect limit_;           // the image within the clip
-  std::string scaleKey_;  // the mapping's scale, which every cache key starts with
+  std::string scaleKey_;  // the mapping's scale, which every font's key starts with
+  std::string key_;       // the key being looked up, kept to reuse its memory
   std::unique_ptr<QtDrawCache> ownCache_;
   QtDrawCache *cache_;
 };

@@ -189,10 +189,10 @@ TEST_F(EditTest, PreviewPictureMatchesAWholeRedraw) {
     MoveTo(view_->CellCenter(3, 5), Qt::LeftButton);
     view_->grab();
     EXPECT_EQ(view_->pictureRedraws(), redraws) << "no whole redraw while dragging";
-    const QImage incremental = view_->picture().copy();
+    const QImage incremental = view_->Picture();
     view_->Refresh(false);
     view_->grab();
-    EXPECT_EQ(view_->picture(), incremental);
+    EXPECT_EQ(view_->Picture(), incremental);
     QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(3, 5));
     app_->frame()->OnCommand(Command::Undo);
   }
