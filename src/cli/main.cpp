@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/render_command.h"
 #include "formats/puzzle_file.h"
 #include "model/line_solver.h"
 #include "model/solver_engine.h"
@@ -322,6 +323,7 @@ int main(int argc, char **argv) {
   if (command == "info") return Info(args);
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
+  if (command == "render") return RenderCommand(args);
   std::cerr << "quadrill-cli: unknown command '" << command << "'\n" << kUsage;
   return kExitBadInput;
 }
