@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +21,10 @@ namespace {
 // The tool has no window: Qt Gui runs on the off-screen platform.
 void EnsureGuiApplication() {
   if (QGuiApplication::instance()) return;
+  // Errors are one line of the tool's own; Qt's notes about the session would add more.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "quadrill-cli: %s\n", message.toLocal8Bit().constData());
+  });
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "quadrill-cli";
