@@ -10,7 +10,7 @@
 #include "view/approx_text_measurer.h"
 #include "view/picture_export.h"
 #ifdef QUADRILL_CLI_QT
-#include "cli/qt_render.h"
+#include "view/qt/qt_picture_export.h"
 #endif
 
 namespace quadrill {

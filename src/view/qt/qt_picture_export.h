@@ -1,5 +1,5 @@
-// The formats quadrill-cli draws through Qt (PNG, SVG, PDF); implemented in cli/qt when the Qt
-// build is on. No Qt type crosses this header.
+// The picture formats drawn through Qt (PNG, SVG, PDF), for the export dialog and quadrill-cli.
+// No Qt type crosses this header, so the command-line tool's own code can call it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace quadrill {
 
 // The printed form at `zoom` as PNG, SVG or PDF bytes, laid out with `measurer` like the other
 // exports: the inner area plus the main-frame pen's width, in screen pixels (points for PDF).
+// Without an application object (the command-line tool) one is made on the off-screen platform.
 bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, const TextMeasurer &measurer,
                   std::vector<uint8_t> &bytes, std::string &error);
 

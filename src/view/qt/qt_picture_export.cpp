@@ -1,5 +1,5 @@
-// PNG, SVG and PDF pictures of the printed form through QPainter, for quadrill-cli render.
-#include "cli/qt_render.h"
+// PNG, SVG and PDF pictures of the printed form through QPainter.
+#include "view/qt/qt_picture_export.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
