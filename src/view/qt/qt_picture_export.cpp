@@ -56,7 +56,9 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    // A light compression: the picture is flat colour, and the default level takes twice as long
+    // for a few per cent less.
+    if (!image.save(&buffer, "PNG", 80)) {
       error = "the picture could not be encoded";
       return false;
     }
