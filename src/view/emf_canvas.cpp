@@ -230,6 +230,9 @@ void EmfCanvas::Polygon(const std::vector<Point> &points, Colour fill) {
 
 void EmfCanvas::GradientFill(const Rect &r, Colour from, Colour to, GradientAxis axis) {
   if (r.IsEmpty()) return;
+  // Readers that skip gradient records show the plain clue background under it, as the
+  // program itself does without a gradient service.
+  FillRect(r, axis == GradientAxis::X ? to : from);
   int l, t, rr, b;
   DeviceRect(r, l, t, rr, b);
   // The first vertex is the upper-left corner: for a vertical gradient that is the high edge.
