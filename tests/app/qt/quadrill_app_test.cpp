@@ -452,6 +452,11 @@ TEST(CommandLineTest, ParsesFileSwitchesAndUnregTypesExactly) {
   EXPECT_EQ(c.file, QString("a.jcd"));
   EXPECT_FALSE(ParseCommandLine({"quadrill", "/unregtypes"}).unregTypes);
   EXPECT_TRUE(ParseCommandLine({"quadrill", "/p", "b.jcd"}).print);
+  const CommandLine to = ParseCommandLine({"quadrill", "/pt", "c.jcd", "Office", "driver", "port"});
+  EXPECT_TRUE(to.print);
+  EXPECT_EQ(to.file, QString("c.jcd"));
+  EXPECT_EQ(to.printer, QString("Office"));
+  EXPECT_TRUE(ParseCommandLine({"quadrill", "/p", "b.jcd"}).printer.isEmpty());
 }
 
 }  // namespace

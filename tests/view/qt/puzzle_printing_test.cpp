@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 #include <filesystem>
 
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "qt_test_app.h"
 #include "view/export_fixture.h"
 #include "view/qt/print_settings_dialog.h"
@@ -110,6 +113,24 @@ TEST(PictureExport, FiltersInQtsFormAndAnUnwritablePathWritesNothing) {
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CommandLinePrinting, RefusesWithOneLineWhenThePrinterOrTheFileIsMissing) {
+  InMemorySettingsStore store;
+  std::string error;
+  const std::string file = std::string(std::getenv("QUADRILL_SHARED") ? std::getenv("QUADRILL_SHARED") : "") +
+                           "/bench/webpbn-color-00047.jcross";
+  EXPECT_FALSE(PrintFileFromCommandLine("/nonexistent/a.jcd", "", store, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no sample puzzles";
+  error.clear();
+  EXPECT_FALSE(PrintFileFromCommandLine(file, "no-such-printer-of-quadrill", store, error));
+  EXPECT_EQ(error, FormatStr(StrId::PrintNoSuchPrinter, {"no-such-printer-of-quadrill"}));
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    EXPECT_FALSE(PrintFileFromCommandLine(file, "", store, error));
+    EXPECT_EQ(error, Str(StrId::PrintNoDefaultPrinter));
+  }
 }
 
 // The bounding box of everything that is not the paper's white.
