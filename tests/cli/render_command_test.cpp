@@ -51,6 +51,13 @@ TEST_F(Render, EachExtensionWritesItsFormat) {
       {"a.bmp", "BM"},               {"a.emf", std::string("\x01\0\0\0", 4)},
       {"a.wmf", "\xD7\xCD\xC6\x9A"}, {"a.EMF", "\xD7\xCD\xC6\x9A"}};  // upper case: placeable
   for (const auto &[name, magic] : cases) {
+#ifndef QUADRILL_CLI_HAS_QT
+    // Without Qt the tool draws only our own formats and refuses the others as bad arguments.
+    if (magic == "\x89PNG" || magic == "<?xml" || magic == "%PDF") {
+      EXPECT_EQ(Run("render " + Path("p.jcd") + " " + Path(name)), 2) << name;
+      continue;
+    }
+#endif
     for (const char *extra : {"", " --solution", " --zoom 250"}) {
       EXPECT_EQ(Run("render " + Path("p.jcd") + " " + Path(name) + extra), 0) << name << extra << Read("err.txt");
       EXPECT_EQ(Read(name).substr(0, magic.size()), magic) << name << extra;
