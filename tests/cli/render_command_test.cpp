@@ -86,8 +86,8 @@ struct Refusal {
 };
 
 TEST_F(Render, RefusalsExitWithTheirCodeAndWriteNothing) {
-  std::ofstream(Path("kept.png")) << "old";
-  ::chmod(Path("kept.png").c_str(), 0444);
+  std::ofstream(Path("kept.bmp")) << "old";
+  ::chmod(Path("kept.bmp").c_str(), 0444);
   const Refusal cases[] = {
       {Path("p.jcd") + " " + Path("a.gif"), 2},
       {Path("p.jcd") + " " + Path("a"), 2},
@@ -97,7 +97,7 @@ TEST_F(Render, RefusalsExitWithTheirCodeAndWriteNothing) {
       {Path("p.jcd") + " " + Path("a.png") + " --zoom x", 2},
       {Path("p.jcd") + " " + Path("a.png") + " --frobnicate", 2},
       {Path("missing.jcd") + " " + Path("a.png"), 2},
-      {Path("p.jcd") + " " + Path("kept.png"), 1},
+      {Path("p.jcd") + " " + Path("kept.bmp"), 1},
       {Path("p.jcd") + " " + Path("no/such/folder/a.bmp"), 1},
   };
   for (const Refusal &c : cases) {
@@ -106,7 +106,7 @@ TEST_F(Render, RefusalsExitWithTheirCodeAndWriteNothing) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(std::filesystem::exists(Path("a.png"))) << c.args;
   }
-  EXPECT_EQ(Read("kept.png"), "old");
+  EXPECT_EQ(Read("kept.bmp"), "old");
 }
 
 }  // namespace
