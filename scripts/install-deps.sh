@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-olefile libgsf-bin
   xvfb xauth xdotool imagemagick fonts-liberation2
+  libwmf-bin libreoffice-draw-nogui poppler-utils
 )
 
 missing=()

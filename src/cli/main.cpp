@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/render_command.h"
 #include "common/format_text.h"
 #include "common/printable_text.h"
 #include "common/strings.h"
@@ -342,6 +343,7 @@ int main(int argc, char **argv) {
   if (command == "info") return Info(args);
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
+  if (command == "render") return RenderCommand(args);
   std::cerr << "quadrill-cli: " << PrintableText(FormatStr(StrId::CliUnknownCommand, {command})) << "\n" << kUsage;
   return kExitBadInput;
 }

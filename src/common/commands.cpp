@@ -52,8 +52,11 @@ constexpr CommandInfo kCommands[] = {
       [](const Ctx &c) -> CommandState {
         return {!c.puzzle || !c.solverRunning, false};
       }),
-    C(FilePrint, S::MenuFilePrint, "Ctrl+P", L::View, NotBuilt),
-    C(FilePrintPreview, S::MenuFilePrintPreview, "", L::View, NotBuilt),
+    C(FilePrint, S::MenuFilePrint, "Ctrl+P", L::Frame, WithPuzzle),
+    C(FilePrintDirect, S::MenuFilePrintDirect, "", L::Frame, WithPuzzle),
+    C(FilePrintPreview, S::MenuFilePrintPreview, "", L::Frame, WithPuzzle),
+    C(SaveMetafile, S::MenuSaveMetafile, "", L::Frame, WithPuzzle),
+    C(SaveBmp, S::MenuSaveBmp, "", L::Frame, WithPuzzle),
     C(FileSend, S::MenuFileSend, "", L::Document, NotBuilt),
     C(Exit, S::MenuExit, "", L::Frame, Always),
     // Edit

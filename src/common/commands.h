@@ -17,7 +17,10 @@ enum class Command : int {
   FileSave = 57603,
   FileSaveAs = 57604,
   FilePrint = 57607,
+  FilePrintDirect = 57608,
   FilePrintPreview = 57609,
+  SaveMetafile = 32786,
+  SaveBmp = 32802,
   FileSaveCopyAs = 57611,
   FileSend = 57612,
   // The recent-file entries form a range whose captions are made at run time; they have no row.

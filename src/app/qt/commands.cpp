@@ -33,6 +33,8 @@ constexpr MenuEntry kMenu[] = {
     C(Command::FileSave),
     C(Command::FileSaveAs),
     C(Command::FileSaveCopyAs),
+    C(Command::SaveMetafile),
+    C(Command::SaveBmp),
     Sep(),
     C(Command::Properties),
     C(Command::Achievements),

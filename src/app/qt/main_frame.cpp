@@ -21,6 +21,7 @@
 #include "common/format_text.h"
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
+#include "view/qt/puzzle_printing.h"
 
 namespace quadrill {
 
@@ -417,6 +418,13 @@ void CMainFrame::FrameCommand(Command id) {
   switch (id) {
     case Command::FileClose:
       if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
+      break;
+    case Command::FilePrint:
+    case Command::FilePrintDirect:
+    case Command::FilePrintPreview:
+    case Command::SaveMetafile:
+    case Command::SaveBmp:
+      if (CPuzzleView *view = ActiveView()) RunPrintCommand(this, *view, app_.store(), id);
       break;
     case Command::Exit:
       close();

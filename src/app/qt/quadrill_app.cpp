@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "platform/login_name.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/qt/puzzle_printing.h"
 
 // The program's pictures are compiled into this static library; nothing else refers to
 // them, so the linker would drop them without this call.
@@ -48,9 +50,13 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     } else if (a == QStringLiteral("/UnregTypes") || a == QStringLiteral("-UnregTypes")) {
       // Compared exactly, before the framework's switches.
       c.unregTypes = true;
-    } else if (a == QStringLiteral("/p") || a == QStringLiteral("-p") || a == QStringLiteral("/pt") ||
-               a == QStringLiteral("-pt")) {
+    } else if (a == QStringLiteral("/p") || a == QStringLiteral("-p")) {
       c.print = true;
+    } else if (a == QStringLiteral("/pt") || a == QStringLiteral("-pt")) {
+      // The file and the printer follow; the shell's driver and port arguments after them are ignored.
+      c.print = true;
+      if (i + 1 < arguments.size()) c.file = arguments[++i];
+      if (i + 1 < arguments.size()) c.printer = arguments[++i];
     } else if (a.startsWith(QLatin1Char('/')) && !QFileInfo::exists(a) && !a.contains(QLatin1Char('.'))) {
       // The framework's other switches (/dde, /Embedding, /Automation, /Register, /Unregister).
       c.unknown << a;
@@ -158,7 +164,12 @@ std::optional<int> QuadrillApp::Start() {
   // 16. The command line's file, opened before the window shows.
   if (!cmd_.file.isEmpty()) {
     if (cmd_.print) {
-      QMessageBox::critical(nullptr, ToQString(Str(StrId::AppTitle)), ToQString(Str(StrId::PrintingUnavailable)));
+      // Printed without a window: the reason of a failure is one line on standard error.
+      std::string error;
+      if (PrintFileFromCommandLine(QFileInfo(cmd_.file).absoluteFilePath().toStdString(), cmd_.printer.toStdString(),
+                                   *store_, error))
+        return 0;
+      std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
     if (!openFile(QFileInfo(cmd_.file).absoluteFilePath().toStdString())) return 1;

@@ -30,6 +30,7 @@ struct CommandLine {
   QString settingsFile;  // --settings FILE: the settings tree lives there instead of the user's
   QString file;          // a file to open (or print)
   bool print = false;    // /p or /pt
+  QString printer;       // /pt FILE PRINTER: the printer named, else the default one
   bool unregTypes = false;
   bool noSingleInstance = false;  // --no-single-instance: never hand the file to a running program
   bool timing = false;            // --timing: report the time to the shown window on standard error

@@ -76,7 +76,8 @@ TEST(CommandTable, RulesReadTheContext) {
   EXPECT_EQ(state(Command::Achievements, none), (CommandState{true, false}));
   EXPECT_EQ(state(Command::Achievements, running), CommandState{});
   EXPECT_EQ(state(Command::FileClose, running), (CommandState{true, false}));
-  EXPECT_EQ(state(Command::FilePrint, idle), CommandState{}) << "not built";
+  EXPECT_EQ(state(Command::FilePrint, idle), (CommandState{true, false}));
+  EXPECT_EQ(state(Command::SaveBmp, none), CommandState{}) << "no puzzle to export";
   CommandContext options = none;
   options.showStatisticsBar = true;
   options.autoJump = true;

@@ -101,7 +101,7 @@ TEST_F(QuadrillAppTest, MenuCarriesCaptionsAcceleratorsAndDisablesWhatIsNotBuilt
   EXPECT_EQ(frame.Action(Command::Pause)->shortcut(), QKeySequence(Qt::Key_Pause));
   EXPECT_TRUE(frame.Action(Command::FileOpen)->isEnabled());
   EXPECT_FALSE(frame.Action(Command::SolveByHand)->isEnabled());  // no puzzle open
-  EXPECT_FALSE(frame.Action(Command::FilePrint)->isEnabled());    // printing is not built yet
+  EXPECT_FALSE(frame.Action(Command::FilePrint)->isEnabled());    // no puzzle to print
   frame.OnCommand(Command::FilePrint);                            // a disabled command does nothing
   // Every command of the menus shows its row's caption, shortcut and check mark.
   for (const MenuEntry &e : MenuTable()) {
@@ -452,6 +452,11 @@ TEST(CommandLineTest, ParsesFileSwitchesAndUnregTypesExactly) {
   EXPECT_EQ(c.file, QString("a.jcd"));
   EXPECT_FALSE(ParseCommandLine({"quadrill", "/unregtypes"}).unregTypes);
   EXPECT_TRUE(ParseCommandLine({"quadrill", "/p", "b.jcd"}).print);
+  const CommandLine to = ParseCommandLine({"quadrill", "/pt", "c.jcd", "Office", "driver", "port"});
+  EXPECT_TRUE(to.print);
+  EXPECT_EQ(to.file, QString("c.jcd"));
+  EXPECT_EQ(to.printer, QString("Office"));
+  EXPECT_TRUE(ParseCommandLine({"quadrill", "/p", "b.jcd"}).printer.isEmpty());
 }
 
 }  // namespace

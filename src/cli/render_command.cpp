@@ -1,0 +1,113 @@
+// quadrill-cli render: draws a puzzle's clues (or its solution) with the program's renderer into
+// BMP, WMF or EMF through our own writers, or PNG, SVG or PDF through Qt.
+#include "cli/render_command.h"
+
+#include <iostream>
+
+#include "document/puzzle_doc_style.h"
+#include "formats/puzzle_file.h"
+#include "formats/safe_write.h"
+#include "view/approx_text_measurer.h"
+#include "view/picture_export.h"
+#ifdef QUADRILL_CLI_QT
+#include "view/qt/qt_picture_export.h"
+#endif
+
+namespace quadrill {
+
+namespace {
+
+constexpr int kExitOk = 0, kExitRefused = 1, kExitBadInput = 2;
+
+int Fail(int code, const std::string &file, const std::string &reason) {
+  std::cerr << "quadrill-cli: " << (file.empty() ? "" : PrintablePath(file) + ": ") << reason << "\n";
+  return code;
+}
+
+// The grid drawn with --solution: the picture (kept aside while the puzzle is being solved),
+// else the first stored solution variant.
+const Grid *SolutionGrid(const PuzzleModel &m) {
+  const size_t cells = static_cast<size_t>(m.width) * static_cast<size_t>(m.height);
+  if (!m.solvingMode && m.grid.size() == cells && cells > 0) return &m.grid;
+  if (m.solvingMode && !m.snapshot.empty() && m.snapshot.front().size() == cells) return &m.snapshot.front();
+  if (!m.variants.empty() && m.variants.front().size() == cells) return &m.variants.front();
+  return nullptr;
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string> &args) {
+  std::vector<std::string> files;
+  int zoom = 100;
+  bool solution = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--solution") {
+      solution = true;
+    } else if (args[i] == "--zoom") {
+      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", "render: --zoom needs a percentage");
+      try {
+        size_t used = 0;
+        zoom = std::stoi(args[i + 1], &used);
+        if (used != args[i + 1].size()) throw std::invalid_argument("zoom");
+      } catch (const std::exception &) {
+        return Fail(kExitBadInput, "", "render: --zoom needs a whole percentage");
+      }
+      if (zoom < 1 || zoom > 500) return Fail(kExitBadInput, "", "render: --zoom must lie between 1 and 500");
+      ++i;
+    } else if (args[i].size() > 1 && args[i][0] == '-' && args[i][1] == '-') {
+      return Fail(kExitBadInput, "", "render: unknown option " + args[i]);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return Fail(kExitBadInput, "", "render: needs a puzzle file and an output picture");
+  const std::string &in = files[0], &out = files[1];
+  const std::optional<PictureFormat> format = PictureFormatFromPath(out);
+  if (!format) return Fail(kExitBadInput, out, "unknown picture extension (png, svg, pdf, bmp, emf or wmf)");
+#ifndef QUADRILL_CLI_QT
+  if (*format == PictureFormat::Png || *format == PictureFormat::Svg || *format == PictureFormat::Pdf)
+    return Fail(kExitBadInput, out, "this build draws only bmp, emf and wmf");
+#endif
+
+  PuzzleFileData d;
+  FileKind kind;
+  std::string error;
+  if (!LoadPuzzleFile(in, d, kind, error)) return Fail(kExitBadInput, in, error);
+  PuzzleModel model = d.model;
+  const size_t cells = static_cast<size_t>(model.width) * static_cast<size_t>(model.height);
+  if (solution) {
+    const Grid *g = SolutionGrid(model);
+    if (!g) return Fail(kExitRefused, in, "holds neither a picture nor a solution");
+    model.grid = *g;
+  } else {
+    // The blank puzzle: its clues, none crossed out, and no cell.
+    model.grid.assign(cells, cell::White);
+    for (ClueLine &l : model.rowLines)
+      for (Clue &c : l.clues) c.done = false;
+    for (ClueLine &l : model.colLines)
+      for (Clue &c : l.clues) c.done = false;
+  }
+  model.solvingMode = false;
+  model.variants.clear();
+  for (ClueLine &l : model.rowLines) l.error = false;
+  for (ClueLine &l : model.colLines) l.error = false;
+
+  const DrawingResources resources = DescribeDrawingResources(d.style, model.palette);
+  const PrintSource source{model, d.style, resources, 0, true};
+  const ApproxTextMeasurer measurer;
+  std::vector<uint8_t> bytes;
+  switch (*format) {
+    case PictureFormat::Bmp: bytes = BmpPicture(source, measurer, true, zoom); break;
+    case PictureFormat::Wmf: bytes = PlaceableMetafile(source, zoom, measurer); break;
+    case PictureFormat::Emf: bytes = EnhancedMetafileAtZoom(source, zoom, measurer); break;
+    default:
+#ifdef QUADRILL_CLI_QT
+      if (!RenderWithQt(source, *format, zoom, measurer, bytes, error)) return Fail(kExitRefused, out, error);
+#endif
+      break;
+  }
+  if (!WriteFileSafely(out, bytes, error)) return Fail(kExitRefused, out, error);
+  return kExitOk;
+}
+
+}  // namespace quadrill

@@ -1,0 +1,12 @@
+// quadrill-cli render: the puzzle's picture in the format the output's extension names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quadrill {
+
+// render FILE OUT [--zoom PCT] [--solution]; returns the exit code.
+int RenderCommand(const std::vector<std::string> &args);
+
+}  // namespace quadrill
