@@ -77,7 +77,7 @@ void RunListing(const ListingTask &task) {
   const auto current = [&] { return task.sync->isCurrent(task.generation); };
   if (!current()) return;
 
-  // Phase 1: the names.
+  // Phase 1: the names, sent while the folder is read so that a slow folder fills as it goes.
   std::vector<BrowserRow> rows;
   std::error_code ec;
   std::filesystem::directory_iterator it(task.folder, std::filesystem::directory_options::skip_permission_denied, ec);
@@ -85,6 +85,13 @@ void RunListing(const ListingTask &task) {
     if (current()) task.sink->listingDone(task.generation, 0, true);
     return;
   }
+  size_t sent = 0;
+  auto lastSend = std::chrono::steady_clock::now();
+  const auto send = [&] {
+    task.sink->rowsFound(task.generation, std::vector<BrowserRow>(rows.begin() + static_cast<std::ptrdiff_t>(sent), rows.end()));
+    sent = rows.size();
+    lastSend = std::chrono::steady_clock::now();
+  };
   for (const std::filesystem::directory_iterator end; it != end && current(); it.increment(ec)) {
     if (ec) break;
     BrowserRow row;
@@ -95,14 +102,13 @@ void RunListing(const ListingTask &task) {
     if (!row.isFolder && !MatchesFilter(row.name, task.pattern)) continue;
     if (!row.isFolder) row.extension = LowerExtension(row.name);
     rows.push_back(std::move(row));
+    const size_t waiting = rows.size() - sent;
+    if ((sent == 0 && waiting >= kFirstBatch) || waiting >= kBatch ||
+        std::chrono::steady_clock::now() - lastSend > std::chrono::milliseconds(100))
+      send();
   }
   if (!current()) return;
-  std::sort(rows.begin(), rows.end(), [](const BrowserRow &a, const BrowserRow &b) { return CompareRowsByName(a, b) < 0; });
-  for (size_t sent = 0; sent < rows.size() && current();) {
-    const size_t n = std::min(rows.size() - sent, sent == 0 ? kFirstBatch : kBatch);
-    task.sink->rowsFound(task.generation, std::vector<BrowserRow>(rows.begin() + sent, rows.begin() + sent + n));
-    sent += n;
-  }
+  if (sent < rows.size()) send();
   if (!current()) return;
   const int count = static_cast<int>(rows.size());
   task.sink->listingDone(task.generation, count, false);

@@ -63,7 +63,7 @@ struct ListingTask {
 };
 
 // The listing worker's whole run, on the calling thread: phase 1 sends the names (folders and
-// the files the filter lets through, sorted by name), phase 2 the information of every row,
+// the files the filter lets through, in batches as the folder is read), phase 2 the information of every row,
 // looked up in the cache by the file's time or read from the file and cached. Stops at the first
 // check that finds its generation stale; a file that cannot be read gets no information.
 // Counts itself among the sync's active workers while it runs.
