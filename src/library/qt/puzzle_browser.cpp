@@ -373,7 +373,10 @@ void PuzzleBrowser::buildControls() {
   ml->addWidget(forGame_);
   ml->addWidget(forEditing_);
 
-  auto *right = new QVBoxLayout;
+  auto *rightSide = new QWidget;
+  rightSide->setFixedWidth(240);  // the same width whichever group is shown
+  auto *right = new QVBoxLayout(rightSide);
+  right->setContentsMargins(0, 0, 0, 0);
   right->addWidget(props);
   right->addWidget(previewGroup_);
   right->addWidget(bestGroup_);
@@ -382,7 +385,7 @@ void PuzzleBrowser::buildControls() {
 
   auto *layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
-  layout->addLayout(right);
+  layout->addWidget(rightSide);
   resize(900, 560);
 
   connect(folderCombo_, &QComboBox::activated, this, [this](int i) {
