@@ -5,6 +5,9 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <mutex>
+#include <thread>
+
 #include "common/strings.h"
 #include "platform/qt/qt_text.h"
 
@@ -32,7 +35,9 @@ bool IsUserVolume(const QStorageInfo &v) {
 
 }  // namespace
 
-std::vector<BrowserPlace> FixedPlaces() {
+namespace {
+
+std::vector<BrowserPlace> PlacesWithoutVolumes() {
   std::vector<BrowserPlace> places;
   const QString home = Clean(QDir::homePath());
   places.push_back({home, ToQString(Str(StrId::BrowserHomeFolder)), 0, false});
@@ -43,6 +48,41 @@ std::vector<BrowserPlace> FixedPlaces() {
   add(QStandardPaths::DocumentsLocation, StrId::BrowserDocumentsFolder);
   add(QStandardPaths::DesktopLocation, StrId::BrowserDesktopFolder);
   places.push_back({QStringLiteral("/"), ToQString(Str(StrId::BrowserRootFolder)), 0, false});
+  return places;
+}
+
+// What the searches found. Never destroyed: a search held up by a dead mount may outlive main(),
+// and the program's exit must not wait for it.
+struct KnownState {
+  std::mutex lock;
+  std::vector<BrowserPlace> places;
+  bool searching = false;
+};
+KnownState &Known() {
+  static auto *state = new KnownState;
+  return *state;
+}
+
+}  // namespace
+
+std::vector<BrowserPlace> KnownPlaces() {
+  KnownState &k = Known();
+  std::lock_guard<std::mutex> lock(k.lock);
+  if (!k.searching) {
+    k.searching = true;
+    std::thread([&k] {
+      std::vector<BrowserPlace> found = FixedPlaces();
+      std::lock_guard<std::mutex> done(k.lock);
+      k.places = std::move(found);
+      k.searching = false;
+    }).detach();
+  }
+  return k.places.empty() ? PlacesWithoutVolumes() : k.places;
+}
+
+std::vector<BrowserPlace> FixedPlaces() {
+  std::vector<BrowserPlace> places = PlacesWithoutVolumes();
+  const QString home = Clean(QDir::homePath());
   for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
     if (!IsUserVolume(v) || Holds(home, v.rootPath())) continue;
     const QString name = v.displayName().isEmpty() ? v.rootPath() : v.displayName();
