@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace quadrill;
 
@@ -260,6 +261,28 @@ TEST_F(PuzzleIndexOnDisk, ADamagedFileStartsEmpty) {
   index.update("/p", "a", 1, Info(2, 2));
   EXPECT_FALSE(index.loadFile(Path("bad.dat")));
   EXPECT_EQ(index.size(), 0u);
+}
+
+TEST_F(PuzzleIndexOnDisk, TwoSavingAtOnceLeaveOneWholeFile) {
+  PuzzleIndex a, b;
+  Fill(a, 3, 50);
+  Fill(b, 7, 20);
+  const std::string path = Path("pzlindex.dat");
+  std::vector<std::thread> savers;
+  for (const PuzzleIndex *index : {&a, &b})
+    savers.emplace_back([index, &path] {
+      for (int i = 0; i < 20; ++i) {
+        std::string error;
+        EXPECT_TRUE(index->saveFile(path, error)) << error;
+      }
+    });
+  for (auto &t : savers) t.join();
+  PuzzleIndex loaded;
+  ASSERT_TRUE(loaded.loadFile(path));
+  EXPECT_TRUE(loaded.save() == a.save() || loaded.save() == b.save());
+  size_t files = 0;
+  for (const auto &e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);  // no temporary file is left
 }
 
 TEST(FileTimeStampTest, ChangesWithTheFileAndIsMissingForNoFile) {

@@ -252,6 +252,7 @@ void PuzzleBrowser::buildControls() {
   folderCombo_->setObjectName(QStringLiteral("folderCombo"));
   folderCombo_->setItemDelegate(new IndentDelegate(folderCombo_));
   folderCombo_->setMinimumWidth(300);
+  folderCombo_->setIconSize(QSize(16, 16));
   top->addWidget(folderCombo_, 1);
   newFolderButton_ = new QToolButton;
   newFolderButton_->setObjectName(QStringLiteral("newFolder"));
@@ -459,7 +460,6 @@ void PuzzleBrowser::showFolderAt(const QString &folder, bool keepPosition) {
   progress_->show();
   searchLabel_->show();
   searchDone_->hide();
-  editing_ = nullptr;
   // 2. The folder.
   folder_ = QDir::cleanPath(folder);
   upButton_->setEnabled(folder_ != QStringLiteral("/"));
@@ -492,7 +492,7 @@ void PuzzleBrowser::showFolderAt(const QString &folder, bool keepPosition) {
 
 void PuzzleBrowser::refresh() {
   const QWidget *focus = QApplication::focusWidget();
-  if (editing_ && focus && list_->viewport()->isAncestorOf(focus)) {
+  if (focus && list_->viewport()->isAncestorOf(focus)) {
     refreshTimer_.start();  // not while the user types a new name
     return;
   }
@@ -831,14 +831,12 @@ void PuzzleBrowser::newFolder() {
   }
   list_->setFocus();
   list_->setCurrentItem(item);
-  editing_ = item;
   list_->editItem(item, 0);
 }
 
 void PuzzleBrowser::startRename(const QString &name) {
   if (BrowserRowItem *item = rowNamed(name)) {
     list_->setCurrentItem(item);
-    editing_ = item;
     list_->editItem(item, 0);
   }
 }
@@ -877,8 +875,9 @@ bool PuzzleBrowser::renameTo(const QString &oldName, const QString &newName) {
 }
 
 void PuzzleBrowser::itemRenamed(QTreeWidgetItem *changed, int column) {
-  if (column != 0 || changed != editing_) return;
-  editing_ = nullptr;
+  // Every change the dialog makes itself is made with the list's signals blocked: this one
+  // comes from the row's editor (F2, the context menu, a new folder).
+  if (column != 0) return;
   auto *item = static_cast<BrowserRowItem *>(changed);
   const QString oldName = ToQString(item->row.name);
   const QString newName = item->text(0);

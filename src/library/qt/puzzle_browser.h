@@ -124,7 +124,6 @@ class PuzzleBrowser : public QDialog {
   std::vector<BrowserRowItem *> byIndex_;  // the current listing's rows by their index
   QString previewPath_;
   bool previewShown_ = false;
-  QTreeWidgetItem *editing_ = nullptr;
   QTimer previewTimer_, refreshTimer_;
   QFileSystemWatcher *watcher_ = nullptr;
   QIcon folderIcon_, puzzleIcon_, fileIcon_, paletteIcon_;
