@@ -772,8 +772,11 @@ void PuzzleBrowser::choose(bool useSelection) {
     showFolderAt(pathOf(item->text(0)), false);
     return;
   }
-  // 2. The selected row.
+  // 2. The selected row. Saving over it is asked about as for a typed name.
   if (item && (useSelection || typed.isEmpty())) {
+    if (!prompt_.open && message(ToQString(FormatStr(StrId::BrowserFileExists, {Utf8(item->text(0))})),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+      return;
     prompt_.fileName = Utf8(pathOf(item->text(0)));
   } else if (!typed.isEmpty()) {
     // 3. The typed name, in the shown folder unless it is a path of its own.

@@ -240,6 +240,13 @@ TEST_F(PuzzleBrowserTest, TheSavePromptAddsTheExtensionAndAsksBeforeReplacing) {
   b->accept();  // a20.jcd exists: answered No
   EXPECT_EQ(asked_, QStringList{"Файл a20.jcd уже существует.Заменить?"});
   EXPECT_TRUE(b->isVisible());
+  // A double click on an existing file asks too.
+  ASSERT_TRUE(b->selectName("b15.jcd"));
+  emit b->fileList()->itemDoubleClicked(b->fileList()->currentItem(), 0);
+  EXPECT_EQ(asked_.size(), 2);
+  EXPECT_EQ(asked_.back(), "Файл b15.jcd уже существует.Заменить?");
+  EXPECT_TRUE(b->isVisible());
+  b->fileList()->clearSelection();
   b->findChild<QLineEdit *>("fileName")->setText("abc");
   b->accept();
   EXPECT_EQ(b->result().fileName, (folder_ + "/abc.jcd").toStdString());
