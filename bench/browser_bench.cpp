@@ -89,8 +89,8 @@ class CountingSink : public ListingSink {
   std::chrono::steady_clock::time_point firstRows;
 };
 
-ListingTask Task(const std::string &folder, std::shared_ptr<SharedPuzzleIndex> index, std::shared_ptr<CountingSink> sink,
-                 const std::string &pattern) {
+ListingTask Task(const std::string &folder, std::shared_ptr<SharedPuzzleIndex> index,
+                 std::shared_ptr<CountingSink> sink, const std::string &pattern) {
   ListingTask t;
   t.folder = folder;
   t.pattern = pattern;

@@ -88,7 +88,8 @@ void RunListing(const ListingTask &task) {
   size_t sent = 0;
   auto lastSend = std::chrono::steady_clock::now();
   const auto send = [&] {
-    task.sink->rowsFound(task.generation, std::vector<BrowserRow>(rows.begin() + static_cast<std::ptrdiff_t>(sent), rows.end()));
+    task.sink->rowsFound(task.generation,
+                         std::vector<BrowserRow>(rows.begin() + static_cast<std::ptrdiff_t>(sent), rows.end()));
     sent = rows.size();
     lastSend = std::chrono::steady_clock::now();
   };

@@ -13,7 +13,9 @@ namespace quadrill {
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
@@ -43,12 +45,14 @@ char32_t NextCodePoint(const std::string &s, size_t &i) {
 // Folds Latin and Cyrillic capitals to small letters.
 char32_t Fold(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
-  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;   // А-Я
-  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;   // Ѐ-Џ, Ё among them
+  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А-Я
+  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ-Џ, Ё among them
   return c;
 }
 
-int Sign(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int Sign(long long v) {
+  return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -196,7 +200,8 @@ PuzzleInfo InfoOf(const PuzzleFileData &data) {
   info.timesSolved = static_cast<uint8_t>(std::min<size_t>(data.achievements.size(), 255));
   info.percent = 100;
   if (m.solvingMode && m.HasGrid() && m.width > 0 && m.height > 0) {
-    const auto marked = static_cast<long long>(std::count_if(m.grid.begin(), m.grid.end(), [](uint8_t c) { return c != 15; }));
+    const auto marked =
+        static_cast<long long>(std::count_if(m.grid.begin(), m.grid.end(), [](uint8_t c) { return c != 15; }));
     info.percent = static_cast<uint8_t>(std::min<long long>(marked * 100 / m.width / m.height, 99));
   }
   return info;

@@ -27,7 +27,7 @@ struct BrowserRow {
   std::string typeName;   // type description
   std::string extension;  // lower-cased, with its dot; empty without one
   bool isFolder = false;
-  bool isLink = false;    // links never get puzzle information
+  bool isLink = false;  // links never get puzzle information
   bool hasInfo = false;
   PuzzleInfo info;
 };

@@ -17,7 +17,9 @@ namespace quadrill {
 namespace {
 
 // The file's texts go through code page 1251: only texts that come back unchanged are cached.
-bool SurvivesArchive(const std::string &text) { return Cp1251ToUtf8(Utf8ToCp1251(text)) == text; }
+bool SurvivesArchive(const std::string &text) {
+  return Cp1251ToUtf8(Utf8ToCp1251(text)) == text;
+}
 
 bool DefaultExists(const std::string &folder, const std::string &name) {
   std::error_code ec;
@@ -80,7 +82,9 @@ void PuzzleIndex::clear() {
   count_ = 0;
 }
 
-std::vector<std::string> PuzzleIndex::folders() const { return {order_.begin(), order_.end()}; }
+std::vector<std::string> PuzzleIndex::folders() const {
+  return {order_.begin(), order_.end()};
+}
 
 std::vector<std::string> PuzzleIndex::names(const std::string &folder) const {
   std::vector<std::string> out;

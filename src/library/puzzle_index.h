@@ -19,9 +19,9 @@ namespace quadrill {
 struct PuzzleInfo {
   int32_t width = 0;
   int32_t height = 0;
-  uint8_t colours = 0;        // clue colours: 1 for black and white
-  uint8_t percent = 100;      // progress of a game saved mid-solve; 100 when not in progress
-  uint8_t timesSolved = 0;    // rows of the best-times table, at most 255
+  uint8_t colours = 0;      // clue colours: 1 for black and white
+  uint8_t percent = 100;    // progress of a game saved mid-solve; 100 when not in progress
+  uint8_t timesSolved = 0;  // rows of the best-times table, at most 255
   bool operator==(const PuzzleInfo &) const = default;
   bool inProgress() const { return percent != 100; }
 };

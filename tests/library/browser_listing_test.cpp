@@ -55,9 +55,8 @@ class RecordingSink : public ListingSink {
 class BrowserListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("quadrill-listing-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("quadrill-listing-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub");
   }
@@ -75,7 +74,8 @@ class BrowserListingTest : public ::testing::Test {
     return Write(name, data);
   }
   ListingTask Task(std::shared_ptr<RecordingSink> sink, std::shared_ptr<SharedPuzzleIndex> index,
-                   std::shared_ptr<BrowserSync> sync = std::make_shared<BrowserSync>(), const std::string &pattern = ".jcd") {
+                   std::shared_ptr<BrowserSync> sync = std::make_shared<BrowserSync>(),
+                   const std::string &pattern = ".jcd") {
     ListingTask t;
     t.folder = dir_.string();
     t.pattern = pattern;

@@ -20,11 +20,21 @@ TEST(BrowserFilter, PatternsByTable) {
     const char *name, *pattern;
     bool listed;
   } cases[] = {
-      {"a.jcd", ".*", true},          {"noext", ".*", true},           {"a.JCD", ".jcd;.jc", true},
-      {"a.jc", ".jcd;.jc", true},     {"a.jcd", ".jcd;.jc", true},      {"a.j", ".jcd;.jc", false},
-      {"a.c", ".jcd;.jc", false},     {"a.jcdx", ".jcd;.jc", false},    {"noext", ".jcd;.jc", false},
-      {"a.b.jcross", ".jcross", true}, {"a.jcross.bak", ".jcross", false}, {"a.de", ".JCD;.DE", true},
-      {"a.", ".jcd", false},          {".jcd", ".jcd", true},           {"a.jcd", "", false},
+      {"a.jcd", ".*", true},
+      {"noext", ".*", true},
+      {"a.JCD", ".jcd;.jc", true},
+      {"a.jc", ".jcd;.jc", true},
+      {"a.jcd", ".jcd;.jc", true},
+      {"a.j", ".jcd;.jc", false},
+      {"a.c", ".jcd;.jc", false},
+      {"a.jcdx", ".jcd;.jc", false},
+      {"noext", ".jcd;.jc", false},
+      {"a.b.jcross", ".jcross", true},
+      {"a.jcross.bak", ".jcross", false},
+      {"a.de", ".JCD;.DE", true},
+      {"a.", ".jcd", false},
+      {".jcd", ".jcd", true},
+      {"a.jcd", "", false},
   };
   for (const auto &c : cases) EXPECT_EQ(MatchesFilter(c.name, c.pattern), c.listed) << c.name << " " << c.pattern;
 }
@@ -100,12 +110,18 @@ TEST(BrowserSort, EveryColumnBothWays) {
       {BrowserColumn::Type, false, {"Zfolder", "afolder", "e10", "d30", "b20", "a20", "c15", "zeta.txt", "alpha.jcd"}},
       {BrowserColumn::Size, true, {"afolder", "Zfolder", "e10", "c15", "a20", "b20", "d30", "alpha.jcd", "zeta.txt"}},
       {BrowserColumn::Size, false, {"Zfolder", "afolder", "d30", "b20", "a20", "c15", "e10", "zeta.txt", "alpha.jcd"}},
-      {BrowserColumn::Colours, true, {"afolder", "Zfolder", "a20", "b20", "e10", "d30", "c15", "alpha.jcd", "zeta.txt"}},
-      {BrowserColumn::Colours, false, {"Zfolder", "afolder", "c15", "d30", "e10", "b20", "a20", "zeta.txt", "alpha.jcd"}},
+      {BrowserColumn::Colours,
+       true,
+       {"afolder", "Zfolder", "a20", "b20", "e10", "d30", "c15", "alpha.jcd", "zeta.txt"}},
+      {BrowserColumn::Colours,
+       false,
+       {"Zfolder", "afolder", "c15", "d30", "e10", "b20", "a20", "zeta.txt", "alpha.jcd"}},
       // Statistics: in progress first (by percent), then by times solved.
-      {BrowserColumn::Statistics, true,
+      {BrowserColumn::Statistics,
+       true,
        {"afolder", "Zfolder", "e10", "d30", "b20", "c15", "a20", "alpha.jcd", "zeta.txt"}},
-      {BrowserColumn::Statistics, false,
+      {BrowserColumn::Statistics,
+       false,
        {"Zfolder", "afolder", "a20", "c15", "b20", "d30", "e10", "zeta.txt", "alpha.jcd"}},
   };
   for (const auto &c : cases)
@@ -207,7 +223,7 @@ TEST(BrowserNames, SaveNamesTakeTheExtension) {
   struct Case {
     const char *name, *pattern, *defaultExt, *result;
   } cases[] = {
-      {"abc", ".jcd", "jcd", "abc.jcd"},   {"abc", ".*", "jcd", "abc.jcd"},    {"abc", ".*", ".jc", "abc.jc"},
+      {"abc", ".jcd", "jcd", "abc.jcd"},     {"abc", ".*", "jcd", "abc.jcd"},  {"abc", ".*", ".jc", "abc.jc"},
       {"abc.txt", ".jcd", "jcd", "abc.txt"}, {"abc", "jce", "jcd", "abc.jce"}, {"abc", ".*", "", "abc"},
       {"abc", ".jcd;.jc", "jcd", "abc.jcd"},
   };

@@ -22,9 +22,8 @@ PuzzleInfo Info(int32_t w, int32_t h, uint8_t colours = 1, uint8_t percent = 100
 // An index whose files all exist except those named in `gone`.
 struct FakeDisk {
   std::set<std::string> gone;
-  PuzzleIndex index{[this](const std::string &folder, const std::string &name) {
-    return !gone.count(folder + "/" + name);
-  }};
+  PuzzleIndex index{
+      [this](const std::string &folder, const std::string &name) { return !gone.count(folder + "/" + name); }};
 };
 
 // Fills folders f0, f1, ... with `perFolder` entries each, "n0", "n1", ...
@@ -125,13 +124,13 @@ TEST(PuzzleIndex, TextsTheFileCannotSpellAreNotCached) {
 // The bytes of a small index written by hand from the file layout.
 std::vector<uint8_t> HandMadeFile() {
   return {
-      2, 0, 0, 0,                    // two folders
-      2, '/', 'a', 1, 0, 0, 0,       // "/a", one entry
-      5, 'x', '.', 'j', 'c', 'd',    // "x.jcd"
+      2,    0,    0,    0,                             // two folders
+      2,    '/',  'a',  1,    0,    0,    0,           // "/a", one entry
+      5,    'x',  '.',  'j',  'c',  'd',               // "x.jcd"
       0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // time
-      20, 0, 0, 0, 15, 0, 0, 0,      // 20 x 15
-      3, 40, 2, 0,                   // 3 colours, 40 %, solved twice, reserved
-      2, '/', 0xE4, 0, 0, 0, 0,      // "/д" (code page 1251), no entries
+      20,   0,    0,    0,    15,   0,    0,    0,     // 20 x 15
+      3,    40,   2,    0,                             // 3 colours, 40 %, solved twice, reserved
+      2,    '/',  0xE4, 0,    0,    0,    0,           // "/д" (code page 1251), no entries
   };
 }
 
@@ -152,8 +151,8 @@ TEST(PuzzleIndexFile, RoundTripKeepsOrderOfFoldersAndNames) {
     const int updates = static_cast<int>(rng() % 200);
     for (int u = 0; u < updates; ++u)
       index.update("/f" + std::to_string(rng() % 7), "n" + std::to_string(rng() % 40), rng(),
-                   Info(static_cast<int32_t>(rng() % 80), static_cast<int32_t>(rng() % 80),
-                        static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng() % 101), static_cast<uint8_t>(rng())));
+                   Info(static_cast<int32_t>(rng() % 80), static_cast<int32_t>(rng() % 80), static_cast<uint8_t>(rng()),
+                        static_cast<uint8_t>(rng() % 101), static_cast<uint8_t>(rng())));
     const auto bytes = index.save();
     PuzzleIndex again;
     ASSERT_TRUE(again.load(bytes));
@@ -178,9 +177,9 @@ TEST(PuzzleIndexFile, EveryTruncationIsIgnored) {
 
 TEST(PuzzleIndexFile, DamagedFilesAreIgnored) {
   const std::vector<std::vector<uint8_t>> cases = {
-      {0xFF, 0xFF, 0xFF, 0xFF},                  // more folders than bytes
-      {1, 0, 0, 0, 1, 'a', 0xFF, 0xFF, 0xFF, 0x7F},  // more entries than bytes
-      {1, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 9},       // a tail after the last folder
+      {0xFF, 0xFF, 0xFF, 0xFF},                              // more folders than bytes
+      {1, 0, 0, 0, 1, 'a', 0xFF, 0xFF, 0xFF, 0x7F},          // more entries than bytes
+      {1, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 9},                   // a tail after the last folder
       {2, 0, 0, 0, 1, 'a', 0, 0, 0, 0, 1, 'a', 0, 0, 0, 0},  // a folder twice
   };
   for (const auto &bytes : cases) {
@@ -215,7 +214,9 @@ TEST(PuzzleIndexFile, RandomBytesNeverCrashAndLeaveASoundIndex) {
 class PuzzleIndexOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("pzlindex-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pzlindex-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

@@ -15,7 +15,9 @@ namespace quadrill {
 
 namespace {
 
-QString Clean(const QString &path) { return QDir::cleanPath(path); }
+QString Clean(const QString &path) {
+  return QDir::cleanPath(path);
+}
 
 bool Holds(const QString &outer, const QString &inner) {
   if (outer == inner) return true;
@@ -43,7 +45,8 @@ std::vector<BrowserPlace> PlacesWithoutVolumes() {
   places.push_back({home, ToQString(Str(StrId::BrowserHomeFolder)), 0, false});
   const auto add = [&](QStandardPaths::StandardLocation where, StrId label) {
     const QString path = Clean(QStandardPaths::writableLocation(where));
-    if (!path.isEmpty() && path != home && QDir(path).exists()) places.push_back({path, ToQString(Str(label)), 1, false});
+    if (!path.isEmpty() && path != home && QDir(path).exists())
+      places.push_back({path, ToQString(Str(label)), 1, false});
   };
   add(QStandardPaths::DocumentsLocation, StrId::BrowserDocumentsFolder);
   add(QStandardPaths::DesktopLocation, StrId::BrowserDesktopFolder);

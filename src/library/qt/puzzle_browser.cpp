@@ -55,7 +55,9 @@ constexpr const char *kDownloadAddress = "https://kelvarin.example.org/quadrill/
 const QColor kMonoRow(238, 255, 231);
 const QColor kColourRow(247, 239, 222);
 
-std::string Utf8(const QString &s) { return s.toStdString(); }
+std::string Utf8(const QString &s) {
+  return s.toStdString();
+}
 
 // The browser's workers: enough threads that a slow folder never holds up the next one.
 QThreadPool &BrowserPool() {
@@ -177,7 +179,8 @@ class BrowserRelay : public ListingSink {
     std::lock_guard<std::mutex> lock(lock_);
     if (!dialog_) return;
     PuzzleBrowser *d = dialog_;
-    QMetaObject::invokeMethod(d, [d, f = std::forward<F>(f)]() mutable { f(*d); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        d, [d, f = std::forward<F>(f)]() mutable { f(*d); }, Qt::QueuedConnection);
   }
   void rowsFound(uint64_t g, std::vector<BrowserRow> rows) override {
     post([g, rows = std::move(rows)](PuzzleBrowser &d) mutable { d.rowsFound(g, std::move(rows)); });
@@ -201,7 +204,10 @@ class BrowserRelay : public ListingSink {
 };
 
 PuzzleBrowser::PuzzleBrowser(const FilePromptDialog &prompt, std::shared_ptr<SharedPuzzleIndex> index, QWidget *parent)
-    : QDialog(parent), prompt_(prompt), index_(std::move(index)), sync_(std::make_shared<BrowserSync>()),
+    : QDialog(parent),
+      prompt_(prompt),
+      index_(std::move(index)),
+      sync_(std::make_shared<BrowserSync>()),
       relay_(std::make_shared<BrowserRelay>(this)) {
   sortColumn_ = std::clamp<int>(prompt_.sortColumn, 0, kBrowserColumnCount - 1);
   sortAscending_ = prompt_.sortAscending;
@@ -240,12 +246,15 @@ PuzzleBrowser::~PuzzleBrowser() {
   relay_->detach();
 }
 
-QTreeWidget *PuzzleBrowser::fileList() const { return list_; }
+QTreeWidget *PuzzleBrowser::fileList() const {
+  return list_;
+}
 
 void PuzzleBrowser::buildControls() {
   setObjectName(QStringLiteral("PuzzleBrowser"));
-  setWindowTitle(!prompt_.caption.empty() ? ToQString(prompt_.caption)
-                                          : ToQString(Str(prompt_.open ? StrId::BrowserCaptionOpen : StrId::BrowserSaveButton)));
+  setWindowTitle(!prompt_.caption.empty()
+                     ? ToQString(prompt_.caption)
+                     : ToQString(Str(prompt_.open ? StrId::BrowserCaptionOpen : StrId::BrowserSaveButton)));
   auto *top = new QHBoxLayout;
   top->addWidget(new QLabel(ToQString(Str(StrId::BrowserFolderLabel))));
   folderCombo_ = new QComboBox;
@@ -315,8 +324,9 @@ void PuzzleBrowser::buildControls() {
   progressRow->addWidget(searchLabel_);
   progressRow->addWidget(progress_, 1);
   progressRow->addWidget(searchDone_, 1);
-  auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                              .arg(QString::fromLatin1(kDownloadAddress), ToQString(Str(StrId::BrowserDownloadLink)).toHtmlEscaped()));
+  auto *link = new QLabel(
+      QStringLiteral("<a href=\"%1\">%2</a>")
+          .arg(QString::fromLatin1(kDownloadAddress), ToQString(Str(StrId::BrowserDownloadLink)).toHtmlEscaped()));
   link->setObjectName(QStringLiteral("downloadLink"));
   link->setOpenExternalLinks(true);
   progressRow->addWidget(link);
@@ -389,9 +399,8 @@ void PuzzleBrowser::buildControls() {
   layout->addWidget(rightSide);
   resize(900, 560);
 
-  connect(folderCombo_, &QComboBox::activated, this, [this](int i) {
-    showFolderAt(folderCombo_->itemData(i, kPlacePathRole).toString(), false);
-  });
+  connect(folderCombo_, &QComboBox::activated, this,
+          [this](int i) { showFolderAt(folderCombo_->itemData(i, kPlacePathRole).toString(), false); });
   connect(upButton_, &QToolButton::clicked, this, &PuzzleBrowser::goUp);
   connect(newFolderButton_, &QToolButton::clicked, this, &PuzzleBrowser::newFolder);
   connect(list_->header(), &QHeaderView::sectionClicked, this, &PuzzleBrowser::columnClicked);
@@ -400,7 +409,8 @@ void PuzzleBrowser::buildControls() {
   connect(list_, &QTreeWidget::customContextMenuRequested, this, &PuzzleBrowser::contextMenu);
   connect(list_, &QTreeWidget::itemChanged, this, &PuzzleBrowser::itemRenamed);
   connect(fileType_, &QComboBox::currentIndexChanged, this, [this] { showFolderAt(folder_, false); });
-  for (QPushButton *b : {playButton_, openButton_, saveButton_}) connect(b, &QPushButton::clicked, this, [this] { choose(false); });
+  for (QPushButton *b : {playButton_, openButton_, saveButton_})
+    connect(b, &QPushButton::clicked, this, [this] { choose(false); });
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
   connect(forGame_, &QRadioButton::toggled, this, [this](bool game) {
     prompt_.openInGameMode = game;
@@ -434,7 +444,7 @@ void PuzzleBrowser::applyHeaderMarks() {
 void PuzzleBrowser::fillFolderCombo() {
   folderCombo_->clear();
   for (const BrowserPlace &p : PlacesFor(folder_)) {
-    const QIcon icon = p.path == QDir::homePath() ? style()->standardIcon(QStyle::SP_DirHomeIcon)
+    const QIcon icon = p.path == QDir::homePath()      ? style()->standardIcon(QStyle::SP_DirHomeIcon)
                        : p.path == QStringLiteral("/") ? style()->standardIcon(QStyle::SP_DriveHDIcon)
                                                        : folderIcon_;
     folderCombo_->addItem(icon, p.label);
@@ -446,7 +456,9 @@ void PuzzleBrowser::fillFolderCombo() {
   }
 }
 
-QString PuzzleBrowser::pattern() const { return fileType_->currentData().toString(); }
+QString PuzzleBrowser::pattern() const {
+  return fileType_->currentData().toString();
+}
 
 QString PuzzleBrowser::pathOf(const QString &name) const {
   return folder_.endsWith(QLatin1Char('/')) ? folder_ + name : folder_ + QLatin1Char('/') + name;
@@ -605,7 +617,8 @@ void PuzzleBrowser::sortRows(bool full) {
   const QSignalBlocker block(list_);
   std::vector<BrowserRowItem *> rows;
   rows.reserve(static_cast<size_t>(list_->topLevelItemCount()));
-  for (QTreeWidgetItem *i : list_->invisibleRootItem()->takeChildren()) rows.push_back(static_cast<BrowserRowItem *>(i));
+  for (QTreeWidgetItem *i : list_->invisibleRootItem()->takeChildren())
+    rows.push_back(static_cast<BrowserRowItem *>(i));
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(true);
@@ -761,7 +774,9 @@ void PuzzleBrowser::goUp() {
   showFolderAt(QDir::cleanPath(folder_ + QStringLiteral("/..")), false);
 }
 
-void PuzzleBrowser::accept() { choose(false); }
+void PuzzleBrowser::accept() {
+  choose(false);
+}
 
 void PuzzleBrowser::choose(bool useSelection) {
   auto *item = static_cast<BrowserRowItem *>(list_->currentItem());
@@ -783,7 +798,8 @@ void PuzzleBrowser::choose(bool useSelection) {
     QString name = typed;
     if (!prompt_.open) {
       const int filter = fileType_->currentIndex();
-      const std::string pat = filter >= 0 && filter < static_cast<int>(filters_.size()) ? filters_[filter].second : ".*";
+      const std::string pat =
+          filter >= 0 && filter < static_cast<int>(filters_.size()) ? filters_[filter].second : ".*";
       name = ToQString(NameWithExtension(Utf8(name), pat, prompt_.defaultExtension));
     }
     const QString path = QDir::cleanPath(QDir::isAbsolutePath(name) ? name : pathOf(name));
@@ -912,7 +928,8 @@ void PuzzleBrowser::contextMenu(const QPoint &at) {
   menu.addSeparator();
   QAction *openFolder = menu.addAction(ToQString(Str(StrId::BrowserMenuOpenFolder)));
   QAction *rename = menu.addAction(ToQString(Str(StrId::BrowserMenuRename)));
-  QAction *trash = menu.addAction(QIcon::fromTheme(QStringLiteral("user-trash")), ToQString(Str(StrId::BrowserMenuTrash)));
+  QAction *trash =
+      menu.addAction(QIcon::fromTheme(QStringLiteral("user-trash")), ToQString(Str(StrId::BrowserMenuTrash)));
   QAction *copyPath = menu.addAction(ToQString(Str(StrId::BrowserMenuCopyPath)));
   QPointer<PuzzleBrowser> self(this);
   QAction *picked = menu.exec(list_->viewport()->mapToGlobal(at));

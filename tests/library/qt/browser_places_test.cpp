@@ -8,7 +8,9 @@ using namespace quadrill;
 namespace {
 
 std::vector<BrowserPlace> Fixed() {
-  return {{"/h", "Home", 0, false}, {"/h/Documents", "Docs", 1, false}, {"/", "Root", 0, false},
+  return {{"/h", "Home", 0, false},
+          {"/h/Documents", "Docs", 1, false},
+          {"/", "Root", 0, false},
           {"/media/usb", "USB", 1, false}};
 }
 

@@ -165,9 +165,9 @@ TEST_F(PuzzleBrowserTest, TheCacheIsUsedUntilTheFileChanges) {
   index_->index.update(folder_.toStdString(), "b15.jcd", *time, PuzzleInfo{77, 10, 3, 100, 2});
   // A file changed on disk has a new time: it is read again.
   Write("a20.jcd", Picture(25, 25, 1));
-  std::filesystem::last_write_time((folder_ + "/a20.jcd").toStdString(),
-                                   std::filesystem::last_write_time((folder_ + "/a20.jcd").toStdString()) +
-                                       std::chrono::seconds(5));
+  std::filesystem::last_write_time(
+      (folder_ + "/a20.jcd").toStdString(),
+      std::filesystem::last_write_time((folder_ + "/a20.jcd").toStdString()) + std::chrono::seconds(5));
   auto b = Browser(Prompt(true));
   EXPECT_EQ(b->rowTexts("b15.jcd")[2], "77x10");
   EXPECT_EQ(b->rowTexts("a20.jcd")[2], "25x25");
@@ -177,7 +177,8 @@ TEST_F(PuzzleBrowserTest, AFileAddedWhileOpenAppears) {
   WriteThree();
   auto b = Browser(Prompt(true));
   Write("d12.jcd", Picture(12, 8, 1));
-  ASSERT_TRUE(WaitUntil([&] { return b->infoComplete() && !b->rowTexts("d12.jcd").isEmpty() && !b->rowTexts("d12.jcd")[2].isEmpty(); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return b->infoComplete() && !b->rowTexts("d12.jcd").isEmpty() && !b->rowTexts("d12.jcd")[2].isEmpty(); }));
   EXPECT_EQ(b->rowTexts("d12.jcd")[2], "12x8");
 }
 
