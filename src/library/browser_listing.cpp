@@ -50,6 +50,9 @@ void FillInfo(const ListingTask &task, BrowserRow &row) {
   const std::string path = Join(task.folder, row.name);
   const std::optional<uint64_t> time = FileTimeStamp(path);
   if (!time) return;
+  // Only plain files are read: a pipe or a device of a puzzle's name would never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
   if (task.index) {
     std::lock_guard<std::mutex> lock(task.index->lock);
     if (auto info = task.index->index.lookup(task.folder, row.name, *time)) {
@@ -143,7 +146,8 @@ PreviewData MakePreview(const std::string &path, bool forPlaying) {
   PreviewData p;
   if (path.empty() || path.find('.') == std::string::npos) return p;
   FileKind kind{};
-  if (!KindFromExtension(path, kind)) return p;
+  std::error_code ec;
+  if (!KindFromExtension(path, kind) || !std::filesystem::is_regular_file(path, ec)) return p;
   PuzzleFileData data;
   std::string error;
   if (!LoadPuzzleFile(path, data, kind, error)) return p;

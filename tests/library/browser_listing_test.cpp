@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,6 +142,21 @@ TEST_F(BrowserListingTest, AnUnreadableFolderFails) {
   EXPECT_TRUE(sink->failed);
   EXPECT_FALSE(sink->done);
   EXPECT_EQ(t.sync->activeWorkers.load(), 0);
+}
+
+TEST_F(BrowserListingTest, PipesAreListedButNeverReadAndOddNamesKeepTheirBytes) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.jcd").c_str(), 0600), 0);
+  const std::string odd = std::string("odd\xff") + ".jcd";  // not UTF-8
+  WritePicture(odd, {"#."});
+  auto sink = std::make_shared<RecordingSink>();
+  RunListing(Task(sink, std::make_shared<SharedPuzzleIndex>()));
+  ASSERT_TRUE(sink->done);
+  std::map<std::string, BrowserRow> byName;
+  for (const auto &[i, row] : sink->info) byName[row.name] = row;
+  EXPECT_FALSE(byName.at("pipe.jcd").hasInfo);
+  EXPECT_TRUE(byName.at(odd).hasInfo);
+  EXPECT_FALSE(MakePreview((dir_ / "pipe.jcd").string(), false).loaded);
+  EXPECT_TRUE(MakePreview((dir_ / odd).string(), false).loaded);
 }
 
 TEST_F(BrowserListingTest, AStaleListingSendsNothing) {

@@ -460,6 +460,12 @@ QString PuzzleBrowser::pattern() const {
   return fileType_->currentData().toString();
 }
 
+std::string PuzzleBrowser::rowPath(const BrowserRowItem &item) const {
+  // The entry's own bytes: a name that is not UTF-8 still opens.
+  const std::string folder = Utf8(folder_);
+  return folder.empty() || folder.back() == '/' ? folder + item.row.name : folder + "/" + item.row.name;
+}
+
 QString PuzzleBrowser::pathOf(const QString &name) const {
   return folder_.endsWith(QLatin1Char('/')) ? folder_ + name : folder_ + QLatin1Char('/') + name;
 }
@@ -705,23 +711,23 @@ void PuzzleBrowser::clearPreview() {
 
 void PuzzleBrowser::startPreview() {
   auto *item = static_cast<BrowserRowItem *>(list_->currentItem());
-  const QString path = item && !item->row.isFolder ? pathOf(item->text(0)) : QString();
+  const std::string path = item && !item->row.isFolder ? rowPath(*item) : std::string();
   if (path == previewPath_) return;
   previewPath_ = path;
-  if (path.isEmpty()) {
+  if (path.empty()) {
     clearPreview();
     return;
   }
   const bool forPlaying = forGame_->isChecked();
   std::weak_ptr<BrowserRelay> relay = relay_;
   BrowserPool().start([relay, path, forPlaying] {
-    PreviewData data = MakePreview(path.toStdString(), forPlaying);
+    PreviewData data = MakePreview(path, forPlaying);
     if (auto r = relay.lock())
       r->post([path, data = std::move(data)](PuzzleBrowser &d) { d.previewReady(path, data); });
   });
 }
 
-void PuzzleBrowser::previewReady(const QString &path, const PreviewData &d) {
+void PuzzleBrowser::previewReady(const std::string &path, const PreviewData &d) {
   if (path != previewPath_) return;  // another file is selected by now
   clearPreview();
   if (!d.loaded) return;
@@ -792,7 +798,7 @@ void PuzzleBrowser::choose(bool useSelection) {
     if (!prompt_.open && message(ToQString(FormatStr(StrId::BrowserFileExists, {Utf8(item->text(0))})),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
       return;
-    prompt_.fileName = Utf8(pathOf(item->text(0)));
+    prompt_.fileName = rowPath(*item);
   } else if (!typed.isEmpty()) {
     // 3. The typed name, in the shown folder unless it is a path of its own.
     QString name = typed;

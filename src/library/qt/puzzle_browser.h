@@ -90,7 +90,7 @@ class PuzzleBrowser : public QDialog {
   void rowInfo(uint64_t generation, int index, const BrowserRow &row);
   void progressed(uint64_t generation, int value);
   void infoDone(uint64_t generation);
-  void previewReady(const QString &path, const PreviewData &data);
+  void previewReady(const std::string &path, const PreviewData &data);
   void sortRows(bool full);
   void applyHeaderMarks();
   void columnClicked(int column);
@@ -106,6 +106,7 @@ class PuzzleBrowser : public QDialog {
   int message(const QString &text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
   QString pattern() const;
   QString pathOf(const QString &name) const;
+  std::string rowPath(const BrowserRowItem &item) const;
   BrowserRowItem *rowNamed(const QString &name) const;
   QIcon iconFor(const BrowserRow &row);
 
@@ -122,7 +123,7 @@ class PuzzleBrowser : public QDialog {
   int sortColumn_ = 2;
   bool sortAscending_ = true;
   std::vector<BrowserRowItem *> byIndex_;  // the current listing's rows by their index
-  QString previewPath_;
+  std::string previewPath_;
   bool previewShown_ = false;
   QTimer previewTimer_, refreshTimer_;
   QFileSystemWatcher *watcher_ = nullptr;
