@@ -59,14 +59,15 @@ std::string Utf8(const QString &s) {
   return s.toStdString();
 }
 
-// The browser's workers: enough threads that a slow folder never holds up the next one.
+// The browser's workers: enough threads that a slow folder never holds up the next one. The pool
+// is never destroyed, so the program's exit does not wait for a worker held up by a dead mount.
 QThreadPool &BrowserPool() {
-  static QPointer<QThreadPool> pool;
-  if (!pool) {
-    pool = new QThreadPool(qApp);
-    pool->setMaxThreadCount(6);
-    pool->setExpiryTimeout(5000);
-  }
+  static QThreadPool *pool = [] {
+    auto *p = new QThreadPool;
+    p->setMaxThreadCount(6);
+    p->setExpiryTimeout(5000);
+    return p;
+  }();
   return *pool;
 }
 
