@@ -924,6 +924,13 @@ bool PuzzleBrowser::moveToTrash(const QString &name) {
   return moved;
 }
 
+void PuzzleBrowser::openContextMenu(const QString &name) {
+  if (BrowserRowItem *item = rowNamed(name)) {
+    list_->scrollToItem(item);
+    contextMenu(list_->visualItemRect(item).center());
+  }
+}
+
 void PuzzleBrowser::contextMenu(const QPoint &at) {
   auto *item = static_cast<BrowserRowItem *>(list_->itemAt(at));
   if (!item) return;
@@ -939,7 +946,7 @@ void PuzzleBrowser::contextMenu(const QPoint &at) {
       menu.addAction(QIcon::fromTheme(QStringLiteral("user-trash")), ToQString(Str(StrId::BrowserMenuTrash)));
   QAction *copyPath = menu.addAction(ToQString(Str(StrId::BrowserMenuCopyPath)));
   QPointer<PuzzleBrowser> self(this);
-  QAction *picked = menu.exec(list_->viewport()->mapToGlobal(at));
+  QAction *picked = menuRunner ? menuRunner(menu) : menu.exec(list_->viewport()->mapToGlobal(at));
   if (!self || !picked) return;
   if (picked == chooseAction) {
     choose(true);

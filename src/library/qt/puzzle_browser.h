@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,9 @@ class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -50,6 +53,8 @@ class PuzzleBrowser : public QDialog {
 
   // How the dialog runs its message boxes (tests answer them at once).
   ModalRunner<QMessageBox> messageRunner = ExecRunner<QMessageBox>();
+  // How the row's context menu runs and which action it returns; empty: at the pointer.
+  std::function<QAction *(QMenu &)> menuRunner;
 
   // For tests and screenshots.
   QString currentFolder() const { return folder_; }
@@ -65,6 +70,8 @@ class PuzzleBrowser : public QDialog {
   QStringList rowNamesInOrder() const;
   void clickColumn(int column) { columnClicked(column); }
   void startRename(const QString &name);
+  // The context menu of the row of that name, run through menuRunner.
+  void openContextMenu(const QString &name);
   bool renameTo(const QString &oldName, const QString &newName);
   bool moveToTrash(const QString &name);
   void newFolder();

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -287,6 +289,29 @@ TEST_F(PuzzleBrowserTest, MoveToTrash) {
   EXPECT_TRUE(QFile::exists(dir_.path() + "/data/Trash/files/b15.jcd"));
   ASSERT_TRUE(WaitUntil([&] { return b->infoComplete(); }));
   EXPECT_TRUE(b->rowTexts("b15.jcd").isEmpty());
+}
+
+TEST_F(PuzzleBrowserTest, TheContextMenuOffersChooseFirst) {
+  WriteThree();
+  auto b = Browser(Prompt(true));
+  QStringList texts;
+  QString pick = "Копировать путь";
+  b->menuRunner = [&](QMenu &menu) -> QAction * {
+    texts.clear();
+    QAction *picked = nullptr;
+    for (QAction *a : menu.actions()) {
+      texts << (a->isSeparator() ? QString("-") : a->text());
+      if (a->text() == pick) picked = a;
+    }
+    return picked;
+  };
+  b->openContextMenu("b15.jcd");
+  EXPECT_EQ(texts, (QStringList{"Выбрать", "-", "Открыть содержащую папку", "Переименовать", "Переместить в корзину",
+                                "Копировать путь"}));
+  EXPECT_EQ(QApplication::clipboard()->text(), folder_ + "/b15.jcd");
+  pick = "Выбрать";
+  b->openContextMenu("c30.jcd");
+  EXPECT_EQ(b->result().fileName, (folder_ + "/c30.jcd").toStdString());
 }
 
 TEST_F(PuzzleBrowserTest, ClosingWhileWorkersRunReturnsAtOnce) {
