@@ -128,10 +128,13 @@ bool CPuzzleDocManager::promptFileName(DocumentUi &ui, DocEnvironment &env, std:
   dialog.fileMustExist = open;
   dialog.sortColumn = options.browserSortColumn;
   dialog.sortAscending = options.browserSortAscending;
+  dialog.openInGameMode = options.openInGameMode;
   const bool chosen = ui.PromptFileName(dialog);
-  if (dialog.sortColumn != options.browserSortColumn || dialog.sortAscending != options.browserSortAscending) {
+  if (dialog.sortColumn != options.browserSortColumn || dialog.sortAscending != options.browserSortAscending ||
+      dialog.openInGameMode != options.openInGameMode) {
     options.browserSortColumn = dialog.sortColumn;
     options.browserSortAscending = dialog.sortAscending;
+    options.openInGameMode = dialog.openInGameMode;
     env.SetOptions(options);
   }
   if (!chosen) return false;

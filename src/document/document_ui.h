@@ -101,6 +101,7 @@ struct FilePromptDialog {
   bool fileMustExist = false;
   int32_t sortColumn = 2;  // in and out, also when cancelled
   bool sortAscending = true;
+  bool openInGameMode = true;  // in and out, also when cancelled: the prompt's radio pair sets it
 };
 
 // "Новый кроссворд": how a new puzzle starts.

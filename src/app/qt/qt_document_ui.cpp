@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+
+#include "library/qt/puzzle_browser.h"
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -260,19 +262,16 @@ QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *se
 }
 
 bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
-  QString selected;
-  const QString filter = QtFilter(d.filter, d.filterIndex, &selected);
-  QFileDialog dialog(Owner(), d.caption.empty() ? ToQString(Str(StrId::ButtonOpen)) : ToQString(d.caption),
-                     ToQString(d.initialFolder), filter);
-  dialog.setAcceptMode(d.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.setFileMode(d.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  if (!d.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(d.defaultExtension));
-  if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-  if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  d.fileName = dialog.selectedFiles().front().toStdString();
-  const QStringList filters = filter.split(QStringLiteral(";;"));
-  d.filterIndex = static_cast<int32_t>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+  PuzzleBrowser browser(d, puzzleIndex_, Owner());
+  const bool chosen = browser.exec() == QDialog::Accepted;
+  // The sort order and the open mode come back whether or not a file was chosen.
+  const FilePromptDialog &r = browser.result();
+  d.sortColumn = r.sortColumn;
+  d.sortAscending = r.sortAscending;
+  d.openInGameMode = r.openInGameMode;
+  if (!chosen) return false;
+  d.fileName = r.fileName;
+  d.filterIndex = r.filterIndex;
   return true;
 }
 

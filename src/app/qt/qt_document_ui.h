@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "document/document_ui.h"
 #include "document/frame_sink.h"
+#include "library/puzzle_index.h"
 
 namespace quadrill {
 
@@ -34,6 +36,8 @@ class QtDocumentUi : public DocumentUi {
 
   // What "Настройки" of the colour-sum dialog opens (the options dialog).
   void SetOptionsOpener(std::function<void()> open) { openOptions_ = std::move(open); }
+  // The cache the puzzle browser reads and fills; none means the browser reads every file.
+  void SetPuzzleIndex(std::shared_ptr<SharedPuzzleIndex> index) { puzzleIndex_ = std::move(index); }
 
   // The file dialog's filter from the prompt's "name|ext|...||" string.
   static QString QtFilter(const std::string &filter, int index, QString *selected);
@@ -44,6 +48,7 @@ class QtDocumentUi : public DocumentUi {
   std::function<QWidget *()> owner_;
   std::function<bool()> hasActiveView_;
   std::function<PlayerList &()> players_;
+  std::shared_ptr<SharedPuzzleIndex> puzzleIndex_;
   std::function<void()> openOptions_;
 };
 

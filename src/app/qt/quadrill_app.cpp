@@ -187,8 +187,11 @@ std::optional<int> QuadrillApp::Start() {
   else
     frame_->show();
   frame_->UpdateCommandStates();
-  // 18.
+  // 18. Start-up is finished; the puzzle information cache is read.
   started_ = true;
+  puzzleIndex_ = std::make_shared<SharedPuzzleIndex>();
+  puzzleIndex_->index.loadFile(PuzzleIndexPath());
+  ui_->SetPuzzleIndex(puzzleIndex_);
   return std::nullopt;
 }
 
@@ -201,6 +204,11 @@ void QuadrillApp::Exit() {
   if (!store_) return;
   recent_.Write(*store_);
   saveOptions();
+  if (started_ && puzzleIndex_ && store_->ReadUInt32(ProfileSection(kSaveOptSection), kSaveOptionsEntry) == 1u) {
+    std::lock_guard<std::mutex> lock(puzzleIndex_->lock);
+    std::string error;
+    puzzleIndex_->index.saveFile(PuzzleIndexPath(), error);  // a cache that cannot be written is only lost
+  }
   CleanUpSettingsAtExit(*store_);
 }
 

@@ -15,6 +15,7 @@
 #include "document/doc_templates.h"
 #include "document/puzzle_doc.h"
 #include "library/player_list.h"
+#include "library/puzzle_index.h"
 #include "platform/file_types.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/single_instance.h"
@@ -91,6 +92,8 @@ class QuadrillApp {
   DocServices services();
   RenderOptions renderOptions() const;
   bool startupFinished() const { return started_; }
+  // The puzzle information cache, loaded when start-up finishes.
+  const std::shared_ptr<SharedPuzzleIndex> &puzzleIndex() const { return puzzleIndex_; }
   const QString &programFolder() const { return programFolder_; }
   int previewPages() const { return previewPages_; }
 
@@ -110,6 +113,7 @@ class QuadrillApp {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<SingleInstance> instance_;
   bool started_ = false;
+  std::shared_ptr<SharedPuzzleIndex> puzzleIndex_;
 };
 
 }  // namespace quadrill

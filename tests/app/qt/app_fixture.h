@@ -36,6 +36,7 @@ class QuadrillAppTest : public ::testing::Test {
     App();
     ASSERT_TRUE(dir_.isValid());
     setenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8().constData(), 1);
+    setenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8().constData(), 1);
     settings_ = dir_.path() + "/q.conf";
   }
   CommandLine Args(const QStringList &extra) {

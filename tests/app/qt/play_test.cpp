@@ -1,5 +1,4 @@
 // Playing a puzzle in the real window: clue clicks, the value and sum tooltip, hints, and the finish.
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -8,6 +7,7 @@
 #include <QTest>
 
 #include "app/qt/main_frame.h"
+#include "library/qt/puzzle_browser.h"
 #include "app_fixture.h"
 #include "document/puzzle_doc.h"
 #include "view/qt/child_frame.h"
@@ -400,11 +400,11 @@ TEST_F(PlayTest, AchievementsAndPlayersCommands) {
   {
     ModalScript answer({[](QDialog &d) { return ClickButton(d, "Да"); },
                         [&](QDialog &d) {
-                          auto *prompt = qobject_cast<QFileDialog *>(&d);
+                          auto *prompt = qobject_cast<PuzzleBrowser *>(&d);
                           EXPECT_NE(prompt, nullptr);
                           if (!prompt) return false;
-                          prompt->selectFile(other);
-                          QMetaObject::invokeMethod(prompt, "accept");
+                          prompt->findChild<QLineEdit *>("fileName")->setText(other);
+                          prompt->accept();
                           return true;
                         },
                         [](QDialog &d) { return ClickButton(d, "OK"); }});
