@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-olefile libgsf-bin
   xvfb xauth imagemagick fonts-liberation2
+  desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Quadrill: a release build without tests in build-package/, then
+# CPack's DEB generator (dependencies by dpkg-shlibdeps). The .deb lands in the top folder:
+#   bash scripts/package.sh && sudo apt-get install ./quadrill_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs="${JOBS:-$(nproc)}"
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DQUADRILL_TESTS=OFF -DQUADRILL_BENCH=OFF -DQUADRILL_FUZZ=OFF >/dev/null
+cmake --build build-package -j "$jobs"
+rm -f build-package/quadrill_*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+deb=$(ls build-package/quadrill_*.deb)
+cp "$deb" .
+echo "$(basename "$deb")"
