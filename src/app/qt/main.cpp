@@ -30,6 +30,8 @@ int main(int argc, char *argv[]) {
     app.Exit();
     return *code;
   }
+  // A new user is shown the sample puzzles to choose one from, once the window is up.
+  if (app.firstStart() && commandLine.file.isEmpty()) QTimer::singleShot(0, [&app] { app.openSamples(); });
   if (commandLine.timing)
     QTimer::singleShot(0, [&clock] { std::fprintf(stderr, "main window shown after %lld ms\n", clock.elapsed()); });
   const int code = QApplication::exec();

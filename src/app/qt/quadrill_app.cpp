@@ -134,7 +134,7 @@ std::optional<int> QuadrillApp::Start() {
   const ProgramData data = FindProgramData(programFolder_.toStdString());
   dataFolder_ = QString::fromStdString(data.folder);
   installed_ = data.installed;
-  LoadOptions(*store_, data.folder, options_, players_);
+  firstStart_ = !LoadOptions(*store_, data.folder, options_, players_);
   env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, LoginName(), PuzzlesHome(false));
   ui_ = std::make_unique<QtDocumentUi>([this]() -> QWidget * { return frame_.get(); },
                                        [this] { return frame_ && frame_->ActiveView() != nullptr; },
@@ -229,7 +229,7 @@ void QuadrillApp::openSamples() {
   const std::string folder = PuzzlesHome(true) + "/" + std::string(Str(StrId::PuzzlesFolder)) + "/";
   // The prompt opens in the folder a name with a folder part names.
   std::string name = folder;
-  if (!manager_.promptFileName(*ui_, *env_, name, std::nullopt, true, nullptr)) return;
+  if (!manager_.promptFileName(*ui_, *env_, name, StrId::SamplesCaption, true, nullptr)) return;
   openFile(name);
 }
 

@@ -94,6 +94,8 @@ class QuadrillApp {
   // The shipped files (Backgrounds, Puzzles): the installation's data folder or the build's.
   const QString &dataFolder() const { return dataFolder_; }
   bool installed() const { return installed_; }
+  // No options were stored before this run: the user starts the program for the first time.
+  bool firstStart() const { return firstStart_; }
   int previewPages() const { return previewPages_; }
 
  private:
@@ -101,6 +103,7 @@ class QuadrillApp {
   QString programFolder_;
   QString dataFolder_;
   bool installed_ = false;
+  bool firstStart_ = false;
   std::unique_ptr<QSettingsStore> store_;
   AppOptions options_;
   PlayerList players_;
