@@ -28,4 +28,16 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, shared-mi
 # shared-mime-info, desktop-file-utils and the icon cache, which watch the folders installed.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+# The same as an RPM for Fedora (cpack -G RPM, needs rpmbuild); rpm finds the libraries' requires.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_LICENSE GPL-3.0-or-later)
+set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
+set(CPACK_RPM_PACKAGE_URL https://kelvarin.example.org/quadrill)
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_REQUIRES "qt6-qtimageformats, liberation-sans-fonts")
+# The folders themselves belong to the system's packages.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/applications /usr/share/metainfo /usr/share/mime /usr/share/mime/packages /usr/share/icons
+    /usr/share/icons/hicolor /usr/share/man /usr/share/man/man6 /usr/share/doc)
+
 include(CPack)

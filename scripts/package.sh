@@ -2,6 +2,7 @@
 # Builds the Debian package of Quadrill: a release build without tests in build-package/, then
 # CPack's DEB generator (dependencies by dpkg-shlibdeps). The .deb lands in the top folder:
 #   bash scripts/package.sh && sudo apt-get install ./quadrill_*.deb
+# `bash scripts/package.sh rpm` makes the RPM for Fedora instead (needs rpmbuild, package rpm).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,8 +10,14 @@ jobs="${JOBS:-$(nproc)}"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DQUADRILL_TESTS=OFF -DQUADRILL_BENCH=OFF -DQUADRILL_FUZZ=OFF >/dev/null
 cmake --build build-package -j "$jobs"
-rm -f build-package/quadrill_*.deb
-(cd build-package && cpack -G DEB >/dev/null)
-deb=$(ls build-package/quadrill_*.deb)
-cp "$deb" .
-echo "$(basename "$deb")"
+if [ "${1:-deb}" = rpm ]; then
+  rm -f build-package/quadrill-*.rpm
+  (cd build-package && cpack -G RPM >/dev/null)
+  package=$(ls build-package/quadrill-*.rpm)
+else
+  rm -f build-package/quadrill_*.deb
+  (cd build-package && cpack -G DEB >/dev/null)
+  package=$(ls build-package/quadrill_*.deb)
+fi
+cp "$package" .
+echo "$(basename "$package")"
