@@ -134,7 +134,7 @@ std::optional<int> QuadrillApp::Start() {
   const ProgramData data = FindProgramData(programFolder_.toStdString());
   dataFolder_ = QString::fromStdString(data.folder);
   installed_ = data.installed;
-  firstStart_ = !LoadOptions(*store_, data.folder, options_, players_);
+  LoadOptions(*store_, data.folder, options_, players_);
   env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, LoginName(), PuzzlesHome(false));
   ui_ = std::make_unique<QtDocumentUi>([this]() -> QWidget * { return frame_.get(); },
                                        [this] { return frame_ && frame_->ActiveView() != nullptr; },
@@ -222,6 +222,7 @@ std::string QuadrillApp::PuzzlesHome(bool refreshSamples) {
   const bool firstStart = !QFileInfo::exists(QString::fromStdString(user));
   if ((firstStart || refreshSamples) && !CopyMissingSamples(shipped, user) && firstStart)
     return dataFolder_.toStdString();
+  if (firstStart) firstStart_ = true;
   return dataHome + "/quadrill";
 }
 

@@ -94,7 +94,7 @@ class QuadrillApp {
   // The shipped files (Backgrounds, Puzzles): the installation's data folder or the build's.
   const QString &dataFolder() const { return dataFolder_; }
   bool installed() const { return installed_; }
-  // No options were stored before this run: the user starts the program for the first time.
+  // This run made the user's copies of the samples: the user starts the program for the first time.
   bool firstStart() const { return firstStart_; }
   int previewPages() const { return previewPages_; }
 
