@@ -29,7 +29,7 @@ bool ParseSamplePicture(std::string_view text, SamplePicture &out, std::string &
 // with the title and the author.
 PuzzleFileData MakeSamplePuzzle(const SamplePicture &picture);
 
-// "07-boat.txt" with the title "Кораблик" is shipped as "07 Кораблик.jcd": the number keeps
+// "07-boat.txt" with the title T is shipped as "07 T.jcd": the number keeps
 // the order from easy to hard in a listing sorted by name.
 std::string SampleFileName(const std::string &sourceName, const SamplePicture &picture);
 

@@ -46,7 +46,9 @@ bool IsColour(const SamplePicture &p) {
 }
 
 // The picture's cells in the model's encoding.
-std::vector<uint8_t> Cells(const PuzzleModel &m) { return m.grid; }
+std::vector<uint8_t> Cells(const PuzzleModel &m) {
+  return m.grid;
+}
 
 std::vector<uint8_t> Normalised(std::vector<uint8_t> grid) {
   for (uint8_t &c : grid)

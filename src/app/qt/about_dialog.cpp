@@ -21,7 +21,9 @@ namespace quadrill {
 
 namespace {
 
-QString Escaped(std::string_view text) { return ToQString(text).toHtmlEscaped(); }
+QString Escaped(std::string_view text) {
+  return ToQString(text).toHtmlEscaped();
+}
 
 }  // namespace
 
@@ -32,8 +34,9 @@ QString CAboutDlg::Text() {
                           Escaped(Str(StrId::AboutCredits)));
   // The Qt the program runs with, which may be newer than the one it was built with.
   const std::string qtVersion = qVersion();
-  for (const std::string &credit : {FormatStr(StrId::AboutCreditQt, {qtVersion}), std::string(Str(StrId::AboutCreditImageFormats)),
-                                    std::string(Str(StrId::AboutCreditFonts)), std::string(Str(StrId::AboutCreditStdlib))})
+  for (const std::string &credit :
+       {FormatStr(StrId::AboutCreditQt, {qtVersion}), std::string(Str(StrId::AboutCreditImageFormats)),
+        std::string(Str(StrId::AboutCreditFonts)), std::string(Str(StrId::AboutCreditStdlib))})
     html += QStringLiteral("<li>%1</li>").arg(Escaped(credit));
   html += QStringLiteral("</ul><p>%1</p>").arg(Escaped(Str(StrId::AboutOwnWork)));
   return html;

@@ -59,7 +59,7 @@ class QuadrillApp {
   bool openFile(const std::string &path);
   void newFile();
   void openPrompt();
-  // "Примеры кроссвордов": the open prompt in the folder of the user's sample puzzles.
+  // The samples command: the open prompt in the folder of the user's sample puzzles.
   void openSamples();
   // The single-puzzle rule; false when a prompt was cancelled.
   bool singlePuzzleRule();

@@ -21,8 +21,8 @@ TEST(AboutDialog, NamesTheProgramVersionLicenceAndLibraries) {
   ASSERT_NE(label, nullptr);
   const QString text = label->text();
   for (const std::string &part : {std::string(Str(StrId::AppTitle)), FormatStr(StrId::AboutVersion, {QUADRILL_VERSION}),
-                                  std::string("GNU General Public License"), FormatStr(StrId::AboutCreditQt, {qVersion()}),
-                                  std::string("Liberation")})
+                                  std::string("GNU General Public License"),
+                                  FormatStr(StrId::AboutCreditQt, {qVersion()}), std::string("Liberation")})
     EXPECT_TRUE(text.contains(ToQString(part).toHtmlEscaped())) << part;
 }
 
