@@ -5,10 +5,11 @@ set(CPACK_PACKAGE_VENDOR Kelvarin)
 set(CPACK_PACKAGE_CONTACT "Quadrill developers <quadrill@kelvarin.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Solve and create Japanese crosswords (nonograms)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quadrill is a game and a workshop for Japanese crosswords (nonograms), black-and-white and
-colour, up to 80 x 80 cells: solve by hand with crosses, guesses, hints and a clock; draw or
-type puzzles and let the solver prove them unique; turn pictures into puzzles. Thirty puzzles
-come with it. The interface is Russian.")
+    "Quadrill is a game and a workshop for Japanese crosswords (nonograms),
+black-and-white and colour, up to 80 x 80 cells: solve by hand with crosses,
+guesses, hints and a clock; draw or type puzzles and let the solver prove them
+unique; turn pictures into puzzles. Thirty puzzles come with it. The interface
+is Russian.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY quadrill)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -7,8 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs="${JOBS:-$(nproc)}"
+# Debian keeps games in /usr/games, Fedora in /usr/bin.
+bindir=games
+[ "${1:-deb}" = rpm ] && bindir=bin
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DQUADRILL_TESTS=OFF -DQUADRILL_BENCH=OFF -DQUADRILL_FUZZ=OFF >/dev/null
+  -DCMAKE_INSTALL_BINDIR="$bindir" -DQUADRILL_TESTS=OFF -DQUADRILL_BENCH=OFF -DQUADRILL_FUZZ=OFF >/dev/null
 cmake --build build-package -j "$jobs"
 if [ "${1:-deb}" = rpm ]; then
   rm -f build-package/quadrill-*.rpm

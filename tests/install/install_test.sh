@@ -14,17 +14,24 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The layout the build was configured for (a package sets /usr and, on Debian, games).
+cached() { grep "^$1:" "$build/CMakeCache.txt" | cut -d= -f2-; }
+prefix=$(cached CMAKE_INSTALL_PREFIX)
+bindir=$(cached CMAKE_INSTALL_BINDIR)
 root=$work/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
-share=$root/usr/share
+DESTDIR=$root cmake --install "$build" >/dev/null
+share=$root$prefix/share
+bin=$root$prefix/$bindir
 
 # The files of the installation.
-for f in usr/bin/quadrill usr/bin/quadrill-cli usr/share/quadrill/Backgrounds/Default.jpg \
-         usr/share/applications/quadrill.desktop usr/share/mime/packages/quadrill.xml \
-         usr/share/metainfo/io.github.kelvarin.Quadrill.metainfo.xml \
-         usr/share/man/man6/quadrill.6.gz usr/share/man/man6/quadrill-cli.6.gz usr/share/doc/quadrill/copyright; do
-  [ -f "$root/$f" ] || fail "$f is not installed"
+for f in "$bin/quadrill" "$bin/quadrill-cli" "$share/quadrill/Backgrounds/Default.jpg" \
+         "$share/applications/quadrill.desktop" "$share/mime/packages/quadrill.xml" \
+         "$share/metainfo/io.github.kelvarin.Quadrill.metainfo.xml" "$share/man/man6/quadrill.6.gz" \
+         "$share/man/man6/quadrill-cli.6.gz" "$share/doc/quadrill/copyright" "$share/doc/quadrill/changelog.gz"; do
+  [ -f "$f" ] || fail "${f#"$root"} is not installed"
 done
+grep -qx "Exec=$prefix/$bindir/quadrill %F" "$share/applications/quadrill.desktop" ||
+  fail "the desktop entry does not start the installed program"
 samples=$(find "$share/quadrill/Puzzles" -name '*.jcd' | wc -l)
 [ "$samples" -ge 30 ] || fail "only $samples sample puzzles are installed"
 gzip -dc "$share/man/man6/quadrill.6.gz" | grep -q '^\.TH QUADRILL 6' || fail "the manual of quadrill is not a manual page"
@@ -60,7 +67,7 @@ for t in $types; do [ -f "$work/mime/$t.xml" ] || fail "$t was not compiled"; do
 
 # The installed quadrill-cli solves an installed sample.
 heart=$(find "$share/quadrill/Puzzles" -name '01 *.jcd')
-answer=$("$root/usr/bin/quadrill-cli" solve "$heart" --all --limit 2)
+answer=$("$bin/quadrill-cli" solve "$heart" --all --limit 2)
 [ "$(echo "$answer" | head -1)" = solved ] || fail "quadrill-cli: $answer"
 echo "$answer" | grep -qx '#####' || fail "quadrill-cli did not print the heart: $answer"
 
@@ -69,7 +76,7 @@ echo "$answer" | grep -qx '#####' || fail "quadrill-cli did not print the heart:
 home=$work/home
 mkdir -p "$home"
 env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-  "$root/usr/bin/quadrill" --no-single-instance --settings "$work/q.conf" --timing 2>"$work/err" &
+  "$bin/quadrill" --no-single-instance --settings "$work/q.conf" --timing 2>"$work/err" &
 pid=$!
 for _ in $(seq 600); do
   grep -q 'main window shown' "$work/err" && break
@@ -91,7 +98,7 @@ echo '[Desktop Entry]' >"$home/.local/share/applications/quadrill.desktop"
 echo '<mime-info/>' >"$home/.local/share/mime/packages/quadrill.xml"
 echo '[Desktop Entry]' >"$home/.local/share/applications/other.desktop"
 env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-  "$root/usr/bin/quadrill" --no-single-instance --settings "$work/q.conf" -UnregTypes ||
+  "$bin/quadrill" --no-single-instance --settings "$work/q.conf" -UnregTypes ||
   fail "quadrill -UnregTypes failed"
 [ ! -e "$home/.local/share/applications/quadrill.desktop" ] || fail "UnregTypes left the desktop entry"
 [ ! -e "$home/.local/share/mime/packages/quadrill.xml" ] || fail "UnregTypes left the mime package"
