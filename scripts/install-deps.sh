@@ -14,6 +14,7 @@ packages=(
   python3 python3-olefile libgsf-bin
   xvfb xauth xdotool imagemagick fonts-liberation2
   libwmf-bin libreoffice-draw-nogui poppler-utils
+  desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
 )
 
 missing=()

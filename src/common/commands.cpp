@@ -41,6 +41,7 @@ constexpr CommandInfo kCommands[] = {
     // File
     C(FileNew, S::MenuFileNew, "Ctrl+N", L::Application, Always),
     C(FileOpen, S::MenuFileOpen, "Ctrl+O", L::Application, Always),
+    C(OpenSamples, S::MenuOpenSamples, "", L::Application, Always),
     C(FileClose, S::MenuFileClose, "", L::Frame, WithPuzzle),
     C(FileSave, S::MenuFileSave, "Ctrl+S", L::Document, PuzzleIdle),
     C(FileSaveAs, S::MenuFileSaveAs, "", L::Document, PuzzleIdle),

@@ -13,6 +13,7 @@ enum class Command : int {
   // File
   FileNew = 57600,
   FileOpen = 57601,
+  OpenSamples = 40210,  // the open prompt in the folder of the sample puzzles
   FileClose = 57602,
   FileSave = 57603,
   FileSaveAs = 57604,

@@ -189,7 +189,7 @@ std::string DesktopEntry(const std::vector<FileTypeEntry> &types, std::string_vi
   for (const FileTypeEntry &t : types) mimeTypes += MimeTypeName(t) + ';';
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Version=1.5\n"
+         "Version=1.4\n"
          "Name=Quadrill\n"
          "GenericName=" +
          std::string(Str(StrId::AppTitle)) +

@@ -134,6 +134,10 @@ TEST_F(FileTypesTest, RegisteringWritesTheMimePackageAndTheDesktopEntry) {
   EXPECT_NE(desktop.find("\nExec=\"/opt/Quadrill \\\\\"Games\\\\\"/quadrill\" %F\n"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nMimeType=application/x-quadrill-jcd;application/x-quadrill-jcross;\n"), std::string::npos);
   EXPECT_NE(desktop.find("\nType=Application\n"), std::string::npos);
+  // desktop-file-utils (installed with the build's packages) accepts the entry as written.
+  if (fs::exists("/usr/bin/desktop-file-validate")) {
+    EXPECT_TRUE(RunFromPath("desktop-file-validate", {(root_ / "applications/quadrill.desktop").string()}));
+  }
 }
 
 TEST_F(FileTypesTest, UnregisteringRemovesOnlyWhatWasWritten) {

@@ -29,6 +29,7 @@ constexpr MenuEntry kMenu[] = {
     Sub(S::MenuFile),
     C(Command::FileNew),
     C(Command::FileOpen),
+    C(Command::OpenSamples),
     C(Command::FileClose),
     C(Command::FileSave),
     C(Command::FileSaveAs),

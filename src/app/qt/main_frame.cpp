@@ -1,6 +1,8 @@
 // CMainFrame: menus from the command table, command routing and enabling, status panes and the clock pane.
 #include "app/qt/main_frame.h"
 
+#include "app/qt/about_dialog.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -440,11 +442,11 @@ void CMainFrame::FrameCommand(Command id) {
       else
         AchievementsWithoutPuzzle();
       break;
-    case Command::About:
-      QMessageBox::about(this, ToQString(Str(StrId::AboutCaption)),
-                         QStringLiteral("<b>%1</b><br>Quadrill %2")
-                             .arg(ToQString(Str(StrId::AppTitle)), QStringLiteral(QUADRILL_VERSION)));
+    case Command::About: {
+      CAboutDlg about(this);
+      about.exec();
       break;
+    }
     case Command::StatusBar:
       statusBar()->setVisible(!statusBar()->isVisible());
       break;

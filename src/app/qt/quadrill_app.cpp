@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/data_folder.h"
 #include "app/open_rules.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
@@ -123,10 +124,13 @@ std::optional<int> QuadrillApp::Start() {
   // 9. The default player.
   players_ = PlayerList();
   players_.addPlayer(players_.makeDefaultName());
-  // 10. The options.
-  const std::string dataFolder = programFolder_.toStdString();
-  LoadOptions(*store_, dataFolder, options_, players_);
-  env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, LoginName(), dataFolder);
+  // 10. The options. The shipped files are in the installation's data folder, or beside
+  // the program of a build run.
+  const ProgramData data = FindProgramData(programFolder_.toStdString());
+  dataFolder_ = QString::fromStdString(data.folder);
+  installed_ = data.installed;
+  LoadOptions(*store_, data.folder, options_, players_);
+  env_ = std::make_unique<AppDocEnvironment>(options_, players_, *store_, LoginName(), PuzzlesHome(false));
   ui_ = std::make_unique<QtDocumentUi>([this]() -> QWidget * { return frame_.get(); },
                                        [this] { return frame_ && frame_->ActiveView() != nullptr; },
                                        [this]() -> PlayerList & { return players_; });
@@ -216,7 +220,31 @@ void QuadrillApp::saveOptions() {
   if (store_) SaveOptions(*store_, options_, players_);
 }
 
+std::string QuadrillApp::PuzzlesHome(bool refreshSamples) {
+  // The shipped samples are read-only; the user plays copies of them, which keep their best
+  // times. The first start makes the copies; the samples command brings back missing ones.
+  const std::string shipped = dataFolder_.toStdString() + "/" + std::string(Str(StrId::PuzzlesFolder));
+  const std::string dataHome = XdgDataHome();
+  const std::string user = UserPuzzlesFolder(dataHome);
+  if (user.empty() || !QFileInfo(QString::fromStdString(shipped)).isDir()) return dataFolder_.toStdString();
+  const bool firstStart = !QFileInfo::exists(QString::fromStdString(user));
+  if ((firstStart || refreshSamples) && !CopyMissingSamples(shipped, user) && firstStart)
+    return dataFolder_.toStdString();
+  if (firstStart) firstStart_ = true;
+  return dataHome + "/quadrill";
+}
+
+void QuadrillApp::openSamples() {
+  const std::string folder = PuzzlesHome(true) + "/" + std::string(Str(StrId::PuzzlesFolder)) + "/";
+  // The prompt opens in the folder a name with a folder part names.
+  std::string name = folder;
+  if (!manager_.promptFileName(*ui_, *env_, name, StrId::SamplesCaption, true, nullptr)) return;
+  openFile(name);
+}
+
 void QuadrillApp::registerFileTypes() {
+  // An installed program's types are registered for the whole system by its package.
+  if (installed_) return;
   const std::string dataHome = XdgDataHome();
   if (dataHome.empty()) return;
   const auto types = EnabledFileTypes(TemplateFileTypes(manager_.templates()), options_.registerFileTypes);
@@ -234,11 +262,11 @@ void QuadrillApp::buildWorkspaceBrush() {
   if (options_.workspacePicture) {
     QPixmap picture(QString::fromStdString(options_.workspacePicturePath));
     if (picture.isNull()) {
-      options_.workspacePicturePath = DefaultWorkspacePicturePath(programFolder_.toStdString());
+      options_.workspacePicturePath = DefaultWorkspacePicturePath(dataFolder_.toStdString());
       picture.load(QString::fromStdString(options_.workspacePicturePath));
     }
     // The default picture ships inside the program when the data folder has none.
-    if (picture.isNull()) picture.load(QStringLiteral(":/backgrounds/default.png"));
+    if (picture.isNull()) picture.load(QStringLiteral(":/backgrounds/Default.jpg"));
     if (!picture.isNull()) {
       area->SetPicture(picture, options_.workspacePictureMode == 1);
       return;
@@ -310,6 +338,9 @@ void QuadrillApp::OnCommand(Command id) {
       break;
     case Command::FileOpen:
       openPrompt();
+      break;
+    case Command::OpenSamples:
+      openSamples();
       break;
     case Command::Options:
       optionsDialog();

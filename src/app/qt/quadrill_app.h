@@ -63,6 +63,8 @@ class QuadrillApp {
   bool openFile(const std::string &path);
   void newFile();
   void openPrompt();
+  // The samples command: the open prompt in the folder of the user's sample puzzles.
+  void openSamples();
   // The single-puzzle rule; false when a prompt was cancelled.
   bool singlePuzzleRule();
   void toggleSeveralPuzzles();
@@ -95,11 +97,19 @@ class QuadrillApp {
   // The puzzle information cache, loaded when start-up finishes.
   const std::shared_ptr<SharedPuzzleIndex> &puzzleIndex() const { return puzzleIndex_; }
   const QString &programFolder() const { return programFolder_; }
+  // The shipped files (Backgrounds, Puzzles): the installation's data folder or the build's.
+  const QString &dataFolder() const { return dataFolder_; }
+  bool installed() const { return installed_; }
+  // This run made the user's copies of the samples: the user starts the program for the first time.
+  bool firstStart() const { return firstStart_; }
   int previewPages() const { return previewPages_; }
 
  private:
   CommandLine cmd_;
   QString programFolder_;
+  QString dataFolder_;
+  bool installed_ = false;
+  bool firstStart_ = false;
   std::unique_ptr<QSettingsStore> store_;
   AppOptions options_;
   PlayerList players_;
@@ -112,6 +122,9 @@ class QuadrillApp {
   SolverCounter solvers_;
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<SingleInstance> instance_;
+  // The folder that holds the Puzzles the open prompt starts in: the user's copies of the
+  // samples, or the shipped ones when no copies can be made.
+  std::string PuzzlesHome(bool refreshSamples);
   bool started_ = false;
   std::shared_ptr<SharedPuzzleIndex> puzzleIndex_;
 };

@@ -72,7 +72,7 @@ TEST_F(QuadrillAppTest, StartsWithDefaultsOnePlayerAndOnlyJcdRegistered) {
   AppOptions defaults;
   defaults.workspacePicturePath = app.options().workspacePicturePath;
   EXPECT_EQ(app.options(), defaults);
-  EXPECT_TRUE(QFile::exists(QStringLiteral(":/backgrounds/default.png"))) << "the program holds its pictures";
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/backgrounds/Default.jpg"))) << "the program holds its pictures";
   EXPECT_TRUE(app.options().workspacePicture) << "the built-in workspace picture loads, so the option stays on";
   ASSERT_EQ(app.players().size(), 1u);
   EXPECT_EQ(app.players().current()->name, "Игрок 1");
