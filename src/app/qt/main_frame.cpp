@@ -78,7 +78,9 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
                               [this](bool show) { app_.options().showColourPickHint = show; });
   connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(Command::Style); });
   addToolBar(Qt::TopToolBarArea, palette_);
-  addToolBar(Qt::TopToolBarArea, MakeDrawToolBar(this, [this](Command id) { return Action(id); }));
+  drawBar_ = MakeDrawToolBar(this, [this](Command id) { return Action(id); });
+  addToolBar(Qt::TopToolBarArea, drawBar_);
+  drawBar_->hide();
   BuildVariantsBar();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
   // Going to another program leaves the puzzle window too.
@@ -294,6 +296,9 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
+  // The drawing tools show while a picture is edited: not in a game, not while the solver runs,
+  // not while the numbers are edited.
+  if (drawBar_) drawBar_->setVisible(doc && !doc->solverRunning() && !doc->model().solvingMode && !doc->editNumbers);
   if (variantsBar_) {
     variantsBar_->setVisible(VariantsBarWanted());
     for (QAction *a : variantsBar_->actions()) a->setEnabled(StateOf(static_cast<Command>(a->data().toInt())).enabled);

@@ -59,6 +59,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   QAction *Action(Command id) const;
   CPaletteBar *paletteBar() const { return palette_; }
   QToolBar *variantsBar() const { return variantsBar_; }
+  QToolBar *drawBar() const { return drawBar_; }
   QString PaneText(StatusPane pane) const;
 
   // Runs a command as the menu would, by the layer its row names: view, document, frame, application.
@@ -119,6 +120,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   bool maximizedBeforeFullScreen_ = false;
   // "Варианты решения": the previous and next solution of a finished full analysis.
   QToolBar *variantsBar_ = nullptr;
+  QToolBar *drawBar_ = nullptr;
 };
 
 }  // namespace quadrill

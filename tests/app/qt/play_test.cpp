@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/qt/main_frame.h"
 #include "library/qt/puzzle_browser.h"
@@ -256,6 +257,17 @@ TEST_F(PlayTest, EveryKeyReachesTheTool) {
   EXPECT_EQ(tool->HeldKey(), ToolKey::Other);
   QTest::keyRelease(view_, Qt::Key_A);
   EXPECT_EQ(tool->HeldKey(), ToolKey::None);
+}
+
+TEST_F(PlayTest, TheDrawingToolsShowOnlyWhileAPictureIsEdited) {
+  Open(WritePuzzle("bars.jcd", {"#.", ".#"}));
+  QToolBar *draw = app_->frame()->drawBar();
+  ASSERT_NE(draw, nullptr);
+  EXPECT_TRUE(draw->isHidden()) << "a game";
+  app_->frame()->OnCommand(Command::EditPicture);
+  EXPECT_FALSE(draw->isHidden());
+  app_->frame()->OnCommand(Command::EditNumbers);
+  EXPECT_TRUE(draw->isHidden()) << "typing numbers";
 }
 
 TEST_F(PlayTest, APuzzleTheSolverHelpedWithRecordsNothing) {
