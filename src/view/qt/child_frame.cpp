@@ -169,6 +169,18 @@ void CSplitterWin::WheelToGrid(QWheelEvent *event) {
 
 void CSplitterWin::OnScrolled(CPuzzleView *view) {
   if (syncing_ || !IsSplit()) return;
+  // A clue pane scrolled on its own (its caret came into view) takes the grid along; the
+  // grid's own scroll then aligns everything else.
+  if (view->paneKind() == pane::ColumnClues || view->paneKind() == pane::RowClues) {
+    for (CPuzzleView *grid : Panes()) {
+      if (grid->paneKind() != pane::Grid) continue;
+      if (view->paneKind() == pane::ColumnClues)
+        grid->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+      else
+        grid->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    }
+    return;
+  }
   syncing_ = true;
   // Panes of one column scroll together across, panes of one row up and down.
   for (CPuzzleView *other : Panes()) {

@@ -331,6 +331,26 @@ TEST_F(PlayTest, FullAnalysisShowsItsVariantsWithTheBarAndThePane) {
   EXPECT_TRUE(app_->frame()->variantsBar()->isVisibleTo(app_->frame()));
 }
 
+TEST_F(PlayTest, ACluePaneScrolledOnItsOwnTakesTheGridAlong) {
+  Open(SharedFile("webpbn-00027.non").c_str());
+  app_->frame()->OnCommand(Command::WindowSplit);
+  CSplitterWin *splitter = app_->frame()->ChildFrames().front()->splitter();
+  ASSERT_EQ(splitter->Panes().size(), 4u);
+  for (CPuzzleView *pane : splitter->Panes()) pane->ApplyZoom(300);
+  QApplication::processEvents();
+  CPuzzleView *columns = splitter->Pane(0, 1), *rows = splitter->Pane(1, 0), *grid = splitter->Pane(1, 1);
+  ASSERT_EQ(columns->paneKind(), pane::ColumnClues);
+  ASSERT_EQ(rows->paneKind(), pane::RowClues);
+  ASSERT_GT(columns->horizontalScrollBar()->maximum(), 0);
+  ASSERT_GT(rows->verticalScrollBar()->maximum(), 0);
+  // As the clue caret does when it moves out of view.
+  columns->horizontalScrollBar()->setValue(columns->horizontalScrollBar()->maximum() / 2);
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), columns->horizontalScrollBar()->value());
+  rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), rows->verticalScrollBar()->value());
+  EXPECT_EQ(columns->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+}
+
 TEST_F(PlayTest, SplittingJoiningAndClosingAScrolledWindow) {
   // Closing or joining panes lays out the ones left, which scroll and tell the others.
   Open(SharedFile("webpbn-00027.non").c_str());
