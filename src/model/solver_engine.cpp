@@ -2,6 +2,7 @@
 #include "model/solver_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/line_solver.h"
@@ -13,6 +14,8 @@ namespace quadrill {
 namespace {
 constexpr uint16_t kRowPart = 0x8000;
 constexpr auto kShareReportEvery = std::chrono::milliseconds(250);
+// How long the full analysis searches on the run's own thread before it takes the pool.
+constexpr auto kAloneFor = std::chrono::milliseconds(30);
 }  // namespace
 
 int SolverProgress::ShownPercent() const {
@@ -72,7 +75,8 @@ void SolverEngine::Report() {
 }
 
 void SolverEngine::ReportShare(double share, bool always) {
-  share_ = share;
+  // A search from the start on the pool begins its count again: the figure never goes back.
+  share_ = std::max(share_, share);
   if (!progress_) return;
   const auto now = std::chrono::steady_clock::now();
   if (!always && now < nextShareReport_) return;
@@ -259,7 +263,13 @@ bool SolverEngine::SearchSets(SolveResult &result) {
   // search reach its depth limit and miss a solution that this search finds.
   const bool checkDepth = undecided >= kMaxSearchDepth;
   const int top = m_.knownCells;
+  // The variants a search from the start passes over: the ones a first try already kept.
+  size_t keptBefore = 0;
   const auto keep = [&](Grid &&v) {
+    if (keptBefore > 0) {
+      --keptBefore;
+      return SolveResult::Finished;
+    }
     if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return SolveResult::LimitReached;
     m_.variants.push_front(std::move(v));
     m_.knownCells = total;
@@ -277,13 +287,25 @@ bool SolverEngine::SearchSets(SolveResult &result) {
   searchFrom_ = Percent();
   share_ = 0;
   nextShareReport_ = std::chrono::steady_clock::now() + kShareReportEvery;
+  search.SetTick([&] { ReportShare(search.TreeShare(), false); });
   const int threads = std::clamp(options_.threads, 1, kMaxSearchThreads);
-  bool done = false;
-  if (threads > 1) {
-    if (!search.Prepare()) {
-      result = SolveResult::NoSolution;
-      done = true;
-    } else {
+  if (threads == 1) {
+    result = search.Run();
+  } else if (!search.Prepare()) {
+    result = SolveResult::NoSolution;
+  } else {
+    // A short search stays on this thread. One that goes on longer is searched again
+    // from the start on the pool, which passes over the variants this first try kept.
+    std::atomic<bool> overtime{false};
+    const auto until = std::chrono::steady_clock::now() + kAloneFor;
+    search.SetTick([&] {
+      ReportShare(search.TreeShare(), false);
+      if (std::chrono::steady_clock::now() >= until) overtime.store(true, std::memory_order_relaxed);
+    });
+    result = search.RunSubtree(search.Root(), nullptr, &overtime);
+    search.SetTick([&] { ReportShare(search.TreeShare(), false); });
+    if (overtime.load(std::memory_order_relaxed) && !Stopped()) {
+      keptBefore = m_.variants.size();
       // Each pool thread checks the depth on lines of its own.
       std::vector<std::vector<ClueLine>> lines(static_cast<size_t>(2 * threads));
       std::vector<LineLogicScratch> scratches(static_cast<size_t>(threads));
@@ -301,15 +323,11 @@ bool SolverEngine::SearchSets(SolveResult &result) {
               return std::nullopt;
             return SolutionGrid(values);
           },
-          keep, [&](double share) { ReportShare(share, true); });
+          keep, [&](double share) { ReportShare(share, true); }, std::chrono::milliseconds(0));
       bool started = false;
       result = parallel.Run(started);
-      done = started;
+      if (!started) result = search.RunSubtree(search.Root());
     }
-  }
-  if (!done) {
-    search.SetTick([&] { ReportShare(search.TreeShare(), false); });
-    result = threads > 1 ? search.RunSubtree(search.Root()) : search.Run();
   }
   searching_ = false;
   share_ = 0;
