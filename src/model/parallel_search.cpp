@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -56,18 +55,9 @@ struct ParallelSetSearch::Impl {
     std::unique_ptr<SetSearch> search;  // made by the thread; read by the owner under the lock
 
     bool Hungry() const override {
-      return owner->hungry.load(std::memory_order_relaxed) >
-             owner->pending.load(std::memory_order_relaxed) + owner->queued.load(std::memory_order_relaxed);
+      return owner->hungry.load(std::memory_order_relaxed) > owner->pending.load(std::memory_order_relaxed);
     }
     void Take(SearchSubtree subtree) override { owner->Insert(task, std::move(subtree)); }
-    // Only the front subtree's questions: its work is the one certainly needed next.
-    int WantsQuestions() const override {
-      if (owner->front.load(std::memory_order_relaxed) != &*task) return 0;
-      return std::max(0, owner->hungry.load(std::memory_order_relaxed) -
-                             owner->pending.load(std::memory_order_relaxed) -
-                             owner->queued.load(std::memory_order_relaxed));
-    }
-    void Ask(SearchSubtree question) override { owner->Ask(std::move(question)); }
   };
 
   const SetSearch &root;
@@ -87,14 +77,9 @@ struct ParallelSetSearch::Impl {
   bool quit = false;
   long subtrees = 0;
   std::vector<std::unique_ptr<Worker>> workers;
-  std::atomic<const Task *> front{nullptr};  // the first subtree of the list
-  std::deque<SearchSubtree> questions;      // for idle threads, innermost first
-  std::atomic<int> queued{0};               // their number
-  std::atomic<bool> ending{false};          // ends the questions being answered
-  SharedFailedCache cache;
+
 
   std::chrono::milliseconds startRestAfter;
-  long answered = 0;
 
   Impl(const SetSearch &r, long l, std::stop_token s, Accept a, Keep k, Tick t, std::chrono::milliseconds after)
       : root(r),
@@ -143,21 +128,12 @@ struct ParallelSetSearch::Impl {
     return SolveResult::LimitReached;
   }
 
-  void Ask(SearchSubtree question) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (quit) return;
-    questions.push_back(std::move(question));
-    queued.fetch_add(1, std::memory_order_relaxed);
-    workReady.notify_one();
-  }
-
   void EnsureSearch(Worker &w, std::unique_lock<std::mutex> &lock) {
     if (w.search) return;
     lock.unlock();
     auto search = std::make_unique<SetSearch>(root, stop, [this, &w](const uint16_t *sets) {
       return Found(w.task, sets, w.index);
     });
-    search->SetSharedCache(&cache);
     lock.lock();
     w.search = std::move(search);
   }
@@ -166,17 +142,6 @@ struct ParallelSetSearch::Impl {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       if (quit) return;
-      if (!questions.empty()) {
-        const SearchSubtree question = std::move(questions.front());
-        questions.pop_front();
-        queued.fetch_sub(1, std::memory_order_relaxed);
-        EnsureSearch(w, lock);
-        lock.unlock();
-        w.search->Answer(question, &ending);
-        lock.lock();
-        ++answered;
-        continue;
-      }
       auto it = std::find_if(tasks.begin(), tasks.end(), [](const Task &t) { return t.state == State::Pending; });
       if (it == tasks.end()) {
         hungry.fetch_add(1, std::memory_order_relaxed);
@@ -229,7 +194,6 @@ struct ParallelSetSearch::Impl {
     {
       auto it = tasks.emplace(tasks.end());
       it->subtree = root.Root();
-      front.store(&*it, std::memory_order_relaxed);
       pending.store(1, std::memory_order_relaxed);
       subtrees = 1;
     }
@@ -272,7 +236,6 @@ struct ParallelSetSearch::Impl {
         }
         if (limitReached || front.state != State::Done) break;
         tasks.pop_front();
-        this->front.store(tasks.empty() ? nullptr : &tasks.front(), std::memory_order_relaxed);
       }
       if (limitReached) {
         result = SolveResult::LimitReached;
@@ -302,7 +265,6 @@ struct ParallelSetSearch::Impl {
       }
     }
     quit = true;
-    ending.store(true, std::memory_order_relaxed);
     for (auto &t : tasks) t.cancel.store(true, std::memory_order_relaxed);
     workReady.notify_all();
     lock.unlock();
@@ -313,8 +275,7 @@ struct ParallelSetSearch::Impl {
     {
       std::lock_guard<std::mutex> lock(mutex);
       quit = true;
-      ending.store(true, std::memory_order_relaxed);
-      for (auto &t : tasks) t.cancel.store(true, std::memory_order_relaxed);
+        for (auto &t : tasks) t.cancel.store(true, std::memory_order_relaxed);
       workReady.notify_all();
     }
     for (auto &w : workers) {
@@ -343,7 +304,6 @@ SolveResult ParallelSetSearch::Run(bool &started) {
   for (const auto &w : impl_->workers)
     if (w->search) nodes_ += w->search->Nodes() + w->search->FreeNodes();
   subtrees_ = impl_->subtrees;
-  questions_ = impl_->answered;
   share_ = impl_->TreeShare();
   return result;
 }

@@ -39,10 +39,9 @@ class ParallelSetSearch {
   SolveResult Run(bool &started);
 
   // Statistics over every thread, after Run: search nodes (both orders), subtrees
-  // searched, questions answered, and the share of the tree finished.
+  // searched, and the share of the tree finished.
   long Nodes() const { return nodes_; }
   long Subtrees() const { return subtrees_; }
-  long Questions() const { return questions_; }
   double TreeShare() const { return share_; }
 
  private:
@@ -51,7 +50,6 @@ class ParallelSetSearch {
   int threads_ = 1;
   long nodes_ = 0;
   long subtrees_ = 0;
-  long questions_ = 0;
   double share_ = 0;
 };
 

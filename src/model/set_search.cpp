@@ -261,57 +261,8 @@ void SetSearch::Fingerprint(uint64_t &a, uint64_t &b) const {
   b = Avalanche(hb) | 1;  // never the empty entry
 }
 
-bool SetSearch::AnsweredEmpty() {
-  if (!sharedCache_ || !tuning_.failedCache) return false;
-  uint64_t a = 0, b = 0;
-  Fingerprint(a, b);
-  return sharedCache_->Has(a, b);
-}
-
-SharedFailedCache::SharedFailedCache() : shards_(kShards) {}
-
-bool SharedFailedCache::Has(uint64_t a, uint64_t b) const {
-  const Shard &s = shards_[static_cast<size_t>(b >> 58)];
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.entries.empty()) return false;
-  const size_t base = static_cast<size_t>(a) & (s.entries.size() - 1) & ~(kCacheWays - 1);
-  for (size_t i = 0; i < kCacheWays; ++i)
-    if (s.entries[base + i].a == a && s.entries[base + i].b == b) return true;
-  return false;
-}
-
-void SharedFailedCache::Add(uint64_t a, uint64_t b) {
-  Shard &s = shards_[static_cast<size_t>(b >> 58)];
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.entries.empty()) s.entries.resize(kCacheFirstEntries / kShards * 4);
-  if (s.used * 2 > s.entries.size() && s.entries.size() < kCacheMaxEntries / kShards) {
-    std::vector<Entry> old(s.entries.size() * 2);
-    old.swap(s.entries);
-    s.used = 0;
-    for (const Entry &e : old)
-      if (e.b) Insert(s, e.a, e.b);
-  }
-  Insert(s, a, b);
-}
-
-void SharedFailedCache::Insert(Shard &s, uint64_t a, uint64_t b) {
-  const size_t base = static_cast<size_t>(a) & (s.entries.size() - 1) & ~(kCacheWays - 1);
-  for (size_t i = 0; i < kCacheWays; ++i) {
-    Entry &e = s.entries[base + i];
-    if (e.a == a && e.b == b) return;
-    if (e.b == 0) {
-      e = Entry{a, b};
-      ++s.used;
-      return;
-    }
-  }
-  s.entries[base + (s.victim++ % kCacheWays)] = Entry{a, b};
-}
-
 bool SetSearch::KnownFailed(uint64_t a, uint64_t b) const {
-  if (!tuning_.failedCache) return false;
-  if (sharedCache_) return sharedCache_->Has(a, b);
-  if (cache_.empty()) return false;
+  if (cache_.empty() || !tuning_.failedCache) return false;
   const size_t base = static_cast<size_t>(a) & (cache_.size() - 1) & ~(kCacheWays - 1);
   for (size_t i = 0; i < kCacheWays; ++i)
     if (cache_[base + i].a == a && cache_[base + i].b == b) return true;
@@ -320,10 +271,6 @@ bool SetSearch::KnownFailed(uint64_t a, uint64_t b) const {
 
 void SetSearch::RememberFailed(uint64_t a, uint64_t b) {
   if (!tuning_.failedCache) return;
-  if (sharedCache_) {
-    sharedCache_->Add(a, b);
-    return;
-  }
   if (cache_.empty()) cache_.resize(kCacheFirstEntries);
   if (cacheUsed_ * 2 > cache_.size() && cache_.size() < kCacheMaxEntries) {
     std::vector<CacheEntry> old(cache_.size() * 2);
@@ -380,10 +327,7 @@ bool SetSearch::AnySolution() {
   ++freeNodes_;
   Ticks();
   if (Stopped()) return true;  // the caller stops as well
-  if (taker_) {
-    if (const int questions = taker_->WantsQuestions()) AskAway(questions);
-    if (taker_->Hungry()) GiveAway();
-  }
+  if (taker_ && taker_->Hungry()) GiveAway();
   const int pos = BranchCell();
   if (pos < 0) {
     std::copy(sets_.begin(), sets_.end(), witness_.begin());
@@ -417,10 +361,7 @@ SolveResult SetSearch::Node(int index, int depth, double share) {
   ++nodes_;
   Ticks();
   if (Stopped()) return SolveResult::Finished;
-  if (taker_) {
-    if (const int questions = taker_->WantsQuestions()) AskAway(questions);
-    if (taker_->Hungry()) GiveAway();
-  }
+  if (taker_ && taker_->Hungry()) GiveAway();
   const int count = static_cast<int>(order_.size());
   while (index < count && Single(sets_[order_[static_cast<size_t>(index)] & 0x7FFF])) ++index;
   if (index == count) {
@@ -461,7 +402,7 @@ SolveResult SetSearch::Branch(Frame frame, bool remember, uint64_t a, uint64_t b
     untried = static_cast<uint16_t>(untried & (untried - 1));
     Assign(frame.pos, static_cast<uint16_t>(1u << v));
     SolveResult child = SolveResult::NoSolution;
-    if (Propagate() && !AnsweredEmpty() && ProbeIfDue() && (!oracle_ || WitnessFits() || AnySolution()))
+    if (Propagate() && ProbeIfDue() && (!oracle_ || WitnessFits() || AnySolution()))
       child = Node(frame.index, frame.depth + 1, frame.childShare);
     else
       Cover(frame.childShare);
@@ -496,32 +437,6 @@ void SetSearch::GiveAway() {
     taker_->Take(std::move(t));
     return;
   }
-}
-
-void SetSearch::AskAway(int count) {
-  for (size_t k = frames_.size(); k-- > 0 && count > 0;) {
-    Frame &f = frames_[k];
-    for (unsigned vs = f.untried & ~f.asked; vs && count > 0; vs &= vs - 1, --count) {
-      const uint16_t bit = static_cast<uint16_t>(1u << __builtin_ctz(vs));
-      f.asked = static_cast<uint16_t>(f.asked | bit);
-      taker_->Ask(SubtreeAt(f, bit));
-    }
-  }
-}
-
-void SetSearch::Answer(const SearchSubtree &q, const std::atomic<bool> *cancel) {
-  cancel_ = cancel;
-  std::copy(q.sets.begin(), q.sets.end(), sets_.begin());
-  trail_.clear();
-  frames_.clear();
-  const int pos = order_[static_cast<size_t>(q.index)] & 0x7FFF;
-  Assign(pos, q.values);
-  if (Propagate()) {
-    uint64_t a = 0, b = 0;
-    Fingerprint(a, b);
-    if (!KnownFailed(a, b) && !(ProbeIfDue() && AnySolution()) && !Stopped()) RememberFailed(a, b);
-  }
-  cancel_ = nullptr;
 }
 
 bool SetSearch::Prepare() {

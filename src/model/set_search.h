@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <stop_token>
 #include <vector>
 
@@ -34,41 +33,13 @@ struct SearchSubtree {
   double childShare = 1;
 };
 
-// States proven to hold no solution, shared by the searches of one run on several
-// threads (fingerprints as in SetSearch's own cache).
-class SharedFailedCache {
- public:
-  SharedFailedCache();
-  bool Has(uint64_t a, uint64_t b) const;
-  void Add(uint64_t a, uint64_t b);
-
- private:
-  struct Entry {
-    uint64_t a = 0, b = 0;
-  };
-  struct Shard {
-    mutable std::mutex mutex;
-    std::vector<Entry> entries;  // grows by doubling, as SetSearch's own
-    size_t used = 0;
-    uint32_t victim = 0;
-  };
-  static void Insert(Shard &s, uint64_t a, uint64_t b);
-  static constexpr size_t kShards = 64;
-  std::vector<Shard> shards_;
-};
-
-// Where a search hands work that idle threads may take. Hungry() and WantsQuestions()
-// are asked at every node, so they must be cheap. Take() receives the outermost node's
-// untried values, which come after everything the giving search still does. Ask()
-// receives one untried value of a node, whose subtree the taker may meanwhile prove
-// empty (into the shared cache); that leaves the order alone.
+// Where a search hands work that idle threads may take. Hungry() is asked at every
+// node, so it must be cheap. Take() receives the outermost node's untried values, which
+// come after everything the giving search still does.
 class SubtreeTaker {
  public:
   virtual bool Hungry() const = 0;
   virtual void Take(SearchSubtree subtree) = 0;
-  // How many questions the taker would take now.
-  virtual int WantsQuestions() const = 0;
-  virtual void Ask(SearchSubtree question) = 0;
 
  protected:
   ~SubtreeTaker() = default;
@@ -109,10 +80,6 @@ class SetSearch {
   // values whenever it is hungry. `cancel`, when given, ends the subtree as a stop does.
   SolveResult RunSubtree(const SearchSubtree &subtree, SubtreeTaker *taker = nullptr,
                          const std::atomic<bool> *cancel = nullptr);
-  // Whether a question's subtree (one value) holds any solution; when it holds none,
-  // its state goes into the shared cache.
-  void Answer(const SearchSubtree &question, const std::atomic<bool> *cancel);
-  void SetSharedCache(SharedFailedCache *cache) { sharedCache_ = cache; }
   // Asked at every few nodes while the search runs (for reports over time).
   void SetTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
@@ -137,7 +104,6 @@ class SetSearch {
     int index, depth, pos;
     uint16_t untried;
     double childShare;
-    uint16_t asked = 0;  // untried values handed out as questions
   };
   bool Stopped() const {
     return stop_.stop_requested() || (cancel_ && cancel_->load(std::memory_order_relaxed));
@@ -149,8 +115,6 @@ class SetSearch {
   }
   // Hands the outermost node's untried values to the taker.
   void GiveAway();
-  // Hands the taker questions about untried values, innermost nodes first.
-  void AskAway(int count);
   // The state at a node on the way, as a subtree of the values given.
   SearchSubtree SubtreeAt(const Frame &frame, uint16_t values) const;
   // Tries the values of the node's cell in `frame.untried`, in order; remembers the
@@ -170,8 +134,6 @@ class SetSearch {
   // leave. Two states with the same fingerprint have the same completions.
   void Fingerprint(uint64_t &a, uint64_t &b) const;
   bool KnownFailed(uint64_t a, uint64_t b) const;
-  // Whether another thread has proven the current state empty.
-  bool AnsweredEmpty();
   void RememberFailed(uint64_t a, uint64_t b);
   // Whether the current state has any solution, by a search in a free order; a
   // solution found is kept as the witness.
@@ -224,7 +186,6 @@ class SetSearch {
   std::vector<Frame> frames_;
   SubtreeTaker *taker_ = nullptr;
   const std::atomic<bool> *cancel_ = nullptr;
-  SharedFailedCache *sharedCache_ = nullptr;
   std::function<void()> tick_;
   unsigned tickCount_ = 0;
   std::atomic<double> covered_{0};
