@@ -73,6 +73,15 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
       oracle_(root.oracle_) {
   std::copy(std::begin(root.valueBit_), std::end(root.valueBit_), std::begin(valueBit_));
   InitBuffers();
+  // What the root's search has learnt so far holds for every subtree of its tree: the
+  // trial values' reach, the states without solutions and a solution.
+  impact_ = root.impact_;
+  cache_ = root.cache_;
+  cacheUsed_ = root.cacheUsed_;
+  witness_ = root.witness_;
+  haveWitness_ = root.haveWitness_;
+  probeSkip_ = root.probeSkip_;
+  sinceSolution_ = root.sinceSolution_;
 }
 
 void SetSearch::InitBuffers() {

@@ -15,7 +15,7 @@ namespace {
 constexpr uint16_t kRowPart = 0x8000;
 constexpr auto kShareReportEvery = std::chrono::milliseconds(250);
 // How long the full analysis searches on the run's own thread before it takes the pool.
-constexpr auto kAloneFor = std::chrono::milliseconds(30);
+constexpr auto kAloneFor = std::chrono::milliseconds(500);
 }  // namespace
 
 int SolverProgress::ShownPercent() const {

@@ -196,7 +196,7 @@ TEST(ParallelSetSearch, StopsPromptlyWithAnOrderedPrefix) {
                }).Run(false, false);
   });
   // Long enough for the pool to take over from the run's own thread.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
   while (reports.load() < 100 || !shareSeen.load()) std::this_thread::yield();
   stop.request_stop();
   worker.join();
