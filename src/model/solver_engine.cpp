@@ -14,8 +14,6 @@ namespace quadrill {
 namespace {
 constexpr uint16_t kRowPart = 0x8000;
 constexpr auto kShareReportEvery = std::chrono::milliseconds(250);
-// How long the full analysis searches on the run's own thread before it takes the pool.
-constexpr auto kAloneFor = std::chrono::milliseconds(500);
 }  // namespace
 
 int SolverProgress::ShownPercent() const {
@@ -297,7 +295,7 @@ bool SolverEngine::SearchSets(SolveResult &result) {
     // A short search stays on this thread. One that goes on longer is searched again
     // from the start on the pool, which passes over the variants this first try kept.
     std::atomic<bool> overtime{false};
-    const auto until = std::chrono::steady_clock::now() + kAloneFor;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(options_.aloneMs, 0));
     search.SetTick([&] {
       ReportShare(search.TreeShare(), false);
       if (std::chrono::steady_clock::now() >= until) overtime.store(true, std::memory_order_relaxed);

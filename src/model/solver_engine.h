@@ -23,6 +23,9 @@ struct SolverOptions {
   // Threads the full analysis may search on (1: the calling thread alone). Any number
   // gives the same variants in the same order and the same result.
   int threads = 1;
+  // How long the full analysis searches on the calling thread alone before it takes the
+  // other threads (a search from the start that passes over the variants already kept).
+  int aloneMs = 500;
 };
 
 // The outcome of a run or of one search level.

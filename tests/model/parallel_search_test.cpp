@@ -161,6 +161,7 @@ TEST(ParallelSetSearch, EngineGivesTheSameOutcomeOnAnyNumberOfThreads) {
       o.threads = 1;
       const SolveResult a = SolverEngine(one, o).Run(false, false);
       o.threads = 4;
+      o.aloneMs = iter % 2 == 0 ? 0 : 1;  // the pool takes over at once, or nearly
       const SolveResult b = SolverEngine(many, o).Run(false, false);
       const std::string what = "iteration " + std::to_string(iter) + " limit " + std::to_string(limit);
       ASSERT_EQ(a, b) << what;
@@ -183,6 +184,7 @@ TEST(ParallelSetSearch, StopsPromptlyWithAnOrderedPrefix) {
   SolverOptions o;
   o.variantLimit = 1 << 30;
   o.threads = 4;
+  o.aloneMs = 20;
   std::atomic<int> reports{0};
   std::atomic<bool> shareSeen{false};
   std::stop_source stop;
@@ -196,7 +198,7 @@ TEST(ParallelSetSearch, StopsPromptlyWithAnOrderedPrefix) {
                }).Run(false, false);
   });
   // Long enough for the pool to take over from the run's own thread.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   while (reports.load() < 100 || !shareSeen.load()) std::this_thread::yield();
   stop.request_stop();
   worker.join();
