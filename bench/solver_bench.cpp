@@ -79,9 +79,10 @@ double MaxRssMb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) {
+void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full, int threads = 1) {
   SolverOptions options;
   options.variantLimit = 2;
+  options.threads = threads;
   SolveResult result = SolveResult::NoSolution;
   size_t variants = 0;
   bool stopped = false, solved = false;
@@ -111,6 +112,7 @@ void SolvePuzzle(benchmark::State &state, const PuzzleModel &puzzle, bool full) 
   state.counters["variants"] = static_cast<double>(variants);
   state.counters["result"] = static_cast<int>(result);
   state.counters["maxRssMB"] = MaxRssMb();
+  state.counters["threads"] = threads;
   if (full) state.SetLabel(variants >= 2 ? "several solutions" : variants == 1 ? "unique" : "no solution");
   else state.SetLabel(solved ? "logic solves it" : "logic stalls");
 }
@@ -160,6 +162,11 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("full2/" + name).c_str(), [p](benchmark::State &s) { SolvePuzzle(s, *p, true); })
         ->Unit(benchmark::kMillisecond);
+    // The same on the threads the program gives a run (wall time is what counts).
+    benchmark::RegisterBenchmark(("full2-threads/" + name).c_str(),
+                                 [p](benchmark::State &s) { SolvePuzzle(s, *p, true, DefaultSearchThreads()); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("copy/" + name).c_str(), [p](benchmark::State &s) { CopyForRun(s, *p); })
         ->Unit(benchmark::kMicrosecond);
   }

@@ -28,13 +28,14 @@ constexpr int kExitBadInput = 2;
 const char kUsage[] =
     "Usage:\n"
     "  quadrill-cli info FILE [--json]\n"
-    "  quadrill-cli solve FILE [--all] [--limit N] [--cols-first] [--json]\n"
+    "  quadrill-cli solve FILE [--all] [--limit N] [--cols-first] [--threads N] [--json]\n"
     "  quadrill-cli convert IN OUT\n"
     "\n"
     "info     what the puzzle file holds: format, size, clues, state, best times, summary\n"
     "solve    runs the automatic solver: line logic, and with --all the full analysis that\n"
     "         lists every solution up to --limit (default 1000); --cols-first starts the\n"
-    "         logic with the columns\n"
+    "         logic with the columns; --threads N searches on N threads (default: one per\n"
+    "         hardware thread), with the same outcome on any number\n"
     "convert  rewrites a puzzle in the format its new extension names\n"
     "\n"
     "Grids print one line per row: '.' empty, '#' filled (black and white), 0-e the colour\n"
@@ -236,6 +237,7 @@ int SolveCommand(const std::vector<std::string> &args) {
   std::string path;
   bool json = false, all = false, colsFirst = false;
   long limit = 1000;
+  long threads = DefaultSearchThreads();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
     if (a == "--json") {
@@ -250,6 +252,12 @@ int SolveCommand(const std::vector<std::string> &args) {
       limit = std::strtol(args[++i].c_str(), &end, 10);
       if (*end != '\0' || limit < 1 || limit > 32767)
         return Fail(kExitBadInput, "", std::string(Str(StrId::CliLimitRange)));
+    } else if (a == "--threads") {
+      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", std::string(Str(StrId::CliThreadsNeedsNumber)));
+      char *end = nullptr;
+      threads = std::strtol(args[++i].c_str(), &end, 10);
+      if (*end != '\0' || threads < 1 || threads > kMaxSearchThreads)
+        return Fail(kExitBadInput, "", FormatStr(StrId::CliThreadsRange, {std::to_string(kMaxSearchThreads)}));
     } else if (path.empty() && (a.empty() || a[0] != '-')) {
       path = a;
     } else {
@@ -268,6 +276,7 @@ int SolveCommand(const std::vector<std::string> &args) {
   SolverOptions options;
   options.variantLimit = static_cast<int>(limit);
   options.rowsFirst = !colsFirst;
+  options.threads = static_cast<int>(threads);
   const bool mono = IsMono(m);
   const auto started = std::chrono::steady_clock::now();
   const SolveResult result = SolverEngine(m, options).Run(false, false);

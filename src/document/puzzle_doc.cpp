@@ -99,7 +99,9 @@ void CPuzzleDoc::updateTitle() {
 
 SolverOptions CPuzzleDoc::solverOptions() const {
   const DocOptions o = options();
-  return SolverOptions{o.variantLimit, o.startWithRows, o.ignoreErroneousLines, o.autoMarkNumbers};
+  SolverOptions s{o.variantLimit, o.startWithRows, o.ignoreErroneousLines, o.autoMarkNumbers};
+  s.threads = DefaultSearchThreads();
+  return s;
 }
 
 bool CPuzzleDoc::showColourSumErrors() {

@@ -72,8 +72,10 @@ void SolverWorker::Run() {
 
   const std::weak_ptr<SolverWorker *> self = self_;
   const std::stop_token stop = stop_.get_token();
-  auto report = [this, self, stop](int percent, int variants) {
+  auto report = [this, self, stop](const SolverProgress &p) {
     if (stop.stop_requested()) return;
+    // While the search goes, the figure also moves with the share of its tree finished.
+    const int percent = p.ShownPercent(), variants = p.variants;
     queue_.Post([self, percent, variants] {
       if (auto worker = self.lock(); worker && (*worker)->progress_ && !(*worker)->StopRequested())
         (*worker)->progress_(percent, variants);

@@ -27,7 +27,8 @@ class SolverWorker {
  public:
   static constexpr size_t kStackBytes = 20000000;
   enum class Priority { BelowNormal, Lowest };
-  // Posted to the user-interface thread: a top-level pass's percentage and variant count.
+  // Posted to the user-interface thread: the figure to show (SolverProgress::ShownPercent)
+  // and the variant count.
   using ProgressFn = std::function<void(int percent, int variants)>;
   // Posted to the user-interface thread when the engine returned and was not stopped.
   using FinishedFn = std::function<void(SolveResult result)>;

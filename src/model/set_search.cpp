@@ -54,12 +54,45 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   words_.reserve(static_cast<size_t>(height_ + width_));
   for (const auto &l : m.rowLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
   for (const auto &l : m.colLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
+  InitBuffers();
+}
+
+SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink)
+    : width_(root.width_),
+      height_(root.height_),
+      values_(root.values_),
+      allValues_(root.allValues_),
+      usable_(root.usable_),
+      maxDepth_(root.maxDepth_),
+      tuning_(root.tuning_),
+      stop_(std::move(stop)),
+      sink_(std::move(sink)),
+      order_(root.order_),
+      sets_(root.sets_),
+      words_(root.words_),
+      oracle_(root.oracle_) {
+  std::copy(std::begin(root.valueBit_), std::end(root.valueBit_), std::begin(valueBit_));
+  InitBuffers();
+  // What the root's search has learnt so far holds for every subtree of its tree: the
+  // trial values' reach, the states without solutions and a solution.
+  impact_ = root.impact_;
+  cache_ = root.cache_;
+  cacheUsed_ = root.cacheUsed_;
+  witness_ = root.witness_;
+  haveWitness_ = root.haveWitness_;
+  probeSkip_ = root.probeSkip_;
+  sinceSolution_ = root.sinceSolution_;
+}
+
+void SetSearch::InitBuffers() {
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
+  witness_.assign(sets_.size(), 0);
   trail_.reserve(4096);
+  frames_.reserve(static_cast<size_t>(maxDepth_) + 1);
 }
 
 void SetSearch::Enqueue(int line) {
@@ -301,7 +334,9 @@ bool SetSearch::WitnessFits() const {
 
 bool SetSearch::AnySolution() {
   ++freeNodes_;
+  Ticks();
   if (Stopped()) return true;  // the caller stops as well
+  if (taker_ && taker_->Hungry()) GiveAway();
   const int pos = BranchCell();
   if (pos < 0) {
     std::copy(sets_.begin(), sets_.end(), witness_.begin());
@@ -331,54 +366,124 @@ bool SetSearch::AnySolution() {
   return false;
 }
 
-SolveResult SetSearch::Node(int index, int depth) {
+SolveResult SetSearch::Node(int index, int depth, double share) {
   ++nodes_;
+  Ticks();
   if (Stopped()) return SolveResult::Finished;
+  if (taker_ && taker_->Hungry()) GiveAway();
   const int count = static_cast<int>(order_.size());
   while (index < count && Single(sets_[order_[static_cast<size_t>(index)] & 0x7FFF])) ++index;
   if (index == count) {
     const SolveResult r = sink_(sets_.data());
     if (r == SolveResult::NoSolution) ++cuts_;
     else sinceSolution_ = 0;
+    Cover(share);
     return r;
   }
   if (depth + 1 >= maxDepth_) {
     ++cuts_;
+    Cover(share);
     return SolveResult::NoSolution;
   }
   uint64_t keyA = 0, keyB = 0;
   Fingerprint(keyA, keyB);
   if (KnownFailed(keyA, keyB)) {
     ++cacheHits_;
+    Cover(share);
     return SolveResult::NoSolution;
   }
   // After a long stretch without solutions every subtree is first asked, in a free
   // order, whether it holds any; only those that do are entered in scan order.
   if (!oracle_ && tuning_.oracleAfterNodes >= 0 && sinceSolution_++ >= tuning_.oracleAfterNodes) oracle_ = true;
-  const long cutsBefore = cuts_;
   const int pos = order_[static_cast<size_t>(index)] & 0x7FFF;
+  const uint16_t set = sets_[static_cast<size_t>(pos)];
+  return Branch(Frame{trail_.size(), index, depth, pos, set, share / __builtin_popcount(set)}, true, keyA, keyB);
+}
+
+SolveResult SetSearch::Branch(Frame frame, bool remember, uint64_t a, uint64_t b) {
+  const long cutsBefore = cuts_;
+  const size_t f = frames_.size();
+  frames_.push_back(frame);
   SolveResult result = SolveResult::NoSolution;
-  for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) {
-    const int v = __builtin_ctz(vs);
-    const size_t mark = trail_.size();
-    Assign(pos, static_cast<uint16_t>(1u << v));
+  while (frames_[f].untried) {
+    uint16_t &untried = frames_[f].untried;
+    const int v = __builtin_ctz(untried);
+    untried = static_cast<uint16_t>(untried & (untried - 1));
+    Assign(frame.pos, static_cast<uint16_t>(1u << v));
     SolveResult child = SolveResult::NoSolution;
-    if (Propagate() && ProbeIfDue() && (!oracle_ || WitnessFits() || AnySolution())) child = Node(index, depth + 1);
-    Undo(mark);
+    if (Propagate() && ProbeIfDue() && (!oracle_ || WitnessFits() || AnySolution()))
+      child = Node(frame.index, frame.depth + 1, frame.childShare);
+    else
+      Cover(frame.childShare);
+    Undo(frame.mark);
     if (child != SolveResult::NoSolution) result = child;
     if (child == SolveResult::LimitReached) break;
   }
-  if (result == SolveResult::NoSolution && cuts_ == cutsBefore && !Stopped()) RememberFailed(keyA, keyB);
+  frames_.pop_back();
+  if (remember && result == SolveResult::NoSolution && cuts_ == cutsBefore && !Stopped()) RememberFailed(a, b);
   return result;
 }
 
-SolveResult SetSearch::Run() {
-  if (!usable_) return SolveResult::NoSolution;
+SearchSubtree SetSearch::SubtreeAt(const Frame &f, uint16_t values) const {
+  SearchSubtree t;
+  t.sets = sets_;
+  for (size_t i = trail_.size(); i-- > f.mark;) t.sets[trail_[i].pos] = trail_[i].set;
+  t.index = f.index;
+  t.depth = f.depth;
+  t.values = values;
+  t.childShare = f.childShare;
+  return t;
+}
+
+void SetSearch::GiveAway() {
+  for (Frame &f : frames_) {
+    if (!f.untried) continue;
+    SearchSubtree t = SubtreeAt(f, f.untried);
+    f.untried = 0;
+    // The nodes on the way no longer search their whole subtrees: none may be
+    // remembered as failed.
+    ++cuts_;
+    taker_->Take(std::move(t));
+    return;
+  }
+}
+
+bool SetSearch::Prepare() {
+  if (!usable_) return false;
   for (int l = 0; l < height_ + width_; ++l) Enqueue(l);
   bool removed = false;
-  if (!Propagate() || !Probe(removed)) return SolveResult::NoSolution;
-  witness_.assign(sets_.size(), 0);
-  return Node(0, 0);
+  if (Propagate() && Probe(removed)) return true;
+  Cover(1.0);  // the whole tree is settled
+  return false;
+}
+
+SearchSubtree SetSearch::Root() const {
+  SearchSubtree t;
+  t.sets = sets_;
+  return t;
+}
+
+SolveResult SetSearch::RunSubtree(const SearchSubtree &subtree, SubtreeTaker *taker, const std::atomic<bool> *cancel) {
+  taker_ = taker;
+  cancel_ = cancel;
+  std::copy(subtree.sets.begin(), subtree.sets.end(), sets_.begin());
+  trail_.clear();
+  frames_.clear();
+  SolveResult r;
+  if (subtree.values == 0) {
+    r = Node(subtree.index, subtree.depth, subtree.childShare);
+  } else {
+    const int pos = order_[static_cast<size_t>(subtree.index)] & 0x7FFF;
+    r = Branch(Frame{0, subtree.index, subtree.depth, pos, subtree.values, subtree.childShare}, false, 0, 0);
+  }
+  taker_ = nullptr;
+  cancel_ = nullptr;
+  return r;
+}
+
+SolveResult SetSearch::Run() {
+  if (!Prepare()) return SolveResult::NoSolution;
+  return Node(0, 0, 1.0);
 }
 
 }  // namespace quadrill

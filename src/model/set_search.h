@@ -2,6 +2,7 @@
 // per-cell candidate sets, with an incremental queue of lines to solve and probing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -21,6 +22,29 @@ struct SetSearchTuning {
   long oracleAfterNodes = 100;
 };
 
+// A subtree of the scan-order search, cut off to run apart from the rest: the state at
+// a node (the candidate sets, pitch 80), the node's scan position and depth, the values
+// of its cell still to try, and the share of the whole tree each of those values stands for.
+struct SearchSubtree {
+  std::vector<uint16_t> sets;
+  int index = 0;
+  int depth = 0;
+  uint16_t values = 0;  // 0: the whole node, from its own sets
+  double childShare = 1;
+};
+
+// Where a search hands work that idle threads may take. Hungry() is asked at every
+// node, so it must be cheap. Take() receives the outermost node's untried values, which
+// come after everything the giving search still does.
+class SubtreeTaker {
+ public:
+  virtual bool Hungry() const = 0;
+  virtual void Take(SearchSubtree subtree) = 0;
+
+ protected:
+  ~SubtreeTaker() = default;
+};
+
 class SetSearch {
  public:
   // A complete grid: value index (into candidateValues) per cell, row pitch 80.
@@ -34,6 +58,12 @@ class SetSearch {
   SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vector<uint16_t> &order, int maxDepth,
             std::stop_token stop, SolutionSink sink, Tuning tuning = {});
 
+  // A search over the same clues and scan order for subtrees of `root`'s tree, with
+  // buffers, cache and statistics of its own (for another thread).
+  SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink);
+  SetSearch(const SetSearch &) = delete;
+  SetSearch &operator=(const SetSearch &) = delete;
+
   // False when the working grid holds a value the clues cannot give (the caller then
   // searches another way).
   bool Usable() const { return usable_; }
@@ -41,6 +71,21 @@ class SetSearch {
   // Guesses the first undecided cell of the scan order, values in candidate order,
   // and so on below: every solution is handed to the sink in the order of the scan.
   SolveResult Run();
+
+  // Run in two steps: the logic and probing at the root (false: no solution), then the
+  // root's whole tree as a subtree.
+  bool Prepare();
+  SearchSubtree Root() const;
+  // Searches a subtree exactly as Run would reach it; with a taker, hands it untried
+  // values whenever it is hungry. `cancel`, when given, ends the subtree as a stop does.
+  SolveResult RunSubtree(const SearchSubtree &subtree, SubtreeTaker *taker = nullptr,
+                         const std::atomic<bool> *cancel = nullptr);
+  // Asked at every few nodes while the search runs (for reports over time).
+  void SetTick(std::function<void()> tick) { tick_ = std::move(tick); }
+
+  // The share of the scan-order tree finished so far: each node splits its share evenly
+  // among its cell's values; a subtree counts when it is searched or cut.
+  double TreeShare() const { return covered_.load(std::memory_order_relaxed); }
 
   // The number of scan-order and free-order search nodes visited so far, and the
   // number of states found in the failed-state cache.
@@ -53,7 +98,28 @@ class SetSearch {
     uint16_t pos;
     uint16_t set;
   };
-  bool Stopped() const { return stop_.stop_requested(); }
+  // A node of the scan-order search on the way to the current one.
+  struct Frame {
+    size_t mark;  // the trail at the node
+    int index, depth, pos;
+    uint16_t untried;
+    double childShare;
+  };
+  bool Stopped() const {
+    return stop_.stop_requested() || (cancel_ && cancel_->load(std::memory_order_relaxed));
+  }
+  void InitBuffers();
+  void Cover(double share) { covered_.store(covered_.load(std::memory_order_relaxed) + share, std::memory_order_relaxed); }
+  void Ticks() {
+    if (tick_ && (++tickCount_ & 63) == 0) tick_();
+  }
+  // Hands the outermost node's untried values to the taker.
+  void GiveAway();
+  // The state at a node on the way, as a subtree of the values given.
+  SearchSubtree SubtreeAt(const Frame &frame, uint16_t values) const;
+  // Tries the values of the node's cell in `frame.untried`, in order; remembers the
+  // state as failed (under its fingerprint a, b) only when `remember`.
+  SolveResult Branch(Frame frame, bool remember, uint64_t a, uint64_t b);
   void Assign(int pos, uint16_t set);
   void Enqueue(int line);
   bool Propagate();
@@ -62,7 +128,7 @@ class SetSearch {
   // number of nodes below that skip it, one that removes something resets it.
   bool ProbeIfDue();
   void Undo(size_t mark);
-  SolveResult Node(int index, int depth);
+  SolveResult Node(int index, int depth, double share);
   // Failed-state cache: a fingerprint of what is left to solve, the lines that still
   // hold undecided cells, each with its decided ends reduced to the clue state they
   // leave. Two states with the same fingerprint have the same completions.
@@ -117,6 +183,12 @@ class SetSearch {
   long sinceSolution_ = 0;  // scan-order nodes since the last solution
   long freeNodes_ = 0;
   long cacheHits_ = 0;
+  std::vector<Frame> frames_;
+  SubtreeTaker *taker_ = nullptr;
+  const std::atomic<bool> *cancel_ = nullptr;
+  std::function<void()> tick_;
+  unsigned tickCount_ = 0;
+  std::atomic<double> covered_{0};
 };
 
 }  // namespace quadrill

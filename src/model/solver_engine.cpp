@@ -2,15 +2,24 @@
 #include "model/solver_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/line_solver.h"
+#include "model/parallel_search.h"
 #include "model/set_search.h"
 
 namespace quadrill {
 
 namespace {
 constexpr uint16_t kRowPart = 0x8000;
+constexpr auto kShareReportEvery = std::chrono::milliseconds(250);
+}  // namespace
+
+int SolverProgress::ShownPercent() const {
+  if (!searching) return percent;
+  const double share = std::clamp(treeShare, 0.0, 1.0);
+  return std::min(100, searchFrom + static_cast<int>((100 - searchFrom) * share));
 }
 
 std::vector<uint16_t> SolverEngine::ScanOrder(int width, int height) {
@@ -59,7 +68,18 @@ int SolverEngine::Percent() const { return m_.knownCells * 100 / m_.width / m_.h
 
 void SolverEngine::Report() {
   m_.SetProgress(Percent());
-  if (progress_) progress_(m_.progressPercent, static_cast<int>(m_.variants.size()));
+  if (progress_)
+    progress_(SolverProgress{m_.progressPercent, static_cast<int>(m_.variants.size()), searching_, searchFrom_, share_});
+}
+
+void SolverEngine::ReportShare(double share, bool always) {
+  // A search from the start on the pool begins its count again: the figure never goes back.
+  share_ = std::max(share_, share);
+  if (!progress_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!always && now < nextShareReport_) return;
+  nextShareReport_ = now + kShareReportEvery;
+  progress_(SolverProgress{m_.progressPercent, static_cast<int>(m_.variants.size()), true, searchFrom_, share_});
 }
 
 void SolverEngine::ShowWorkingState() {
@@ -241,59 +261,121 @@ bool SolverEngine::SearchSets(SolveResult &result) {
   // search reach its depth limit and miss a solution that this search finds.
   const bool checkDepth = undecided >= kMaxSearchDepth;
   const int top = m_.knownCells;
-  SetSearch search(m_, work_.data(), order_, kMaxSearchDepth, stop_, [&](const uint16_t *values) {
-    if (checkDepth && LineLogicDepth(values) >= kMaxSearchDepth) return SolveResult::NoSolution;
+  // The variants a search from the start passes over: the ones a first try already kept.
+  size_t keptBefore = 0;
+  const auto keep = [&](Grid &&v) {
+    if (keptBefore > 0) {
+      --keptBefore;
+      return SolveResult::Finished;
+    }
     if (static_cast<int>(m_.variants.size()) >= m_.variantLimit) return SolveResult::LimitReached;
-    Grid v(static_cast<size_t>(total));
-    for (int r = 0; r < m_.height; ++r)
-      for (int c = 0; c < m_.width; ++c)
-        v[static_cast<size_t>(r) * m_.width + c] = static_cast<uint8_t>(
-            m_.candidateValues[static_cast<size_t>(
-                __builtin_ctz(values[static_cast<size_t>(r) * work::Pitch + c]))] & 0x0F);
     m_.variants.push_front(std::move(v));
     m_.knownCells = total;
     Report();
     m_.knownCells = top;
     return SolveResult::Finished;
+  };
+  LineLogicScratch scratch{&m_.rowLines, &m_.colLines, {}};
+  SetSearch search(m_, work_.data(), order_, kMaxSearchDepth, stop_, [&](const uint16_t *values) {
+    if (checkDepth && LineLogicDepth(values, scratch) >= kMaxSearchDepth) return SolveResult::NoSolution;
+    return keep(SolutionGrid(values));
   });
   if (!search.Usable()) return false;
-  result = search.Run();
-  scratch_.clear();
-  scratch_.shrink_to_fit();
+  searching_ = true;
+  searchFrom_ = Percent();
+  share_ = 0;
+  nextShareReport_ = std::chrono::steady_clock::now() + kShareReportEvery;
+  search.SetTick([&] { ReportShare(search.TreeShare(), false); });
+  const int threads = std::clamp(options_.threads, 1, kMaxSearchThreads);
+  if (threads == 1) {
+    result = search.Run();
+  } else if (!search.Prepare()) {
+    result = SolveResult::NoSolution;
+  } else {
+    // A short search stays on this thread. One that goes on longer is searched again
+    // from the start on the pool, which passes over the variants this first try kept.
+    std::atomic<bool> overtime{false};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(options_.aloneMs, 0));
+    search.SetTick([&] {
+      ReportShare(search.TreeShare(), false);
+      if (std::chrono::steady_clock::now() >= until) overtime.store(true, std::memory_order_relaxed);
+    });
+    result = search.RunSubtree(search.Root(), nullptr, &overtime);
+    search.SetTick([&] { ReportShare(search.TreeShare(), false); });
+    if (overtime.load(std::memory_order_relaxed) && !Stopped()) {
+      keptBefore = m_.variants.size();
+      // Each pool thread checks the depth on lines of its own.
+      std::vector<std::vector<ClueLine>> lines(static_cast<size_t>(2 * threads));
+      std::vector<LineLogicScratch> scratches(static_cast<size_t>(threads));
+      if (checkDepth) {
+        for (int t = 0; t < threads; ++t) {
+          lines[static_cast<size_t>(2 * t)] = m_.rowLines;
+          lines[static_cast<size_t>(2 * t + 1)] = m_.colLines;
+          scratches[static_cast<size_t>(t)] = {&lines[static_cast<size_t>(2 * t)], &lines[static_cast<size_t>(2 * t + 1)], {}};
+        }
+      }
+      ParallelSetSearch parallel(
+          search, threads, m_.variantLimit, stop_,
+          [&](const uint16_t *values, int worker) -> std::optional<Grid> {
+            if (checkDepth && LineLogicDepth(values, scratches[static_cast<size_t>(worker)]) >= kMaxSearchDepth)
+              return std::nullopt;
+            return SolutionGrid(values);
+          },
+          keep, [&](double share) { ReportShare(share, true); }, std::chrono::milliseconds(0));
+      bool started = false;
+      result = parallel.Run(started);
+      if (!started) result = search.RunSubtree(search.Root());
+    }
+  }
+  searching_ = false;
+  share_ = 0;
   return true;
 }
 
-int SolverEngine::LineLogicDepth(const uint16_t *values) {
+Grid SolverEngine::SolutionGrid(const uint16_t *values) const {
+  Grid v(static_cast<size_t>(m_.width) * static_cast<size_t>(m_.height));
+  for (int r = 0; r < m_.height; ++r)
+    for (int c = 0; c < m_.width; ++c)
+      v[static_cast<size_t>(r) * m_.width + c] = static_cast<uint8_t>(
+          m_.candidateValues[static_cast<size_t>(__builtin_ctz(values[static_cast<size_t>(r) * work::Pitch + c]))] &
+          0x0F);
+  return v;
+}
+
+int SolverEngine::LineLogicDepth(const uint16_t *values, LineLogicScratch &s) const {
   const size_t used = static_cast<size_t>(m_.height) * work::Pitch;
-  scratch_.assign(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(used));
-  for (auto &l : m_.rowLines) l.dirty = false;
-  for (auto &l : m_.colLines) l.dirty = false;
+  std::vector<uint8_t> &grid = s.grid;
+  std::vector<ClueLine> &rows = *s.rows;
+  std::vector<ClueLine> &cols = *s.cols;
+  grid.assign(work_.begin(), work_.begin() + static_cast<std::ptrdiff_t>(used));
+  for (auto &l : rows) l.dirty = false;
+  for (auto &l : cols) l.dirty = false;
   int depth = 0;
   size_t index = 0;
   for (;;) {
-    while (index < order_.size() && scratch_[order_[index] & ~kRowPart] != work::Undecided) ++index;
+    while (index < order_.size() && grid[order_[index] & ~kRowPart] != work::Undecided) ++index;
     if (index == order_.size()) return depth;
     if (++depth >= kMaxSearchDepth) return depth;
     const int pos = order_[index] & ~kRowPart;
-    scratch_[static_cast<size_t>(pos)] =
+    grid[static_cast<size_t>(pos)] =
         m_.candidateValues[static_cast<size_t>(__builtin_ctz(values[static_cast<size_t>(pos)]))];
-    m_.rowLines[static_cast<size_t>(pos / work::Pitch)].dirty = true;
-    m_.colLines[static_cast<size_t>(pos % work::Pitch)].dirty = true;
+    rows[static_cast<size_t>(pos / work::Pitch)].dirty = true;
+    cols[static_cast<size_t>(pos % work::Pitch)].dirty = true;
     for (bool again = true; again;) {
       again = false;
-      for (size_t i = 0; i < m_.rowLines.size(); ++i) {
-        ClueLine &l = m_.rowLines[i];
+      for (size_t i = 0; i < rows.size(); ++i) {
+        ClueLine &l = rows[i];
         if (!l.dirty) continue;
         l.dirty = false;
         again = true;
-        LineSolver::SolveLine(&scratch_[i * work::Pitch], 1, m_.width, l, m_.colLines.data());
+        LineSolver::SolveLine(&grid[i * work::Pitch], 1, m_.width, l, cols.data());
       }
-      for (size_t i = 0; i < m_.colLines.size(); ++i) {
-        ClueLine &l = m_.colLines[i];
+      for (size_t i = 0; i < cols.size(); ++i) {
+        ClueLine &l = cols[i];
         if (!l.dirty) continue;
         l.dirty = false;
         again = true;
-        LineSolver::SolveLine(&scratch_[i], work::Pitch, m_.height, l, m_.rowLines.data());
+        LineSolver::SolveLine(&grid[i], work::Pitch, m_.height, l, rows.data());
       }
     }
   }

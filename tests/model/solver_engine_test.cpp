@@ -237,7 +237,8 @@ TEST(SolverEngine, StopFromAnotherThreadAndProgress) {
   o.variantLimit = 1 << 30;
   SolveResult result = SolveResult::NoSolution;
   std::stop_source stop;
-  const auto progress = [&](int percent, int variants) {
+  const auto progress = [&](const SolverProgress &p) {
+    const int percent = p.percent, variants = p.variants;
     EXPECT_GE(percent, 0);
     EXPECT_LE(percent, 100);
     lastVariants.store(variants);
