@@ -495,10 +495,10 @@ void CMainFrame::BuildBars() {
     bars_[id] = bar;
     return bar;
   };
-  // The standard bar first, then the palette, then the bars that follow the puzzle.
+  // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
-  addToolBar(Qt::TopToolBarArea, palette_);
   addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, palette_);
   for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
     addToolBar(Qt::TopToolBarArea, make(id));
     bars_[id]->hide();

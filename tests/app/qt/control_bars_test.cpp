@@ -1,6 +1,8 @@
 // The main frame's button bars: built from their tables, following the puzzle's mode, closed by
 // the user, sized by the option, and their layout kept between runs.
+#include <QDir>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "app/app_options.h"
 #include "app/qt/tool_bars.h"
@@ -133,6 +135,29 @@ TEST_F(ControlBarsTest, ADamagedLayoutGivesTheDefaults) {
   EXPECT_EQ(app_->frame()->toolBarArea(Bar(ControlBar::Standard)), Qt::TopToolBarArea);
   EXPECT_FALSE(Bar(ControlBar::Standard)->isHidden());
   EXPECT_EQ(Shown(), std::vector<int>{32794}) << "a game shows the solving tools";
+}
+
+// QUADRILL_SHOT_DIR=folder, under an X server, grabs the bars in picture editing and in a game
+// with small and large buttons, to look at them.
+TEST_F(ControlBarsTest, Shots) {
+  const char *dir = std::getenv("QUADRILL_SHOT_DIR");
+  if (!dir || !*dir || QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "needs QUADRILL_SHOT_DIR and X";
+  QDir().mkpath(dir);
+  OpenPuzzle(WritePuzzle("s.jcd", {"#..#.", ".###.", "#####", "..#..", ".###."}));
+  app_->frame()->resize(1200, 700);
+  app_->frame()->show();
+  for (const bool large : {false, true}) {
+    app_->options().largeToolbarButtons = large;
+    app_->applyOptionsToViews();
+    for (const Command mode : {Command::EditPicture, Command::SolveByHand}) {
+      app_->frame()->OnCommand(mode);
+      QApplication::processEvents();
+      const QString name = QStringLiteral("%1/bars-%2-%3.png")
+                               .arg(QString::fromUtf8(dir), mode == Command::EditPicture ? "picture" : "solving",
+                                    large ? "large" : "small");
+      EXPECT_TRUE(app_->frame()->grab().save(name)) << name.toStdString();
+    }
+  }
 }
 
 }  // namespace
