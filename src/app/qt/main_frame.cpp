@@ -18,6 +18,7 @@
 #include "app/qt/command_icons.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
+#include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
 #include "common/strings.h"
 #include "common/format_text.h"
@@ -108,6 +109,7 @@ CMainFrame::~CMainFrame() {
     }
   }
   palette_->Attach(nullptr);
+  stats_->Attach(nullptr);
   for (QMdiSubWindow *w : windows) delete w;
 }
 
@@ -207,6 +209,7 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   connect(sub, &QObject::destroyed, this, [this, shown] {
     // The palette must not keep a document that is gone.
     if (palette_->Attached() == shown) palette_->Attach(nullptr);
+    if (stats_->Attached() == shown) stats_->Attach(nullptr);
     // Destroyed children are still listed while they go; look again once they are gone.
     QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
   });
@@ -493,6 +496,7 @@ void CMainFrame::BuildBars() {
     auto *bar = new CTableToolBar(id, this, [this](Command c) { return BarAction(c); });
     connect(bar, &CTableToolBar::closedByUser, this, [this, id] { BarClosedByUser(id); });
     bars_[id] = bar;
+    allBars_[id] = bar;
     return bar;
   };
   // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
@@ -503,6 +507,15 @@ void CMainFrame::BuildBars() {
     addToolBar(Qt::TopToolBarArea, make(id));
     bars_[id]->hide();
   }
+  stats_ = new CStatisticsBar(app_.options(), this);
+  connect(stats_, &CStatisticsBar::optionsChanged, this, [this] { app_.applyOptionsToViews(); });
+  connect(stats_, &CStatisticsBar::commandRequested, this, [this](Command id) { OnCommand(id); });
+  connect(stats_->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (!shown) BarClosedByUser(ControlBar::Statistics);
+  });
+  addToolBar(Qt::LeftToolBarArea, stats_);
+  stats_->hide();
+  allBars_[ControlBar::Statistics] = stats_;
   SetLargeButtons(app_.options().largeToolbarButtons);
 }
 
@@ -519,8 +532,8 @@ QAction *CMainFrame::BarAction(Command id) {
 }
 
 QToolBar *CMainFrame::Bar(ControlBar bar) const {
-  const auto it = bars_.find(bar);
-  return it == bars_.end() ? nullptr : it->second;
+  const auto it = allBars_.find(bar);
+  return it == allBars_.end() ? nullptr : it->second;
 }
 
 void CMainFrame::SetLargeButtons(bool large) {
@@ -541,11 +554,17 @@ void CMainFrame::UpdateContextBars() {
   s.clipboardBarOption = o.showClipboardBar;
   s.statisticsBarOption = o.showStatisticsBar;
   s.variantsBarOption = o.showVariantsBar;
-  for (auto &[id, bar] : bars_) {
+  for (auto &[id, bar] : allBars_) {
     if (!IsContextBar(id)) continue;
     const bool shown = ContextBarShown(id, s);
     if (bar->isHidden() == shown) bar->setVisible(shown);
   }
+  CChildFrame *child = ActiveChildFrame();
+  const CPuzzleDoc *doc = child && !stats_->isHidden() ? &child->document() : nullptr;
+  if (stats_->Attached() != doc)
+    stats_->Attach(doc);
+  else if (doc)
+    stats_->Refresh();
 }
 
 void CMainFrame::BarClosedByUser(ControlBar bar) {
@@ -557,6 +576,9 @@ void CMainFrame::BarClosedByUser(ControlBar bar) {
     case ControlBar::Clipboard:
       app_.options().showClipboardBar = false;
       break;
+    case ControlBar::Statistics:
+      app_.options().showStatisticsBar = false;
+      break;
     default:
       break;
   }
@@ -566,7 +588,7 @@ void CMainFrame::BarClosedByUser(ControlBar bar) {
 void CMainFrame::SaveLayout(SettingsStore &store) {
   // Context bars start hidden at every run, whatever they showed at the end of this one.
   std::vector<QToolBar *> shown;
-  for (auto &[id, bar] : bars_)
+  for (auto &[id, bar] : allBars_)
     if (IsContextBar(id) && !bar->isHidden()) {
       shown.push_back(bar);
       bar->hide();
@@ -584,7 +606,7 @@ void CMainFrame::RestoreLayout(const SettingsStore &store) {
   // A value Qt cannot read leaves the layout as it was: the defaults.
   restoreState(QByteArray(reinterpret_cast<const char *>(bytes->data()), static_cast<qsizetype>(bytes->size())),
                kLayoutVersion);
-  for (auto &[id, bar] : bars_)
+  for (auto &[id, bar] : allBars_)
     if (IsContextBar(id)) bar->hide();
   UpdateCommandStates();
 }
@@ -649,6 +671,7 @@ void CMainFrame::TickTimer() {
     return;
   }
   pane->setText(ToQString(DurationText(child->document().elapsedSeconds())));
+  if (stats_->Attached()) stats_->Refresh();
 }
 
 void CMainFrame::ProgressChanged(CPuzzleDoc &doc, int, int) {

@@ -25,6 +25,7 @@ namespace quadrill {
 class QuadrillApp;
 class CPaletteBar;
 class CTableToolBar;
+class CStatisticsBar;
 class SettingsStore;
 
 // The workspace behind the puzzle windows: a picture (stretched or tiled), a colour or a gradient.
@@ -63,8 +64,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CPaletteBar *paletteBar() const { return palette_; }
   QToolBar *variantsBar() const { return Bar(ControlBar::Variants); }
   QToolBar *drawBar() const { return Bar(ControlBar::Drawing); }
-  // A button bar by its id; null for the bars that are not button bars.
+  // A bar by its id: the button bars and the statistics bar; null for the others.
   QToolBar *Bar(ControlBar bar) const;
+  CStatisticsBar *statisticsBar() const { return stats_; }
   // Every button bar with 24 × 24 pictures, or 16 × 16.
   void SetLargeButtons(bool large);
   // The docking layout under "ControlBars": saved with the context bars hidden, restored at
@@ -135,6 +137,10 @@ class CMainFrame : public QMainWindow, public FrameSink {
   bool maximizedBeforeFullScreen_ = false;
   // The button bars: standard, drawing, solving, clipboard and variants.
   std::map<ControlBar, CTableToolBar *> bars_;
+  // "Статистика", docked on the left while a puzzle is solved.
+  CStatisticsBar *stats_ = nullptr;
+  // Every bar above by its id.
+  std::map<ControlBar, QToolBar *> allBars_;
 };
 
 }  // namespace quadrill

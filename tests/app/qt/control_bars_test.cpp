@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/app_options.h"
+#include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
 #include "app_fixture.h"
 #include "common/control_bars.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr ControlBar kButtonBars[] = {ControlBar::Standard, ControlBar::Drawing, ControlBar::Solving,
                                       ControlBar::Clipboard, ControlBar::Variants};
 constexpr ControlBar kContextBars[] = {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard,
-                                       ControlBar::Variants};
+                                       ControlBar::Variants, ControlBar::Statistics};
 
 class ControlBarsTest : public PuzzleWindowTest {
  protected:
@@ -73,8 +74,12 @@ TEST_F(ControlBarsTest, ButtonsFollowTheTablesAndShareTheMenusActions) {
 
 TEST_F(ControlBarsTest, ContextBarsFollowTheModeOfTheActivePuzzle) {
   OpenPuzzle(WritePuzzle("m.jcd", {"#.", ".#"}));
-  const std::vector<int> drawing{32793, 32795}, solving{32794}, none{};
+  const std::vector<int> drawing{32793, 32795}, solving{32794, 32781}, none{};
   EXPECT_EQ(Shown(), solving) << "a game";
+  app_->frame()->OnCommand(Command::StatisticsBar);
+  EXPECT_EQ(Shown(), std::vector<int>{32794}) << "statistics switched off";
+  app_->frame()->OnCommand(Command::StatisticsBar);
+  EXPECT_EQ(Shown(), solving);
   app_->frame()->OnCommand(Command::EditPicture);
   EXPECT_EQ(Shown(), drawing) << "picture editing";
   app_->frame()->OnCommand(Command::ClipboardBar);
@@ -134,7 +139,43 @@ TEST_F(ControlBarsTest, ADamagedLayoutGivesTheDefaults) {
   OpenPuzzle(WritePuzzle("d.jcd", {"#.", ".#"}));
   EXPECT_EQ(app_->frame()->toolBarArea(Bar(ControlBar::Standard)), Qt::TopToolBarArea);
   EXPECT_FALSE(Bar(ControlBar::Standard)->isHidden());
-  EXPECT_EQ(Shown(), std::vector<int>{32794}) << "a game shows the solving tools";
+  EXPECT_EQ(Shown(), (std::vector<int>{32794, 32781})) << "a game shows the solving tools and the statistics";
+}
+
+TEST_F(ControlBarsTest, TheStatisticsBarShowsTheGameAndSetsItsOptions) {
+  // Row 0 is "#.": one black cell of two.
+  OpenPuzzle(WritePuzzle("st.jcd", {"#.", ".#"}));
+  CStatisticsBar *stats = app_->frame()->statisticsBar();
+  ASSERT_EQ(stats->Attached(), doc_);
+  EXPECT_EQ(stats->FigureText("filled"), "0%");
+  EXPECT_EQ(stats->FigureText("variants"), "0");
+  Cell(Qt::LeftButton, 0, 0);
+  app_->frame()->UpdateCommandStates();
+  EXPECT_EQ(stats->FigureText("filled"), QString("%1%").arg(doc_->model().progressPercent));
+  EXPECT_GT(doc_->model().progressPercent, 0);
+  EXPECT_EQ(stats->FigureText("rowErrors"), "0");
+  // The switches write their options.
+  const struct {
+    const char *text;
+    bool AppOptions::*option;
+    bool after;
+  } cases[] = {{"Не показывать", &AppOptions::hideSolutionErrors, true},
+               {"Подчеркивать при фокусе", &AppOptions::underlineFocusedNumbers, false},
+               {"Ручная", &AppOptions::autoMarkNumbers, false},
+               {"Авто", &AppOptions::autoMarkNumbers, true}};
+  for (const auto &c : cases) {
+    QAbstractButton *box = nullptr;
+    for (auto *b : stats->findChildren<QAbstractButton *>())
+      if (b->text() == c.text) box = b;
+    ASSERT_NE(box, nullptr) << c.text;
+    box->click();
+    EXPECT_EQ(app_->options().*c.option, c.after) << c.text;
+  }
+  // Closed by the user, it stays away until the menu brings it back.
+  stats->toggleViewAction()->trigger();
+  EXPECT_FALSE(app_->options().showStatisticsBar);
+  EXPECT_TRUE(stats->isHidden());
+  EXPECT_EQ(stats->Attached(), nullptr);
 }
 
 // QUADRILL_SHOT_DIR=folder, under an X server, grabs the bars in picture editing and in a game
