@@ -109,7 +109,7 @@ constexpr CommandInfo kCommands[] = {
           [](const Ctx &c) -> CommandState {
             return {c.puzzle && c.variantsBarAllowed, c.showVariantsBar};
           }),
-    C(CustomizeToolBars, S::MenuCustomizeToolBars, "", L::Frame, NotBuilt),
+    C(CustomizeToolBars, S::MenuCustomizeToolBars, "", L::Frame, Always),
     C(ZoomIn, S::MenuZoomIn, "Ctrl++", L::View, kLayer),
     C(ZoomOut, S::MenuZoomOut, "Ctrl+-", L::View, kLayer),
     C(ZoomFit, S::MenuZoomFit, "", L::View, kLayer),

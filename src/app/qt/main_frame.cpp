@@ -20,6 +20,7 @@
 #include "app/qt/quadrill_app.h"
 #include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
+#include "app/qt/tool_bars_dialog.h"
 #include "common/strings.h"
 #include "common/format_text.h"
 #include "platform/settings_store.h"
@@ -458,6 +459,12 @@ void CMainFrame::FrameCommand(Command id) {
     case Command::PaletteBar:
       palette_->setVisible(!palette_->isVisible());
       break;
+    case Command::CustomizeToolBars: {
+      CToolBarsDlg dialog(app_.options().largeToolbarButtons,
+                          [this] { SetLargeButtons(app_.options().largeToolbarButtons); }, this);
+      dialog.exec();
+      break;
+    }
     case Command::ToolBar:
       if (QToolBar *bar = Bar(ControlBar::Standard)) bar->setVisible(bar->isHidden());
       break;

@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
+#include "app/qt/tool_bars_dialog.h"
 #include "app_fixture.h"
 #include "common/control_bars.h"
 #include "common/strings.h"
@@ -111,6 +112,23 @@ TEST_F(ControlBarsTest, TheLargeButtonsOptionSizesEveryBarAtOnce) {
     for (ControlBar id : kButtonBars)
       EXPECT_EQ(Bar(id)->iconSize(), large ? QSize(24, 24) : QSize(16, 16)) << CommandId(static_cast<Command>(id));
   }
+}
+
+TEST_F(ControlBarsTest, TheToolBarsDialogListsTheCustomisableBarsAndSetsTheButtonSize) {
+  OpenPuzzle(WritePuzzle("g.jcd", {"#.", ".#"}));
+  QStringList listed;
+  ModalScript answer({[&](QDialog &d) {
+    auto *dialog = qobject_cast<CToolBarsDlg *>(&d);
+    if (!dialog) return false;
+    for (int i = 0; i < dialog->bars()->count(); ++i) listed << dialog->bars()->item(i)->text();
+    dialog->sizeChoice()->setCurrentIndex(1);  // "крупные значки", at once
+    for (ControlBar id : kButtonBars) EXPECT_EQ(Bar(id)->iconSize(), QSize(24, 24));
+    return ClickButton(d, "Закрыть");
+  }});
+  app_->frame()->OnCommand(Command::CustomizeToolBars);
+  EXPECT_TRUE(answer.done());
+  EXPECT_EQ(listed, (QStringList{"Стандартная", "Инструменты рисования", "Инструменты решения"}));
+  EXPECT_TRUE(app_->options().largeToolbarButtons);
 }
 
 TEST_F(ControlBarsTest, AMovedBarSurvivesARestartAndContextBarsStartHidden) {
