@@ -83,7 +83,10 @@ constexpr CommandInfo kCommands[] = {
     Check(PickColour, S::MenuPickColour, "", L::View, kLayer),
     Check(SelectArea, S::MenuSelectArea, "", L::View, kLayer),
     // View
-    Check(ToolBar, S::MenuToolBar, "", L::Frame, NotBuilt),
+    Check(ToolBar, S::MenuToolBar, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.toolBarShown};
+          }),
     Check(StatusBar, S::MenuStatusBar, "", L::Frame,
           [](const Ctx &c) -> CommandState {
             return {true, c.statusBarShown};
@@ -98,12 +101,15 @@ constexpr CommandInfo kCommands[] = {
           [](const Ctx &c) -> CommandState {
             return {c.puzzle && (c.solverRunning || c.solvingMode), c.showStatisticsBar};
           }),
-    Check(ClipboardBar, S::MenuClipboardBar, "", L::Application, NotBuilt),
+    Check(ClipboardBar, S::MenuClipboardBar, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.showClipboardBar};
+          }),
     Check(VariantsBar, S::MenuVariantsBar, "", L::Application,
           [](const Ctx &c) -> CommandState {
             return {c.puzzle && c.variantsBarAllowed, c.showVariantsBar};
           }),
-    C(CustomizeToolBars, S::MenuCustomizeToolBars, "", L::Frame, NotBuilt),
+    C(CustomizeToolBars, S::MenuCustomizeToolBars, "", L::Frame, Always),
     C(ZoomIn, S::MenuZoomIn, "Ctrl++", L::View, kLayer),
     C(ZoomOut, S::MenuZoomOut, "Ctrl+-", L::View, kLayer),
     C(ZoomFit, S::MenuZoomFit, "", L::View, kLayer),

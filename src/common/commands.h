@@ -147,6 +147,7 @@ struct CommandContext {
   bool split = false;               // its window is split into panes
   bool variantsBarAllowed = false;  // the document's rule for the variants bar
   bool statusBarShown = false;
+  bool toolBarShown = false;  // the standard bar
   bool paletteBarShown = false;
   bool fullScreen = false;
   // Application options the check marks show.
@@ -154,6 +155,7 @@ struct CommandContext {
   bool autoJump = false;
   bool showVariantsBar = false;
   bool showStatisticsBar = false;
+  bool showClipboardBar = false;
 };
 
 // An enabling and checking rule. A row without one leaves the answer to its handling

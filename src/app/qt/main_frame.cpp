@@ -16,11 +16,14 @@
 #include <QStyle>
 
 #include "app/qt/command_icons.h"
-#include "app/qt/draw_tool_bar.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
+#include "app/qt/statistics_bar.h"
+#include "app/qt/tool_bars.h"
+#include "app/qt/tool_bars_dialog.h"
 #include "common/strings.h"
 #include "common/format_text.h"
+#include "platform/settings_store.h"
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_printing.h"
@@ -29,6 +32,10 @@ namespace quadrill {
 
 namespace {
 
+// The value of the docking layout in the "ControlBars" section.
+constexpr std::string_view kLayoutSection = "ControlBars";
+constexpr std::string_view kLayoutValue = "State";
+constexpr int kLayoutVersion = 1;
 
 }  // namespace
 
@@ -77,11 +84,7 @@ CMainFrame::CMainFrame(QuadrillApp &app) : app_(app) {
   palette_->SetColourPickHint([this] { return app_.options().showColourPickHint; },
                               [this](bool show) { app_.options().showColourPickHint = show; });
   connect(palette_, &CPaletteBar::styleRequested, this, [this] { OnCommand(Command::Style); });
-  addToolBar(Qt::TopToolBarArea, palette_);
-  drawBar_ = MakeDrawToolBar(this, [this](Command id) { return Action(id); });
-  addToolBar(Qt::TopToolBarArea, drawBar_);
-  drawBar_->hide();
-  BuildVariantsBar();
+  BuildBars();
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *) { OnActiveChanged(); });
   // Going to another program leaves the puzzle window too.
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -107,6 +110,7 @@ CMainFrame::~CMainFrame() {
     }
   }
   palette_->Attach(nullptr);
+  stats_->Attach(nullptr);
   for (QMdiSubWindow *w : windows) delete w;
 }
 
@@ -206,6 +210,7 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   connect(sub, &QObject::destroyed, this, [this, shown] {
     // The palette must not keep a document that is gone.
     if (palette_->Attached() == shown) palette_->Attach(nullptr);
+    if (stats_->Attached() == shown) stats_->Attach(nullptr);
     // Destroyed children are still listed while they go; look again once they are gone.
     QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
   });
@@ -258,6 +263,7 @@ CommandContext CMainFrame::Context() const {
     c.variantsBarAllowed = doc.commandState(Command::VariantsBar).enabled;
   }
   c.statusBarShown = statusBar()->isVisible();
+  c.toolBarShown = Bar(ControlBar::Standard) && !Bar(ControlBar::Standard)->isHidden();
   c.paletteBarShown = palette_ && palette_->isVisible();
   c.fullScreen = isFullScreen();
   const AppOptions &o = app_.options();
@@ -265,6 +271,7 @@ CommandContext CMainFrame::Context() const {
   c.autoJump = o.autoJump;
   c.showVariantsBar = o.showVariantsBar;
   c.showStatisticsBar = o.showStatisticsBar;
+  c.showClipboardBar = o.showClipboardBar;
   return c;
 }
 
@@ -296,13 +303,7 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
-  // The drawing tools show while a picture is edited: not in a game, not while the solver runs,
-  // not while the numbers are edited.
-  if (drawBar_) drawBar_->setVisible(doc && !doc->solverRunning() && !doc->model().solvingMode && !doc->editNumbers);
-  if (variantsBar_) {
-    variantsBar_->setVisible(VariantsBarWanted());
-    for (QAction *a : variantsBar_->actions()) a->setEnabled(StateOf(static_cast<Command>(a->data().toInt())).enabled);
-  }
+  UpdateContextBars();
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
     action->setEnabled(s.enabled);
@@ -458,6 +459,15 @@ void CMainFrame::FrameCommand(Command id) {
     case Command::PaletteBar:
       palette_->setVisible(!palette_->isVisible());
       break;
+    case Command::CustomizeToolBars: {
+      CToolBarsDlg dialog(app_.options().largeToolbarButtons,
+                          [this] { SetLargeButtons(app_.options().largeToolbarButtons); }, this);
+      dialog.exec();
+      break;
+    }
+    case Command::ToolBar:
+      if (QToolBar *bar = Bar(ControlBar::Standard)) bar->setVisible(bar->isHidden());
+      break;
     case Command::FullScreen:
       app_.options().fullScreen = !isFullScreen();
       if (app_.options().fullScreen) {
@@ -488,26 +498,124 @@ void CMainFrame::FrameCommand(Command id) {
   }
 }
 
-void CMainFrame::BuildVariantsBar() {
-  variantsBar_ = new QToolBar(ToQString(Str(StrId::VariantsBarCaption)), this);
-  variantsBar_->setObjectName(QStringLiteral("VarsToolBar"));
-  variantsBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto add = [this](Command id, std::string_view text) {
-    QAction *a = variantsBar_->addAction(CommandIcon(id), ToQString(text));
-    a->setData(CommandId(id));
-    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+void CMainFrame::BuildBars() {
+  const auto make = [this](ControlBar id) {
+    auto *bar = new CTableToolBar(id, this, [this](Command c) { return BarAction(c); });
+    connect(bar, &CTableToolBar::closedByUser, this, [this, id] { BarClosedByUser(id); });
+    bars_[id] = bar;
+    allBars_[id] = bar;
+    return bar;
   };
-  add(Command::PrevVariant, Str(StrId::VariantPrevious));
-  add(Command::NextVariant, Str(StrId::VariantNext));
-  addToolBar(Qt::TopToolBarArea, variantsBar_);
-  variantsBar_->hide();
+  // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
+  addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, palette_);
+  for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
+    addToolBar(Qt::TopToolBarArea, make(id));
+    bars_[id]->hide();
+  }
+  stats_ = new CStatisticsBar(app_.options(), this);
+  connect(stats_, &CStatisticsBar::optionsChanged, this, [this] { app_.applyOptionsToViews(); });
+  connect(stats_, &CStatisticsBar::commandRequested, this, [this](Command id) { OnCommand(id); });
+  connect(stats_->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (!shown) BarClosedByUser(ControlBar::Statistics);
+  });
+  addToolBar(Qt::LeftToolBarArea, stats_);
+  stats_->hide();
+  allBars_[ControlBar::Statistics] = stats_;
+  SetLargeButtons(app_.options().largeToolbarButtons);
 }
 
-bool CMainFrame::VariantsBarWanted() const {
+QAction *CMainFrame::BarAction(Command id) {
+  if (QAction *a = Action(id)) return a;
+  const CommandInfo *row = FindCommand(id);
+  if (!row) return nullptr;
+  auto *a = new QAction(CommandIcon(id), ToQString(Str(row->caption)), this);
+  a->setCheckable(row->checkable);
+  a->setData(CommandId(id));
+  connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  actions_[id] = a;
+  return a;
+}
+
+QToolBar *CMainFrame::Bar(ControlBar bar) const {
+  const auto it = allBars_.find(bar);
+  return it == allBars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetLargeButtons(bool large) {
+  for (auto &[id, bar] : bars_) bar->SetLargeButtons(large);
+}
+
+void CMainFrame::UpdateContextBars() {
+  ContextBarState s;
+  if (CChildFrame *child = ActiveChildFrame()) {
+    const CPuzzleDoc &doc = child->document();
+    s.attached = true;
+    s.solverRunning = doc.solverRunning();
+    s.solvingMode = doc.model().solvingMode;
+    s.editNumbers = doc.editNumbers;
+    s.variants = static_cast<int>(doc.model().variants.size());
+  }
+  const AppOptions &o = app_.options();
+  s.clipboardBarOption = o.showClipboardBar;
+  s.statisticsBarOption = o.showStatisticsBar;
+  s.variantsBarOption = o.showVariantsBar;
+  for (auto &[id, bar] : allBars_) {
+    if (!IsContextBar(id)) continue;
+    const bool shown = ContextBarShown(id, s);
+    if (bar->isHidden() == shown) bar->setVisible(shown);
+  }
   CChildFrame *child = ActiveChildFrame();
-  if (!child || !app_.options().showVariantsBar) return false;
-  const CPuzzleDoc &doc = child->document();
-  return !doc.solverRunning() && !doc.model().solvingMode && doc.model().variants.size() >= 2;
+  const CPuzzleDoc *doc = child && !stats_->isHidden() ? &child->document() : nullptr;
+  if (stats_->Attached() != doc)
+    stats_->Attach(doc);
+  else if (doc)
+    stats_->Refresh();
+}
+
+void CMainFrame::BarClosedByUser(ControlBar bar) {
+  switch (bar) {
+    case ControlBar::Drawing:
+    case ControlBar::Solving:
+      OnCommand(Command::EditNumbers);
+      break;
+    case ControlBar::Clipboard:
+      app_.options().showClipboardBar = false;
+      break;
+    case ControlBar::Statistics:
+      app_.options().showStatisticsBar = false;
+      break;
+    default:
+      break;
+  }
+  UpdateCommandStates();
+}
+
+void CMainFrame::SaveLayout(SettingsStore &store) {
+  // Context bars start hidden at every run, whatever they showed at the end of this one.
+  std::vector<QToolBar *> shown;
+  for (auto &[id, bar] : allBars_)
+    if (IsContextBar(id) && !bar->isHidden()) {
+      shown.push_back(bar);
+      bar->hide();
+    }
+  const QByteArray state = saveState(kLayoutVersion);
+  for (QToolBar *bar : shown) bar->show();
+  const std::string key = ProfileSection(kLayoutSection);
+  if (!store.CreateKey(key)) return;
+  store.WriteBinary(key, kLayoutValue, std::vector<uint8_t>(state.begin(), state.end()));
+}
+
+void CMainFrame::RestoreLayout(const SettingsStore &store) {
+  const auto bytes = store.ReadBinary(ProfileSection(kLayoutSection), kLayoutValue);
+  if (!bytes || bytes->empty()) return;
+  // A value Qt cannot read leaves the layout as it was: the defaults.
+  restoreState(QByteArray(reinterpret_cast<const char *>(bytes->data()), static_cast<qsizetype>(bytes->size())),
+               kLayoutVersion);
+  for (auto &[id, bar] : allBars_)
+    if (IsContextBar(id)) bar->hide();
+  UpdateCommandStates();
 }
 
 void CMainFrame::AchievementsWithoutPuzzle() {
@@ -570,6 +678,7 @@ void CMainFrame::TickTimer() {
     return;
   }
   pane->setText(ToQString(DurationText(child->document().elapsedSeconds())));
+  if (stats_->Attached()) stats_->Refresh();
 }
 
 void CMainFrame::ProgressChanged(CPuzzleDoc &doc, int, int) {

@@ -15,6 +15,7 @@
 
 #include "app/qt/commands.h"
 #include "common/commands.h"
+#include "common/control_bars.h"
 #include "common/status_panes.h"
 #include "document/frame_sink.h"
 #include "view/qt/child_frame.h"
@@ -23,6 +24,9 @@ namespace quadrill {
 
 class QuadrillApp;
 class CPaletteBar;
+class CTableToolBar;
+class CStatisticsBar;
+class SettingsStore;
 
 // The workspace behind the puzzle windows: a picture (stretched or tiled), a colour or a gradient.
 class WorkspaceArea : public QMdiArea {
@@ -58,8 +62,17 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CChildFrame *FrameOf(const CPuzzleDoc &doc) const;
   QAction *Action(Command id) const;
   CPaletteBar *paletteBar() const { return palette_; }
-  QToolBar *variantsBar() const { return variantsBar_; }
-  QToolBar *drawBar() const { return drawBar_; }
+  QToolBar *variantsBar() const { return Bar(ControlBar::Variants); }
+  QToolBar *drawBar() const { return Bar(ControlBar::Drawing); }
+  // A bar by its id: the button bars and the statistics bar; null for the others.
+  QToolBar *Bar(ControlBar bar) const;
+  CStatisticsBar *statisticsBar() const { return stats_; }
+  // Every button bar with 24 × 24 pictures, or 16 × 16.
+  void SetLargeButtons(bool large);
+  // The docking layout under "ControlBars": saved with the context bars hidden, restored at
+  // start; a value that cannot be read leaves the default layout.
+  void SaveLayout(SettingsStore &store);
+  void RestoreLayout(const SettingsStore &store);
   QString PaneText(StatusPane pane) const;
 
   // Runs a command as the menu would, by the layer its row names: view, document, frame, application.
@@ -99,11 +112,15 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void FrameCommand(Command id);
   // The achievements with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
-  void BuildVariantsBar();
+  void BuildBars();
+  // The menu's action of a command, or one of the bars' own for a command the menus lack.
+  QAction *BarAction(Command id);
+  // The user hid a context bar: the picture tools and the solving tools leave for clue editing,
+  // the clipboard bar turns its option off.
+  void BarClosedByUser(ControlBar bar);
+  void UpdateContextBars();
   // "Включать паузу при потере фокуса": a puzzle whose window is left stops its clock.
   void PauseOnFocusLoss(CChildFrame *child);
-  // Shown while the active puzzle, solved and idle, has two variants or more, unless its menu switch hides it.
-  bool VariantsBarWanted() const;
 
   QuadrillApp &app_;
   WorkspaceArea *mdi_ = nullptr;
@@ -118,9 +135,12 @@ class CMainFrame : public QMainWindow, public FrameSink {
   // The window as it was before full screen, which leaving full screen brings back.
   QByteArray beforeFullScreen_;
   bool maximizedBeforeFullScreen_ = false;
-  // "Варианты решения": the previous and next solution of a finished full analysis.
-  QToolBar *variantsBar_ = nullptr;
-  QToolBar *drawBar_ = nullptr;
+  // The button bars: standard, drawing, solving, clipboard and variants.
+  std::map<ControlBar, CTableToolBar *> bars_;
+  // "Статистика", docked on the left while a puzzle is solved.
+  CStatisticsBar *stats_ = nullptr;
+  // Every bar above by its id.
+  std::map<ControlBar, QToolBar *> allBars_;
 };
 
 }  // namespace quadrill

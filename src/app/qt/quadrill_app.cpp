@@ -137,6 +137,7 @@ std::optional<int> QuadrillApp::Start() {
   ui_->SetOptionsOpener([this] { optionsDialog(); });
   // 12. The main frame, then 11. its workspace.
   frame_ = std::make_unique<CMainFrame>(*this);
+  frame_->RestoreLayout(*store_);
   buildWorkspaceBrush();
 
   // 13. File types: removed, then registered again unless the command line says UnregTypes.
@@ -206,6 +207,7 @@ void QuadrillApp::StopReceivingFiles() {
 void QuadrillApp::Exit() {
   StopReceivingFiles();
   if (!store_) return;
+  if (frame_) frame_->SaveLayout(*store_);
   recent_.Write(*store_);
   saveOptions();
   if (started_ && puzzleIndex_ && store_->ReadUInt32(ProfileSection(kSaveOptSection), kSaveOptionsEntry) == 1u) {
@@ -363,6 +365,9 @@ void QuadrillApp::OnCommand(Command id) {
     case Command::StatisticsBar:
       options_.showStatisticsBar = !options_.showStatisticsBar;
       break;
+    case Command::ClipboardBar:
+      options_.showClipboardBar = !options_.showClipboardBar;
+      break;
     default:
       break;
   }
@@ -400,6 +405,7 @@ void QuadrillApp::toggleSeveralPuzzles() {
 
 void QuadrillApp::applyOptionsToViews() {
   // The views read the options each time they paint, so a stale picture is all they need.
+  frame_->SetLargeButtons(options_.largeToolbarButtons);
   CPuzzleView *active = frame_->ActiveView();
   for (CChildFrame *c : frame_->ChildFrames()) {
     c->document().refreshMarks();  // the marking option may have changed

@@ -9,6 +9,7 @@
 
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
+#include "app/qt/statistics_bar.h"
 #include "app_fixture.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
@@ -111,8 +112,10 @@ TEST_F(ViewTilesTest, ASplitFindsTheGridTilesTheWholePaneDrew) {
   splitter->ShareZoom(view_, 200);
   // Tiles are shared between panes of the same tile side, which follows each pane's size: find
   // a window height (the bars above the workspace vary) whose grid pane takes the large tiles.
+  // The bar docked on the left in a game takes its width from the workspace.
+  const int left = app_->frame()->statisticsBar()->sizeHint().width();
   for (int height = 1000; height <= 1200; height += 10) {
-    app_->frame()->resize(1400, height);
+    app_->frame()->resize(1400 + left, height);
     Settle();
     splitter->Split(2, 2);
     Settle();

@@ -1,0 +1,70 @@
+// The button bars: their buttons from the tables, sharing the menu's actions and pictures.
+#include "app/qt/tool_bars.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include "app/qt/command_icons.h"
+#include "common/strings.h"
+#include "platform/qt/qt_text.h"
+
+namespace quadrill {
+
+QString BarObjectName(ControlBar bar) {
+  switch (bar) {
+    case ControlBar::Standard:
+      return QStringLiteral("ToolBar");
+    case ControlBar::Drawing:
+      return QStringLiteral("DrawToolBar");
+    case ControlBar::Solving:
+      return QStringLiteral("SolveToolBar");
+    case ControlBar::Clipboard:
+      return QStringLiteral("ClipboardToolBar");
+    case ControlBar::Variants:
+      return QStringLiteral("VarsToolBar");
+    case ControlBar::Size:
+      return QStringLiteral("SizeBar");
+    case ControlBar::Statistics:
+      return QStringLiteral("StatisticsBar");
+    case ControlBar::Palette:
+      return QStringLiteral("PaletteBar");
+  }
+  return {};
+}
+
+CTableToolBar::CTableToolBar(ControlBar bar, QWidget *parent, const std::function<QAction *(Command)> &action)
+    : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption), parent), bar_(bar) {
+  setObjectName(BarObjectName(bar));
+  setToolButtonStyle(Qt::ToolButtonIconOnly);
+  SetLargeButtons(false);
+  for (const ToolBarItem &item : ToolBarItems(bar)) {
+    if (item.IsSeparator()) {
+      addSeparator();
+      continue;
+    }
+    QAction *a = action(item.command);
+    if (!a) continue;
+    if (a->icon().isNull()) a->setIcon(CommandIcon(item.command));
+    if (const auto prompt = CommandPrompt(item.command)) {
+      // The menu keeps its own text; buttons read the icon text and the tip.
+      const PromptParts parts = SplitPrompt(Str(*prompt));
+      a->setIconText(ToQString(parts.caption));
+      a->setToolTip(ToQString(parts.tip));
+      a->setStatusTip(ToQString(parts.tip));
+    }
+    addAction(a);
+    if (item.showText)
+      if (auto *button = qobject_cast<QToolButton *>(widgetForAction(a)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (!shown) emit closedByUser();
+  });
+}
+
+void CTableToolBar::SetLargeButtons(bool large) {
+  const int side = large ? 24 : 16;
+  setIconSize(QSize(side, side));
+}
+
+}  // namespace quadrill
