@@ -1,0 +1,133 @@
+#include "view/import/image_convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quadrill {
+
+namespace {
+
+int ClampSide(int v) {
+  return std::clamp(v, kImportMinSide, kImportMaxSide);
+}
+
+}  // namespace
+
+CellSize ComputeDefaultSize(int selectionWidth, int selectionHeight) {
+  if (selectionWidth <= kImportMaxSide && selectionHeight <= kImportMaxSide) return {selectionWidth, selectionHeight};
+  const double s = 1.0 / std::max(selectionWidth * 0.0125, selectionHeight * 0.0125);
+  return {static_cast<int>(selectionWidth * s), static_cast<int>(selectionHeight * s)};
+}
+
+int ProportionalHeight(int targetWidth, int selectionWidth, int selectionHeight) {
+  if (selectionWidth <= 0) return ClampSide(targetWidth);
+  return ClampSide(static_cast<int>(static_cast<double>(targetWidth) / selectionWidth * selectionHeight));
+}
+
+int ProportionalWidth(int targetHeight, int selectionWidth, int selectionHeight) {
+  if (selectionHeight <= 0) return ClampSide(targetHeight);
+  return ClampSide(static_cast<int>(static_cast<double>(targetHeight) / selectionHeight * selectionWidth));
+}
+
+PixelRect ClampRegion(const PixelRect &region, int pictureWidth, int pictureHeight) {
+  const PixelRect whole{0, 0, pictureWidth - 1, pictureHeight - 1};
+  PixelRect r{std::max(region.left, 0), std::max(region.top, 0), std::min(region.right, pictureWidth - 1),
+              std::min(region.bottom, pictureHeight - 1)};
+  if (r.Width() <= 0 || r.Height() <= 0) return whole;
+  return r;
+}
+
+PixelBuffer ScaleRegion(const PixelBuffer &picture, const PixelRect &region, int width, int height) {
+  PixelBuffer out{width, height, std::vector<uint32_t>(static_cast<size_t>(std::max(width, 0)) *
+                                                           static_cast<size_t>(std::max(height, 0)),
+                                                       0xFFFFFFu)};
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return out;
+  const PixelRect r = ClampRegion(region, picture.width, picture.height);
+  // Box filter: target pixel (x, y) covers [x * sx, (x + 1) * sx) of the region's columns.
+  const double sx = static_cast<double>(r.Width()) / width, sy = static_cast<double>(r.Height()) / height;
+  for (int y = 0; y < height; ++y) {
+    const double y0 = y * sy, y1 = (y + 1) * sy;
+    const int firstRow = static_cast<int>(y0);
+    const int lastRow = std::min(static_cast<int>(std::ceil(y1)) - 1, r.Height() - 1);
+    for (int x = 0; x < width; ++x) {
+      const double x0 = x * sx, x1 = (x + 1) * sx;
+      const int firstCol = static_cast<int>(x0);
+      const int lastCol = std::min(static_cast<int>(std::ceil(x1)) - 1, r.Width() - 1);
+      double sumR = 0, sumG = 0, sumB = 0, sumW = 0;
+      for (int j = firstRow; j <= lastRow; ++j) {
+        const double wy = std::min<double>(j + 1, y1) - std::max<double>(j, y0);
+        if (wy <= 0) continue;
+        for (int i = firstCol; i <= lastCol; ++i) {
+          const double wx = std::min<double>(i + 1, x1) - std::max<double>(i, x0);
+          if (wx <= 0) continue;
+          const uint32_t c = picture.At(r.left + i, r.top + j);
+          const double w = wx * wy;
+          sumR += w * ((c >> 16) & 0xFF);
+          sumG += w * ((c >> 8) & 0xFF);
+          sumB += w * (c & 0xFF);
+          sumW += w;
+        }
+      }
+      if (sumW <= 0) continue;
+      const auto channel = [sumW](double s) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(s / sumW)), 0, 255));
+      };
+      out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          channel(sumR) << 16 | channel(sumG) << 8 | channel(sumB);
+    }
+  }
+  return out;
+}
+
+int Luminance(uint32_t rgb) {
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  const double lum = b * 0.114 + g * 0.587 + r * 0.299;
+  return static_cast<int>(lum) & 0xFF;
+}
+
+uint8_t BlackWhiteCell(uint32_t rgb, int brightness) {
+  return Luminance(rgb) > 255 - brightness ? uint8_t{15} : uint8_t{0};
+}
+
+uint8_t ColourCell(uint32_t rgb, const std::array<uint32_t, kPaletteSize> &palette) {
+  // Pixels are 0x00RRGGBB, palette entries 0x00BBGGRR.
+  const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  uint8_t best = 0;
+  double bestDistance = 0;
+  for (size_t k = 0; k < palette.size(); ++k) {
+    const int rk = static_cast<int>(palette[k] & 0xFF), gk = static_cast<int>((palette[k] >> 8) & 0xFF),
+              bk = static_cast<int>((palette[k] >> 16) & 0xFF);
+    const double dr = 0.299 * (r - rk), db = 0.114 * (b - bk), dg = 0.587 * (g - gk);
+    const double d = dr * dr + db * db + dg * dg;
+    if (k == 0 || d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<uint8_t>(k);
+    }
+  }
+  return best;
+}
+
+ImportCells ConvertBlackWhite(const PixelBuffer &rendered, int brightness) {
+  ImportCells out{rendered.width, rendered.height, {}};
+  out.cells.reserve(rendered.pixels.size());
+  for (const uint32_t p : rendered.pixels) out.cells.push_back(BlackWhiteCell(p, brightness));
+  return out;
+}
+
+ImportCells ConvertColour(const PixelBuffer &rendered, const std::array<uint32_t, kPaletteSize> &palette) {
+  ImportCells out{rendered.width, rendered.height, {}};
+  out.cells.reserve(rendered.pixels.size());
+  for (const uint32_t p : rendered.pixels) out.cells.push_back(ColourCell(p, palette));
+  return out;
+}
+
+ImportCells ConvertPicture(const PixelBuffer &picture, const ImportSettings &settings) {
+  const int w = ClampSide(settings.target.width), h = ClampSide(settings.target.height);
+  const PixelBuffer rendered = ScaleRegion(picture, settings.region, w, h);
+  return settings.colour ? ConvertColour(rendered, settings.palette)
+                         : ConvertBlackWhite(rendered, settings.brightness);
+}
+
+}  // namespace quadrill
