@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/import_command.h"
 #include "cli/render_command.h"
 #include "common/format_text.h"
 #include "common/printable_text.h"
@@ -344,6 +345,7 @@ int main(int argc, char **argv) {
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
   if (command == "render") return RenderCommand(args);
+  if (command == "import") return ImportCommand(args);
   std::cerr << "quadrill-cli: " << PrintableText(FormatStr(StrId::CliUnknownCommand, {command})) << "\n" << kUsage;
   return kExitBadInput;
 }
