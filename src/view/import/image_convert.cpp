@@ -79,7 +79,7 @@ PixelBuffer ScaleRegion(const PixelBuffer &picture, const PixelRect &region, int
   return out;
 }
 
-int Luminance(uint32_t rgb) {
+int PixelLuminance(uint32_t rgb) {
   const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
             b = static_cast<int>(rgb & 0xFF);
   const double lum = b * 0.114 + g * 0.587 + r * 0.299;
@@ -87,7 +87,7 @@ int Luminance(uint32_t rgb) {
 }
 
 uint8_t BlackWhiteCell(uint32_t rgb, int brightness) {
-  return Luminance(rgb) > 255 - brightness ? uint8_t{15} : uint8_t{0};
+  return PixelLuminance(rgb) > 255 - brightness ? uint8_t{15} : uint8_t{0};
 }
 
 uint8_t ColourCell(uint32_t rgb, const std::array<uint32_t, kPaletteSize> &palette) {

@@ -69,7 +69,7 @@ PixelRect ClampRegion(const PixelRect &region, int pictureWidth, int pictureHeig
 PixelBuffer ScaleRegion(const PixelBuffer &picture, const PixelRect &region, int width, int height);
 
 // The luminance trunc(B * 0.114 + G * 0.587 + R * 0.299) of 0x00RRGGBB, summed in that order.
-int Luminance(uint32_t rgb);
+int PixelLuminance(uint32_t rgb);
 // 15 (white) when the luminance exceeds 255 - brightness, else 0 (black).
 uint8_t BlackWhiteCell(uint32_t rgb, int brightness);
 // The palette index minimising (0.299 dR)^2 + (0.114 dB)^2 + (0.587 dG)^2; ties to the lower index.

@@ -53,8 +53,8 @@ TEST(ImageConvert, BlackWhiteThreshold) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(BlackWhiteCell(c.rgb, c.brightness), c.expected) << std::hex << c.rgb << std::dec << " " << c.brightness;
-  EXPECT_EQ(Luminance(0x00FF00), 149);
-  EXPECT_EQ(Luminance(0xFFFFFF), 255);
+  EXPECT_EQ(PixelLuminance(0x00FF00), 149);
+  EXPECT_EQ(PixelLuminance(0xFFFFFF), 255);
 }
 
 TEST(ImageConvert, ColourNearestAndTies) {
