@@ -43,37 +43,66 @@ PixelBuffer ScaleRegion(const PixelBuffer &picture, const PixelRect &region, int
                                                        0xFFFFFFu)};
   if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return out;
   const PixelRect r = ClampRegion(region, picture.width, picture.height);
-  // Box filter: target pixel (x, y) covers [x * sx, (x + 1) * sx) of the region's columns.
-  const double sx = static_cast<double>(r.Width()) / width, sy = static_cast<double>(r.Height()) / height;
+  // Box filter: target pixel (x, y) covers [x * sx, (x + 1) * sx) of the region's columns; each
+  // source column or row that it touches counts by the length it covers.
+  struct Span {
+    int first = 0;
+    std::vector<double> weights;
+  };
+  const auto spans = [](int count, int length) {
+    std::vector<Span> out(static_cast<size_t>(count));
+    const double step = static_cast<double>(length) / count;
+    for (int i = 0; i < count; ++i) {
+      const double a = i * step, b = (i + 1) * step;
+      Span &span = out[static_cast<size_t>(i)];
+      span.first = static_cast<int>(a);
+      const int last = std::min(static_cast<int>(std::ceil(b)) - 1, length - 1);
+      for (int k = span.first; k <= last; ++k)
+        span.weights.push_back(std::max(0.0, std::min<double>(k + 1, b) - std::max<double>(k, a)));
+    }
+    return out;
+  };
+  const std::vector<Span> cols = spans(width, r.Width()), rows = spans(height, r.Height());
+  std::vector<double> sumR(static_cast<size_t>(width)), sumG(sumR.size()), sumB(sumR.size());
   for (int y = 0; y < height; ++y) {
-    const double y0 = y * sy, y1 = (y + 1) * sy;
-    const int firstRow = static_cast<int>(y0);
-    const int lastRow = std::min(static_cast<int>(std::ceil(y1)) - 1, r.Height() - 1);
-    for (int x = 0; x < width; ++x) {
-      const double x0 = x * sx, x1 = (x + 1) * sx;
-      const int firstCol = static_cast<int>(x0);
-      const int lastCol = std::min(static_cast<int>(std::ceil(x1)) - 1, r.Width() - 1);
-      double sumR = 0, sumG = 0, sumB = 0, sumW = 0;
-      for (int j = firstRow; j <= lastRow; ++j) {
-        const double wy = std::min<double>(j + 1, y1) - std::max<double>(j, y0);
-        if (wy <= 0) continue;
-        for (int i = firstCol; i <= lastCol; ++i) {
-          const double wx = std::min<double>(i + 1, x1) - std::max<double>(i, x0);
-          if (wx <= 0) continue;
-          const uint32_t c = picture.At(r.left + i, r.top + j);
-          const double w = wx * wy;
-          sumR += w * ((c >> 16) & 0xFF);
-          sumG += w * ((c >> 8) & 0xFF);
-          sumB += w * (c & 0xFF);
-          sumW += w;
+    std::fill(sumR.begin(), sumR.end(), 0.0);
+    std::fill(sumG.begin(), sumG.end(), 0.0);
+    std::fill(sumB.begin(), sumB.end(), 0.0);
+    const Span &rowSpan = rows[static_cast<size_t>(y)];
+    double rowWeight = 0;
+    for (size_t j = 0; j < rowSpan.weights.size(); ++j) {
+      const double wy = rowSpan.weights[j];
+      if (wy <= 0) continue;
+      rowWeight += wy;
+      const uint32_t *line = &picture.pixels[static_cast<size_t>(r.top + rowSpan.first + static_cast<int>(j)) *
+                                                 static_cast<size_t>(picture.width) +
+                                             static_cast<size_t>(r.left)];
+      for (int x = 0; x < width; ++x) {
+        const Span &colSpan = cols[static_cast<size_t>(x)];
+        double cr = 0, cg = 0, cb = 0;
+        for (size_t i = 0; i < colSpan.weights.size(); ++i) {
+          const uint32_t c = line[colSpan.first + static_cast<int>(i)];
+          const double wx = colSpan.weights[i];
+          cr += wx * ((c >> 16) & 0xFF);
+          cg += wx * ((c >> 8) & 0xFF);
+          cb += wx * (c & 0xFF);
         }
+        sumR[static_cast<size_t>(x)] += wy * cr;
+        sumG[static_cast<size_t>(x)] += wy * cg;
+        sumB[static_cast<size_t>(x)] += wy * cb;
       }
-      if (sumW <= 0) continue;
-      const auto channel = [sumW](double s) {
-        return static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(s / sumW)), 0, 255));
+    }
+    for (int x = 0; x < width; ++x) {
+      double colWeight = 0;
+      for (const double w : cols[static_cast<size_t>(x)].weights) colWeight += w;
+      const double total = rowWeight * colWeight;
+      if (total <= 0) continue;
+      const auto channel = [total](double v) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(std::lround(v / total)), 0, 255));
       };
       out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-          channel(sumR) << 16 | channel(sumG) << 8 | channel(sumB);
+          channel(sumR[static_cast<size_t>(x)]) << 16 | channel(sumG[static_cast<size_t>(x)]) << 8 |
+          channel(sumB[static_cast<size_t>(x)]);
     }
   }
   return out;
