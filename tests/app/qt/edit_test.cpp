@@ -398,6 +398,28 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".#..", "..#.", "...."}));
 }
 
+TEST_F(EditTest, ImportLargerThanThePuzzleEnlargesItOnYes) {
+  OpenForEditing(std::vector<std::string>(30, std::string(30, '.')));
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  const QString path = dir_.path() + "/big.png";
+  ASSERT_TRUE(picture.save(path));
+  ModalScript script({[](QDialog &d) {
+                        auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+                        if (!wizard) return false;
+                        wizard->next();
+                        wizard->button(QWizard::FinishButton)->click();
+                        return true;
+                      },
+                      [](QDialog &d) { return ClickButton(d, ToQString(Str(StrId::ButtonYes))); }});
+  ASSERT_TRUE(view_->ImportPictureFile(path));
+  EXPECT_EQ(script.titles().size(), 2);
+  EXPECT_EQ(doc_->model().width, 40);
+  EXPECT_EQ(doc_->model().height, 40);
+  EXPECT_EQ(view_->Selection().rows, 40);
+  EXPECT_EQ(view_->Selection().cols, 40);
+}
+
 TEST_F(EditTest, WholePictureCommands) {
   OpenForEditing({"##.", "#..", "..."});
   app_->frame()->OnCommand(Command::InvertColours);
