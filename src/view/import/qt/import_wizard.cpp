@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "common/strings.h"
 #include "platform/qt/qt_text.h"
@@ -47,14 +48,25 @@ QString ImportFileFilter() {
   return out.join(QStringLiteral(";;"));
 }
 
+// Each "%ld" in turn takes the next number.
+QString FillNumbers(QString text, std::initializer_list<int> numbers) {
+  qsizetype at = 0;
+  for (const int n : numbers) {
+    at = text.indexOf(QStringLiteral("%ld"), at);
+    if (at < 0) break;
+    const QString digits = QString::number(n);
+    text.replace(at, 3, digits);
+    at += digits.size();
+  }
+  return text;
+}
+
 QString SizeText(int w, int h) {
-  return ToQString(Str(StrId::ImportPictureSize)).replace(QStringLiteral("%ld"), QString::number(w)).replace(
-      QStringLiteral("%ld"), QString::number(h));
+  return FillNumbers(ToQString(Str(StrId::ImportPictureSize)), {w, h});
 }
 
 QString ZoomText(int zoom) {
-  return ToQString(Str(StrId::ImportZoomFormat)).replace(QStringLiteral("%ld"), QString::number(zoom)).replace(
-      QStringLiteral("%%"), QStringLiteral("%"));
+  return FillNumbers(ToQString(Str(StrId::ImportZoomFormat)), {zoom}).replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ class CImportImgStart : public QWizardPage {
   bool validatePage() override;
   int nextId() const override;
   QRadioButton *colourChoice() const { return colour_; }
+  QLabel *sizeLabel() const { return size_; }
 
  private:
   void Browse();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
@@ -51,6 +52,7 @@ TEST_F(ImportWizard, BlackAndWhiteToFinish) {
   CImportImgWizard wizard(path_, kDefaultPalette, Sink());
   wizard.show();
   ASSERT_EQ(wizard.currentId(), CImportImgWizard::StartPage);
+  EXPECT_EQ(wizard.startPage()->sizeLabel()->text(), QStringLiteral("160x120"));
   wizard.next();
   ASSERT_EQ(wizard.currentId(), CImportImgWizard::BlackWhitePage);
   EXPECT_TRUE(wizard.isBlackWhite);
