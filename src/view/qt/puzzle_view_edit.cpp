@@ -82,18 +82,6 @@ class ViewClueHost : public ClueEditHost {
   ViewToolHost &tools_;
 };
 
-// "Описание|*.a;*.b|...||" as Qt's file dialog filter, "Описание (*.a *.b);;...".
-QString QtFilter(std::string_view filter) {
-  const QStringList parts = ToQString(filter).split('|', Qt::SkipEmptyParts);
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  return out.join(QStringLiteral(";;"));
-}
-
 }  // namespace
 
 bool CPuzzleView::PictureEditing() const {
@@ -661,8 +649,7 @@ bool CPuzzleView::ImportPictureFile(const QString &path) {
 }
 
 void CPuzzleView::ImportPictureCommand() {
-  const QString path = QFileDialog::getOpenFileName(this, ToQString(Str(StrId::ImportPictureCaption)), QString(),
-                                                    QtFilter(Str(StrId::ImportPictureFilter)));
+  const QString path = CImageFileDlg::GetPicture(this, QString());
   if (!path.isEmpty()) ImportPictureFile(path);
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,6 +76,54 @@ CPicture::Reporter MessageBoxReporter(QWidget *parent) {
   return [parent](std::string_view caption, std::string_view text) {
     QMessageBox::critical(parent, ToQString(caption), ToQString(text));
   };
+}
+
+// --- CImageFileDlg ---------------------------------------------------------------------------
+
+QPixmap PreviewPixmap(const QImage &image, QSize box) {
+  QImage out(box, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  if (!image.isNull() && image.width() > 0 && image.height() > 0) {
+    const int side = std::max(1, std::min(box.width(), box.height()));
+    const int u = std::max(1, (std::max(image.width(), image.height()) + side - 1) / side);
+    const QSize size(std::max(1, image.width() / u), std::max(1, image.height() / u));
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), size), image);
+  }
+  return QPixmap::fromImage(out);
+}
+
+CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
+    : QFileDialog(parent, ToQString(Str(StrId::ImportPictureCaption)), directory, ImportFileFilter()) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setFileMode(QFileDialog::ExistingFile);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  preview_ = new QLabel;
+  preview_->setFixedSize(160, 160);
+  preview_->setPixmap(PreviewPixmap(QImage(), preview_->size()));
+  size_ = new QLabel;
+  if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+    auto *column = new QVBoxLayout;
+    column->addWidget(preview_);
+    column->addWidget(size_);
+    column->addStretch();
+    grid->addLayout(column, 0, grid->columnCount(), grid->rowCount(), 1);
+  }
+  connect(this, &QFileDialog::currentChanged, this, &CImageFileDlg::ShowPreview);
+}
+
+void CImageFileDlg::ShowPreview(const QString &path) {
+  CPicture picture([](std::string_view, std::string_view) {});
+  const bool loaded = QFileInfo(path).isFile() && picture.LoadFromFile(path) && picture.width() > 0;
+  preview_->setPixmap(PreviewPixmap(loaded ? picture.image() : QImage(), preview_->size()));
+  size_->setText(loaded ? SizeText(picture.width(), picture.height()) : QString());
+}
+
+QString CImageFileDlg::GetPicture(QWidget *parent, const QString &directory) {
+  CImageFileDlg dialog(parent, directory);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 // --- ImageSelectBox ---------------------------------------------------------------------------
@@ -434,8 +483,7 @@ void CImportImgStart::initializePage() {
 }
 
 void CImportImgStart::Browse() {
-  const QString path = QFileDialog::getOpenFileName(this, ToQString(Str(StrId::ImportPictureCaption)),
-                                                    wizard_.imagePath, ImportFileFilter());
+  const QString path = CImageFileDlg::GetPicture(this, QFileInfo(wizard_.imagePath).path());
   if (path.isEmpty()) return;
   wizard_.imagePath = path;
   path_->setText(path);
@@ -450,12 +498,7 @@ void CImportImgStart::ShowPreview() {
     size_->clear();
     return;
   }
-  // Reduced by a whole factor until it fits the box.
-  const int side = std::min(preview_->width(), preview_->height());
-  const int u = std::max(1, (std::max(picture.width(), picture.height()) + side - 1) / side);
-  preview_->setPixmap(QPixmap::fromImage(picture.image().scaled(std::max(1, picture.width() / u),
-                                                                std::max(1, picture.height() / u),
-                                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  preview_->setPixmap(PreviewPixmap(picture.image(), preview_->size()));
   size_->setText(SizeText(picture.width(), picture.height()));
 }
 

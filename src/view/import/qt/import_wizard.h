@@ -3,7 +3,9 @@
 // and show the resulting cells.
 #pragma once
 
+#include <QFileDialog>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <QWizard>
 #include <QWizardPage>
@@ -77,6 +79,26 @@ class ImportResultPreview : public QWidget {
   ImportCells cells_;
   std::array<uint32_t, kPaletteSize> palette_{};
 };
+
+// A file-open dialog with a preview of the selected picture and its size ("%ldx%ld").
+class CImageFileDlg : public QFileDialog {
+  Q_OBJECT
+ public:
+  explicit CImageFileDlg(QWidget *parent = nullptr, const QString &directory = QString());
+  // Shows the picture at `path` reduced by a whole factor to fit, and its size; empty otherwise.
+  void ShowPreview(const QString &path);
+  QLabel *sizeLabel() const { return size_; }
+  QLabel *previewBox() const { return preview_; }
+  // Runs the dialog; the chosen file, or empty when cancelled.
+  static QString GetPicture(QWidget *parent, const QString &directory);
+
+ private:
+  QLabel *preview_ = nullptr;
+  QLabel *size_ = nullptr;
+};
+
+// The picture reduced by u = ceil(max side / smaller box side) (at least 1), centred on white.
+QPixmap PreviewPixmap(const QImage &image, QSize box);
 
 class CImportImgWizard;
 

@@ -139,4 +139,19 @@ TEST_F(ImportWizard, BadFileLeavesWhiteCells) {
   EXPECT_EQ(wizard.resultCells.cells, std::vector<uint8_t>(25, 15));
 }
 
+TEST_F(ImportWizard, FileDialogPreviewAndSize) {
+  CImageFileDlg dialog(nullptr, dir_.path());
+  dialog.ShowPreview(path_);
+  EXPECT_EQ(dialog.sizeLabel()->text(), QStringLiteral("160x120"));
+  // 160 x 120 in a 160 x 160 box: u = 1, centred: white above and below, black at the top left.
+  const QImage shown = dialog.previewBox()->pixmap().toImage();
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_EQ(shown.pixel(0, 20), qRgb(0, 0, 0));
+  dialog.ShowPreview(dir_.path() + "/missing.png");
+  EXPECT_TRUE(dialog.sizeLabel()->text().isEmpty());
+  EXPECT_EQ(dialog.previewBox()->pixmap().toImage().pixel(0, 20), qRgb(255, 255, 255));
+  // A larger picture is reduced by a whole factor: 400 x 100 by 3 to 133 x 33.
+  EXPECT_EQ(PreviewPixmap(QImage(400, 100, QImage::Format_RGB32), QSize(160, 160)).size(), QSize(160, 160));
+}
+
 }  // namespace
