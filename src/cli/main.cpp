@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/import_command.h"
 #include "cli/render_command.h"
 #include "common/format_text.h"
 #include "common/printable_text.h"
@@ -30,6 +31,7 @@ const char kUsage[] =
     "  quadrill-cli info FILE [--json]\n"
     "  quadrill-cli solve FILE [--all] [--limit N] [--cols-first] [--threads N] [--json]\n"
     "  quadrill-cli convert IN OUT\n"
+    "  quadrill-cli import IMAGE OUT [--width W] [--height H] [--colour] [--brightness B]\n"
     "\n"
     "info     what the puzzle file holds: format, size, clues, state, best times, summary\n"
     "solve    runs the automatic solver: line logic, and with --all the full analysis that\n"
@@ -37,6 +39,8 @@ const char kUsage[] =
     "         logic with the columns; --threads N searches on N threads (default: one per\n"
     "         hardware thread), with the same outcome on any number\n"
     "convert  rewrites a puzzle in the format its new extension names\n"
+    "import   makes a puzzle of a picture: at most 80 x 80 cells, black where the luminance is\n"
+    "         at most 255 - B (default 192), or with --colour the nearest palette colour\n"
     "\n"
     "Grids print one line per row: '.' empty, '#' filled (black and white), 0-e the colour\n"
     "index (colour puzzles), '?' undecided, 'x' crossed.\n"
@@ -353,6 +357,7 @@ int main(int argc, char **argv) {
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
   if (command == "render") return RenderCommand(args);
+  if (command == "import") return ImportCommand(args);
   std::cerr << "quadrill-cli: " << PrintableText(FormatStr(StrId::CliUnknownCommand, {command})) << "\n" << kUsage;
   return kExitBadInput;
 }

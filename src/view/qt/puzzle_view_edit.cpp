@@ -16,6 +16,7 @@
 #include "common/strings.h"
 #include "model/line_solver.h"
 #include "platform/qt/qt_text.h"
+#include "view/import/qt/import_wizard.h"
 #include "view/qt/child_frame.h"
 #include "view/qt/puzzle_view_widget.h"
 #include "view/qt/size_dialog.h"
@@ -80,18 +81,6 @@ class ViewClueHost : public ClueEditHost {
   DocView &view_;
   ViewToolHost &tools_;
 };
-
-// "Описание|*.a;*.b|...||" as Qt's file dialog filter, "Описание (*.a *.b);;...".
-QString QtFilter(std::string_view filter) {
-  const QStringList parts = ToQString(filter).split('|', Qt::SkipEmptyParts);
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  return out.join(QStringLiteral(";;"));
-}
 
 }  // namespace
 
@@ -599,11 +588,31 @@ void CPuzzleView::CopySelection() {
 
 void CPuzzleView::PastePicture(const QImage &picture, bool fitZoom) {
   if (picture.isNull()) return;
+  const int w = picture.width(), h = picture.height();
+  std::vector<uint8_t> cells;
+  if (w <= kMaxPastedSide && h <= kMaxPastedSide) {
+    // Transparent parts count as the white under them.
+    QImage rgb(w, h, QImage::Format_RGB32);
+    rgb.fill(Qt::white);
+    {
+      QPainter p(&rgb);
+      p.drawImage(0, 0, picture);
+    }
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(rgb.pixel(x, y) & 0xFFFFFF);
+    cells = MapToPalette(pixels, doc_.model().palette);
+  }
+  PasteCells(std::move(cells), w, h, fitZoom);
+}
+
+void CPuzzleView::PasteCells(std::vector<uint8_t> cells, int w, int h, bool fitZoom) {
   if (splitter_)
     splitter_->SharePictureTool(Command::SelectArea);
   else
     ChoosePictureTool(Command::SelectArea);
-  if (picture.width() > kMaxPastedSide || picture.height() > kMaxPastedSide) {
+  if (w > kMaxPastedSide || h > kMaxPastedSide) {
     doc_.showMessage(StrId::PasteTooLarge, MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
@@ -613,24 +622,12 @@ void CPuzzleView::PastePicture(const QImage &picture, bool fitZoom) {
   doc_.setModified();
   PuzzleModel &m = doc_.model();
   m.GetGrid(true);
-  const int w = picture.width(), h = picture.height();
   if ((w > m.width || h > m.height) && doc_.showMessage(StrId::PasteEnlargeQuestion, MessageIcon::Question,
                                                         MessageButtons::YesNo, Answer::Yes) == Answer::Yes) {
     m.Resize(std::max<int>(w, m.width), std::max<int>(h, m.height));
     toolHost_->RefreshSizeBar();
   }
-  // Transparent parts count as the white under them.
-  QImage rgb(w, h, QImage::Format_RGB32);
-  rgb.fill(Qt::white);
-  {
-    QPainter p(&rgb);
-    p.drawImage(0, 0, picture);
-  }
-  std::vector<uint32_t> pixels;
-  pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pixels.push_back(rgb.pixel(x, y) & 0xFFFFFF);
-  PlaceSelection(selection_, MapToPalette(pixels, m.palette), h, w);
+  PlaceSelection(selection_, std::move(cells), h, w);
   selectionImageStale_ = true;
   if (fitZoom) {
     const int zoom = ComputeFitZoom(false);
@@ -643,16 +640,16 @@ void CPuzzleView::PastePicture(const QImage &picture, bool fitZoom) {
 }
 
 bool CPuzzleView::ImportPictureFile(const QString &path) {
-  QImageReader reader(path);
-  const QImage image = reader.read();
-  if (image.isNull()) return false;
-  PastePicture(image, true);
+  CImportImgWizard wizard(path, doc_.model().palette, MessageBoxReporter(this), this);
+  if (wizard.exec() != QDialog::Accepted) return false;
+  const ImportCells result = wizard.resultCells;
+  if (result.width <= 0 || result.height <= 0) return false;
+  PasteCells(result.cells, result.width, result.height, true);
   return true;
 }
 
 void CPuzzleView::ImportPictureCommand() {
-  const QString path = QFileDialog::getOpenFileName(this, ToQString(Str(StrId::ImportPictureCaption)), QString(),
-                                                    QtFilter(Str(StrId::ImportPictureFilter)));
+  const QString path = CImageFileDlg::GetPicture(this, QString());
   if (!path.isEmpty()) ImportPictureFile(path);
 }
 

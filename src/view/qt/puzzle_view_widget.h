@@ -144,7 +144,10 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   bool ConfirmCrop();
   // Paste and import: a picture becomes the floating selection at the top-left corner.
   void PastePicture(const QImage &image, bool fitZoom);
-  // The import of 32801 without its file prompt.
+  // The cells (palette indices, row-major) placed as the floating selection at the top-left
+  // corner, the puzzle enlarged on request; more than 80 either way is refused.
+  void PasteCells(std::vector<uint8_t> cells, int width, int height, bool fitZoom);
+  // The import of 32801 after its file prompt: the import wizard on the file, its result pasted.
   bool ImportPictureFile(const QString &path);
   void EndEditGestures() override;
   void PrepareForRun() override;

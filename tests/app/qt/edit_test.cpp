@@ -11,6 +11,7 @@
 
 #include "app/qt/main_frame.h"
 #include "app_fixture.h"
+#include "view/import/qt/import_wizard.h"
 #include "document/puzzle_doc.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/child_frame.h"
@@ -360,25 +361,63 @@ TEST_F(EditTest, PasteMapsRefusesAndIgnores) {
   EXPECT_FALSE(view_->Selection().Exists());
 }
 
-// Until the import wizard exists, 32801 takes a picture file at its own size through the paste
-// path, and the zoom fits the window.
-TEST_F(EditTest, ImportPlacesAPictureFileAsTheSelection) {
+// 32801 after its file prompt: the import wizard on the file; Finish places the converted cells as
+// the floating selection at the top-left corner and the zoom fits the window; Cancel changes nothing.
+TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   OpenForEditing({"....", "....", "...."});
   QImage picture(3, 2, QImage::Format_RGB32);
   picture.fill(Qt::white);
-  picture.setPixelColor(1, 0, QColor(255, 0, 0));
+  picture.setPixelColor(1, 0, QColor(0, 0, 255));
   picture.setPixelColor(2, 1, Qt::black);
   const QString path = dir_.path() + "/picture.png";
   ASSERT_TRUE(picture.save(path));
-  EXPECT_FALSE(view_->ImportPictureFile(dir_.path() + "/missing.png"));
-  ASSERT_TRUE(view_->ImportPictureFile(path));
+  const size_t undo = doc_->undoCount();
+  {
+    ModalScript cancel({[](QDialog &) { return false; }});
+    EXPECT_FALSE(view_->ImportPictureFile(path));
+  }
+  EXPECT_EQ(doc_->undoCount(), undo);
+  EXPECT_FALSE(view_->Selection().Exists());
+  {
+    ModalScript finish({[](QDialog &d) {
+      auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+      if (!wizard) return false;
+      wizard->next();
+      wizard->button(QWizard::FinishButton)->click();
+      return true;
+    }});
+    ASSERT_TRUE(view_->ImportPictureFile(path));
+    EXPECT_EQ(finish.titles(), (QStringList{ToQString(Str(StrId::ImportWizardCaption))}));
+  }
   ASSERT_TRUE(view_->Selection().Exists());
-  EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 4, 15, 15, 15, 0}));
+  EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 0, 15, 15, 15, 0}));
   EXPECT_EQ(view_->zoomPercent(), view_->ComputeFitZoom(false));
   // A mode change puts the fragment down.
   app_->frame()->OnCommand(Command::EditNumbers);
   EXPECT_FALSE(view_->Selection().Exists());
-  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".4..", "..#.", "...."}));
+  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".#..", "..#.", "...."}));
+}
+
+TEST_F(EditTest, ImportLargerThanThePuzzleEnlargesItOnYes) {
+  OpenForEditing(std::vector<std::string>(30, std::string(30, '.')));
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  const QString path = dir_.path() + "/big.png";
+  ASSERT_TRUE(picture.save(path));
+  ModalScript script({[](QDialog &d) {
+                        auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+                        if (!wizard) return false;
+                        wizard->next();
+                        wizard->button(QWizard::FinishButton)->click();
+                        return true;
+                      },
+                      [](QDialog &d) { return ClickButton(d, ToQString(Str(StrId::ButtonYes))); }});
+  ASSERT_TRUE(view_->ImportPictureFile(path));
+  EXPECT_EQ(script.titles().size(), 2);
+  EXPECT_EQ(doc_->model().width, 40);
+  EXPECT_EQ(doc_->model().height, 40);
+  EXPECT_EQ(view_->Selection().rows, 40);
+  EXPECT_EQ(view_->Selection().cols, 40);
 }
 
 TEST_F(EditTest, WholePictureCommands) {
