@@ -6,6 +6,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeySequence>
 #include <QLinearGradient>
 #include <QMdiSubWindow>
@@ -720,6 +724,30 @@ void CMainFrame::TitleChanged(CPuzzleDoc &doc) {
 void CMainFrame::PathChanged(CPuzzleDoc &, const std::string &path) {
   app_.recentFiles().Add(path);
   RebuildRecentMenu();
+}
+
+namespace {
+
+QStringList DroppedFiles(const QMimeData *data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event) {
+  const QStringList paths = DroppedFiles(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  for (const QString &path : paths) app_.openFile(path.toStdString());
+  activateWindow();
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event) {

@@ -97,6 +97,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
 
  protected:
   void closeEvent(QCloseEvent *event) override;
+  // Files dropped on the window open as if chosen in the open prompt.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
   void changeEvent(QEvent *event) override;
 
  private:

@@ -20,6 +20,8 @@
 #include "app/open_rules.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
+#include "common/format_text.h"
+#include "common/printable_text.h"
 #include "common/strings.h"
 #include "document/qt/style_dialog.h"
 #include "formats/file_formats.h"
@@ -147,6 +149,14 @@ std::optional<int> QuadrillApp::Start() {
     return 0;
   }
   registerFileTypes();
+
+  // 14. There is no object server to embed or automate the program on this system: such a start
+  // (and any other switch the program does not know) is refused on standard error.
+  if (!cmd_.unknown.isEmpty()) {
+    for (const QString &a : cmd_.unknown)
+      std::fprintf(stderr, "quadrill: %s\n", PrintableText(FormatStr(StrId::UnsupportedSwitch, {a.toStdString()})).c_str());
+    return 2;
+  }
 
   // A later start with a file hands it to this one.
   if (!cmd_.noSingleInstance) {

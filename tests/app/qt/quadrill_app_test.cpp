@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
@@ -24,6 +28,7 @@
 #include "document/qt/style_dialog.h"
 #include "platform/qt/qsettings_store.h"
 #include "model/solver_engine.h"
+#include "view/qt/child_frame.h"
 #include "view/tools/crs_cell_tool.h"
 
 namespace quadrill {
@@ -161,6 +166,43 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
 
 // A puzzle fills the workspace even when the main window was not maximized last time; a
 // puzzle window the user made smaller leaves the next one the same.
+// Files dropped on the main window open in it.
+TEST_F(QuadrillAppTest, ADroppedPuzzleOpens) {
+  QuadrillApp app(Args({}));
+  ASSERT_FALSE(app.Start().has_value());
+  const QString path = WritePuzzle("dropped.jcd", {"#.", ".#"});
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(50, 50);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.frame(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(app.frame(), &drop);
+  ASSERT_EQ(app.frame()->ChildFrames().size(), 1u);
+  EXPECT_EQ(app.frame()->ChildFrames().front()->document().model().width, 2);
+  // Something that is not a file is not taken.
+  QMimeData text;
+  text.setText("abc");
+  QDragEnterEvent other(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  other.setAccepted(false);
+  QApplication::sendEvent(app.frame(), &other);
+  EXPECT_FALSE(other.isAccepted());
+  app.Exit();
+}
+
+// There is no object server here: a start to embed or automate the program is refused.
+TEST_F(QuadrillAppTest, EmbeddingSwitchesAreRefused) {
+  for (const char *sw : {"/Embedding", "/Automation", "/Register", "/dde"}) {
+    SCOPED_TRACE(sw);
+    QuadrillApp app(Args({sw}));
+    const auto code = app.Start();
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 2);
+    app.Exit();
+  }
+}
+
 TEST_F(QuadrillAppTest, PuzzleWindowsOpenMaximizedUnlessTheUserShrankOne) {
   const std::string file = SharedFile("rand-25x25-c3-d50-s2-0001.jcross");
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
