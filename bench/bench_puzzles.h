@@ -1,13 +1,12 @@
-// The 80 x 80 colour puzzle the drawing benchmarks measure.
+// The 80 x 80 colour puzzle the drawing and export benchmarks measure.
 #pragma once
 
 #include "model/puzzle_model.h"
 
 namespace quadrill {
 
-// A picture of overlapping colour bands and discs, the clues computed from it; then the
-// solving state of a half-solved puzzle with crosses.
-inline PuzzleModel BenchColourPuzzle() {
+// A picture of overlapping colour bands and discs, with the clues computed from it.
+inline PuzzleModel BenchColourPicture() {
   PuzzleModel m;
   m.width = m.height = 80;
   m.rowLines.assign(80, ClueLine{});
@@ -23,6 +22,12 @@ inline PuzzleModel BenchColourPuzzle() {
       if (v < 6) m.Cell(r, c) = static_cast<uint8_t>(v + 1 + (v > 2 ? 3 : 0));
     }
   m.ComputeCluesFromPicture();
+  return m;
+}
+
+// The same puzzle half solved, with crosses, in solving mode.
+inline PuzzleModel BenchColourPuzzle() {
+  PuzzleModel m = BenchColourPicture();
   m.solvingMode = true;
   for (size_t i = 0; i < m.grid.size(); ++i)
     if (i % 3 == 0)

@@ -85,12 +85,3 @@ void BM_BrowserShowsAFolderOf10000Files(benchmark::State &state) {
 BENCHMARK(BM_BrowserShowsAFolderOf10000Files)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

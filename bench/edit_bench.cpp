@@ -157,12 +157,3 @@ void BM_ComputeCluesFromPicture80(benchmark::State &state) {
 BENCHMARK(BM_ComputeCluesFromPicture80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -2,11 +2,11 @@
 // SVG and PDF through Qt) and printing it on one PDF page through QPrinter.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPrinter>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench_puzzles.h"
 #include "view/approx_text_measurer.h"
 #include "view/picture_export.h"
 #include "view/qt/puzzle_printing.h"
@@ -17,25 +17,8 @@ using namespace quadrill;
 
 namespace {
 
-PuzzleModel ColourPuzzle() {
-  PuzzleModel m;
-  m.width = m.height = 80;
-  m.rowLines.assign(80, ClueLine{});
-  m.colLines.assign(80, ClueLine{});
-  m.SetClueAreaSizes(1, 1);
-  m.grid.assign(80 * 80, cell::White);
-  for (int r = 0; r < 80; ++r)
-    for (int c = 0; c < 80; ++c) {
-      const int dx = c - 40, dy = r - 40;
-      const int v = ((dx * dx + dy * dy) / 90 + (r + 2 * c) / 13) % 9;
-      if (v < 6) m.Cell(r, c) = static_cast<uint8_t>(v + 1 + (v > 2 ? 3 : 0));
-    }
-  m.ComputeCluesFromPicture();
-  return m;
-}
-
 struct Fixture {
-  PuzzleModel model = ColourPuzzle();
+  PuzzleModel model = BenchColourPicture();
   PuzzleStyle style;
   DrawingResources resources = DescribeDrawingResources(style, model.palette);
   PrintSource Source() const { return PrintSource{model, style, resources, 0, true}; }
@@ -86,12 +69,3 @@ void BM_PrintToPdf(benchmark::State &state) {
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

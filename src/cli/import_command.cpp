@@ -7,7 +7,9 @@
 #include <chrono>
 #include <iostream>
 
-#include "common/printable_text.h"
+#include "cli/cli_output.h"
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "formats/puzzle_file.h"
 #include "platform/login_name.h"
 #include "view/import/image_convert.h"
@@ -20,13 +22,6 @@
 namespace quadrill {
 
 namespace {
-
-constexpr int kExitOk = 0, kExitRefused = 1, kExitBadInput = 2;
-
-int Fail(int code, const std::string &file, const std::string &reason) {
-  std::cerr << "quadrill-cli: " << (file.empty() ? "" : PrintableText(file) + ": ") << PrintableText(reason) << "\n";
-  return code;
-}
 
 bool ParseWhole(const std::string &text, int low, int high, int &out) {
   try {
@@ -54,19 +49,19 @@ int ImportCommand(const std::vector<std::string> &args) {
       if (i + 1 >= args.size() ||
           !ParseWhole(args[i + 1], isBrightness ? 0 : kImportMinSide, isBrightness ? 255 : kImportMaxSide, value))
         return Fail(kExitBadInput, "",
-                    "import: " + a + (isBrightness ? " needs a whole number from 0 to 255" : " needs a whole number from 2 to 80"));
+                    FormatStr(StrId::CliImportNumberRange, {a, isBrightness ? "0" : "2", isBrightness ? "255" : "80"}));
       (a == "--width" ? width : a == "--height" ? height : brightness) = value;
       ++i;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
-      return Fail(kExitBadInput, "", "import: unknown option " + a);
+      return Fail(kExitBadInput, "", FormatStr(StrId::CliUnknownOption, {"import", a}));
     } else {
       files.push_back(a);
     }
   }
-  if (files.size() != 2) return Fail(kExitBadInput, "", "import: give a picture and the puzzle file to write");
+  if (files.size() != 2) return Fail(kExitBadInput, "", std::string(Str(StrId::CliImportNeedsTwoFiles)));
   const std::string &image = files[0], &out = files[1];
   FileKind kind;
-  if (!KindFromExtension(out, kind)) return Fail(kExitBadInput, out, "import: unknown puzzle file extension");
+  if (!KindFromExtension(out, kind)) return Fail(kExitBadInput, out, std::string(Str(StrId::CliUnknownExtension)));
 #ifdef QUADRILL_CLI_QT
   std::string reported;
   CPicture picture([&reported](std::string_view, std::string_view text) {
@@ -74,7 +69,7 @@ int ImportCommand(const std::vector<std::string> &args) {
     while (!reported.empty() && (reported.back() == '\t' || reported.back() == ' ')) reported.pop_back();
   });
   if (!picture.LoadFromFile(QString::fromStdString(image)))
-    return Fail(kExitBadInput, image, reported.empty() ? "cannot read the picture" : reported);
+    return Fail(kExitBadInput, image, reported.empty() ? std::string(Str(StrId::CliPictureUnreadable)) : reported);
   const PixelBuffer pixels = picture.Pixels();
   ImportSettings settings;
   settings.region = {0, 0, pixels.width - 1, pixels.height - 1};
@@ -109,7 +104,7 @@ int ImportCommand(const std::vector<std::string> &args) {
   return kExitOk;
 #else
   (void)width, (void)height, (void)brightness, (void)colour, (void)kind;
-  return Fail(kExitRefused, image, "import: this build reads no pictures");
+  return Fail(kExitRefused, image, std::string(Str(StrId::CliImportNeedsQt)));
 #endif
 }
 

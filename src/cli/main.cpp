@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/import_command.h"
+#include "cli/cli_output.h"
 #include "cli/render_command.h"
 #include "common/format_text.h"
 #include "common/printable_text.h"
@@ -22,15 +23,13 @@ using namespace quadrill;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitBadInput = 2;
 
 const char kUsage[] =
     "Usage:\n"
     "  quadrill-cli info FILE [--json]\n"
     "  quadrill-cli solve FILE [--all] [--limit N] [--cols-first] [--threads N] [--json]\n"
     "  quadrill-cli convert IN OUT\n"
+    "  quadrill-cli render FILE OUT.(png|svg|pdf|bmp|emf|wmf) [--zoom PCT] [--solution]\n"
     "  quadrill-cli import IMAGE OUT [--width W] [--height H] [--colour] [--brightness B]\n"
     "\n"
     "info     what the puzzle file holds: format, size, clues, state, best times, summary\n"
@@ -39,20 +38,14 @@ const char kUsage[] =
     "         logic with the columns; --threads N searches on N threads (default: one per\n"
     "         hardware thread), with the same outcome on any number\n"
     "convert  rewrites a puzzle in the format its new extension names\n"
+    "render   draws the puzzle as it is printed (with --solution its picture or first variant)\n"
+    "         in the format the extension names\n"
     "import   makes a puzzle of a picture: at most 80 x 80 cells, black where the luminance is\n"
     "         at most 255 - B (default 192), or with --colour the nearest palette colour\n"
     "\n"
     "Grids print one line per row: '.' empty, '#' filled (black and white), 0-e the colour\n"
     "index (colour puzzles), '?' undecided, 'x' crossed.\n"
     "Exit codes: 0 success, 1 refused or unsolvable, 2 unreadable input or bad arguments.\n";
-
-// One line on standard error. The file name and the reason may hold outside text (a
-// name with a newline or an escape sequence, an argument as typed), so control
-// characters are shown escaped and the line stays one line.
-int Fail(int code, const std::string &file, const std::string &reason) {
-  std::cerr << "quadrill-cli: " << (file.empty() ? "" : PrintableText(file) + ": ") << PrintableText(reason) << "\n";
-  return code;
-}
 
 // --- JSON output ------------------------------------------------------------------
 

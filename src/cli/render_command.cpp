@@ -2,8 +2,12 @@
 // BMP, WMF or EMF through our own writers, or PNG, SVG or PDF through Qt.
 #include "cli/render_command.h"
 
+
 #include <iostream>
 
+#include "cli/cli_output.h"
+#include "common/format_text.h"
+#include "common/strings.h"
 #include "document/puzzle_doc_style.h"
 #include "formats/puzzle_file.h"
 #include "formats/safe_write.h"
@@ -16,13 +20,6 @@
 namespace quadrill {
 
 namespace {
-
-constexpr int kExitOk = 0, kExitRefused = 1, kExitBadInput = 2;
-
-int Fail(int code, const std::string &file, const std::string &reason) {
-  std::cerr << "quadrill-cli: " << (file.empty() ? "" : PrintablePath(file) + ": ") << reason << "\n";
-  return code;
-}
 
 // The grid drawn with --solution: the picture (kept aside while the puzzle is being solved),
 // else the first stored solution variant.
@@ -44,29 +41,29 @@ int RenderCommand(const std::vector<std::string> &args) {
     if (args[i] == "--solution") {
       solution = true;
     } else if (args[i] == "--zoom") {
-      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", "render: --zoom needs a percentage");
+      if (i + 1 >= args.size()) return Fail(kExitBadInput, "", std::string(Str(StrId::CliRenderZoomNeedsNumber)));
       try {
         size_t used = 0;
         zoom = std::stoi(args[i + 1], &used);
         if (used != args[i + 1].size()) throw std::invalid_argument("zoom");
       } catch (const std::exception &) {
-        return Fail(kExitBadInput, "", "render: --zoom needs a whole percentage");
+        return Fail(kExitBadInput, "", std::string(Str(StrId::CliRenderZoomRange)));
       }
-      if (zoom < 1 || zoom > 500) return Fail(kExitBadInput, "", "render: --zoom must lie between 1 and 500");
+      if (zoom < 1 || zoom > 500) return Fail(kExitBadInput, "", std::string(Str(StrId::CliRenderZoomRange)));
       ++i;
     } else if (args[i].size() > 1 && args[i][0] == '-' && args[i][1] == '-') {
-      return Fail(kExitBadInput, "", "render: unknown option " + args[i]);
+      return Fail(kExitBadInput, "", FormatStr(StrId::CliUnknownOption, {"render", args[i]}));
     } else {
       files.push_back(args[i]);
     }
   }
-  if (files.size() != 2) return Fail(kExitBadInput, "", "render: needs a puzzle file and an output picture");
+  if (files.size() != 2) return Fail(kExitBadInput, "", std::string(Str(StrId::CliRenderNeedsTwoFiles)));
   const std::string &in = files[0], &out = files[1];
   const std::optional<PictureFormat> format = PictureFormatFromPath(out);
-  if (!format) return Fail(kExitBadInput, out, "unknown picture extension (png, svg, pdf, bmp, emf or wmf)");
+  if (!format) return Fail(kExitBadInput, out, std::string(Str(StrId::CliUnknownPictureExtension)));
 #ifndef QUADRILL_CLI_QT
   if (*format == PictureFormat::Png || *format == PictureFormat::Svg || *format == PictureFormat::Pdf)
-    return Fail(kExitBadInput, out, "this build draws only bmp, emf and wmf");
+    return Fail(kExitBadInput, out, std::string(Str(StrId::CliRenderOwnFormatsOnly)));
 #endif
 
   PuzzleFileData d;
@@ -77,7 +74,7 @@ int RenderCommand(const std::vector<std::string> &args) {
   const size_t cells = static_cast<size_t>(model.width) * static_cast<size_t>(model.height);
   if (solution) {
     const Grid *g = SolutionGrid(model);
-    if (!g) return Fail(kExitRefused, in, "holds neither a picture nor a solution");
+    if (!g) return Fail(kExitRefused, in, std::string(Str(StrId::CliNoPictureNorSolution)));
     model.grid = *g;
   } else {
     // The blank puzzle: its clues, none crossed out, and no cell.

@@ -189,14 +189,14 @@ void EmfCanvas::SetClip(std::optional<Rect> clip) {
   clipped_ = true;
 }
 
-void EmfCanvas::FillRect(const Rect &r, Colour c) {
+void EmfCanvas::FilledBox(uint32_t type, const Rect &r, Colour c) {
   if (r.IsEmpty()) return;
   int l, t, rr, b;
   DeviceRect(r, l, t, rr, b);
   SelectNullPen();
   SelectBrush(c);
-  // Without a pen a rectangle fills up to, not including, its right and bottom edges.
-  Begin(emr::Rectangle);
+  // Without a pen a shape fills up to, not including, its box's right and bottom edges.
+  Begin(type);
   w_.I32(l);
   w_.I32(t);
   w_.I32(rr + 1);
@@ -204,6 +204,8 @@ void EmfCanvas::FillRect(const Rect &r, Colour c) {
   End();
   Touch(l, t, rr, b);
 }
+
+void EmfCanvas::FillRect(const Rect &r, Colour c) { FilledBox(emr::Rectangle, r, c); }
 
 void EmfCanvas::Polygon(const std::vector<Point> &points, Colour fill) {
   if (points.size() < 3) return;
@@ -281,20 +283,7 @@ void EmfCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
         std::max(MapX(a.x), MapX(b.x)) + half, std::max(MapY(a.y), MapY(b.y)) + half);
 }
 
-void EmfCanvas::FillEllipse(const Rect &r, Colour c) {
-  if (r.IsEmpty()) return;
-  int l, t, rr, b;
-  DeviceRect(r, l, t, rr, b);
-  SelectNullPen();
-  SelectBrush(c);
-  Begin(emr::Ellipse);
-  w_.I32(l);
-  w_.I32(t);
-  w_.I32(rr + 1);
-  w_.I32(b + 1);
-  End();
-  Touch(l, t, rr, b);
-}
+void EmfCanvas::FillEllipse(const Rect &r, Colour c) { FilledBox(emr::Ellipse, r, c); }
 
 void EmfCanvas::RoundRect(const Rect &r, int cornerWidth, int cornerHeight, const Pen &pen, Colour fill) {
   if (r.IsEmpty()) return;

@@ -54,6 +54,8 @@ class EmfCanvas : public Canvas {
     int bkMode = 0;
   };
   void Begin(uint32_t type);
+  // A rectangle or ellipse record filled with the colour and drawn without an outline.
+  void FilledBox(uint32_t type, const Rect &r, Colour c);
   void End();
   int MapX(int x) const { return x - originX_; }
   int MapY(int y) const { return pageTop_ - y; }

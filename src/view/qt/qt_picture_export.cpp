@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/strings.h"
 #include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
@@ -47,6 +48,18 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
   map.deviceX = -(w / 2);
   map.deviceY = -(w / 2);
   QByteArray data;
+  const std::string failed(Str(StrId::PictureNotEncoded));
+  // The vector formats: the background, then the printed form through a painter on the device.
+  const auto paint = [&](QPaintDevice &device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.fillRect(QRect(0, 0, width, height), ToQColor(source.model.palette[15]));
+    {
+      QPainterCanvas canvas(painter, map);
+      DrawPrintForm(canvas, source, layout, {0, 0});
+    }
+    return painter.end();
+  };
   if (format == PictureFormat::Png) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(ToQColor(source.model.palette[15]));
@@ -59,7 +72,7 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
     // A light compression: the picture is flat colour, and the default level takes twice as long
     // for a few per cent less.
     if (!image.save(&buffer, "PNG", 80)) {
-      error = "the picture could not be encoded";
+      error = failed;
       return false;
     }
   } else if (format == PictureFormat::Svg) {
@@ -69,17 +82,10 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
     svg.setSize(QSize(width, height));
     svg.setViewBox(QRect(0, 0, width, height));
     svg.setResolution(kScreenDpi);
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-      error = "the picture could not be encoded";
+    if (!paint(svg)) {
+      error = failed;
       return false;
     }
-    painter.fillRect(QRect(0, 0, width, height), ToQColor(source.model.palette[15]));
-    {
-      QPainterCanvas canvas(painter, map);
-      DrawPrintForm(canvas, source, layout, {0, 0});
-    }
-    painter.end();
   } else if (format == PictureFormat::Pdf) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -87,19 +93,12 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
     pdf.setResolution(kScreenDpi);
     pdf.setPageSize(QPageSize(QSizeF(width * 72.0 / kScreenDpi, height * 72.0 / kScreenDpi), QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf)) {
-      error = "the picture could not be encoded";
+    if (!paint(pdf)) {
+      error = failed;
       return false;
     }
-    painter.fillRect(QRect(0, 0, width, height), ToQColor(source.model.palette[15]));
-    {
-      QPainterCanvas canvas(painter, map);
-      DrawPrintForm(canvas, source, layout, {0, 0});
-    }
-    painter.end();
   } else {
-    error = "not a Qt picture format";
+    error = failed;
     return false;
   }
   bytes.assign(data.begin(), data.end());

@@ -8,11 +8,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/qt/command_icons.h"
 #include "app/qt/commands.h"
 #include "app/qt/quadrill_app.h"
 #include "common/commands.h"
+#include "common/control_bars.h"
 #include "common/status_panes.h"
 #include "common/strings.h"
 
@@ -148,9 +150,12 @@ namespace {
 // both bar sizes. (The program's resources are linked into this test by the app library.)
 TEST(CommandIcons, EveryBarCommandHasAPictureThatDraws) {
   QuadrillApp::InitResources();
-  const int barCommands[] = {57601, 57603, 57600, 57643, 57644, 40044, 40018, 32773, 32772, 40001, 32784, 32800,
-                             32785, 32791, 32792, 32790, 40074, 40072, 32796, 32787, 32788, 32789, 32801, 40066,
-                             40092, 40067, 40068, 40084, 40069, 40070, 40071, 40073, 57635, 57634, 57637, 40036, 40035};
+  std::vector<int> barCommands;
+  for (ControlBar bar : {ControlBar::Standard, ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard,
+                         ControlBar::Variants})
+    for (const ToolBarItem &item : ToolBarItems(bar))
+      if (!item.IsSeparator()) barCommands.push_back(CommandId(item.command));
+  ASSERT_FALSE(barCommands.empty());
   std::set<QString> paths;
   for (int id : barCommands) {
     const QString path = CommandIconPath(static_cast<Command>(id));
