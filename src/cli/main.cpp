@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/import_command.h"
+#include <unistd.h>
+
 #include "cli/cli_output.h"
+#include "cli/import_command.h"
 #include "cli/render_command.h"
 #include "common/format_text.h"
 #include "common/printable_text.h"
@@ -336,6 +338,20 @@ int Convert(const std::vector<std::string> &args) {
   return kExitOk;
 }
 
+#ifndef QUADRILL_CLI_QT
+// The commands that decode or encode pictures through Qt run in quadrill-cli-qt beside this
+// program, so that solving and converting start without loading Qt. Returns only when that
+// program cannot be run; the command then reports what this build lacks.
+void RunQtSide(char **argv) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  std::string path(self, static_cast<size_t>(n));
+  path = path.substr(0, path.rfind('/') + 1) + "quadrill-cli-qt";
+  execv(path.c_str(), argv);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -346,6 +362,9 @@ int main(int argc, char **argv) {
   }
   const std::string command = args[0];
   args.erase(args.begin());
+#ifndef QUADRILL_CLI_QT
+  if (command == "render" || command == "import") RunQtSide(argv);
+#endif
   if (command == "info") return Info(args);
   if (command == "solve") return SolveCommand(args);
   if (command == "convert") return Convert(args);
