@@ -18,6 +18,7 @@
 
 #include "app/data_folder.h"
 #include "app/open_rules.h"
+#include "library/qt/help.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "common/format_text.h"
@@ -427,15 +428,6 @@ void QuadrillApp::applyOptionsToViews() {
   if (active) active->Refresh(false);
 }
 
-namespace {
-
-// The help system is not built; "Справка" says so rather than doing nothing.
-void ShowNoHelp(QWidget *parent) {
-  QMessageBox::information(parent, ToQString(Str(StrId::ButtonHelp)), ToQString(Str(StrId::HelpUnavailable)));
-}
-
-}  // namespace
-
 void QuadrillApp::optionsDialog() {
   // The "Файлы" page may change which kinds are the program's: the old registration goes
   // while the dialog is open and the chosen one is written afterwards. The caches are
@@ -444,7 +436,7 @@ void QuadrillApp::optionsDialog() {
   if (!dataHome.empty()) UnregisterFileTypes(dataHome, false);
   {
     COptionsDlg dlg(options_, kGradientAvailable, frame_.get());
-    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowNoHelp(&dlg); });
+    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Overview); });
     // There is no cancel: however it is closed, the dialog has written the pages back.
     dlg.exec();
   }
@@ -481,7 +473,7 @@ void QuadrillApp::defaultStyleDialog() {
           for (CChildFrame *c : frame_->ChildFrames()) c->document().styleIsDefault = false;
         },
         kGradientAvailable, frame_.get());
-    QObject::connect(&dlg, &CDefaultStyleDlg::helpRequested, &dlg, [&dlg] { ShowNoHelp(&dlg); });
+    QObject::connect(&dlg, &CDefaultStyleDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::DefaultStyle); });
     dlg.exec();
   }
   // done() has saved the default style; the scratch document only has to go.
