@@ -19,9 +19,11 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/qt/buttons_dialog.h"
 #include "app/qt/command_icons.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
+#include "app/qt/size_bar.h"
 #include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
 #include "app/qt/tool_bars_dialog.h"
@@ -40,6 +42,11 @@ namespace {
 constexpr std::string_view kLayoutSection = "ControlBars";
 constexpr std::string_view kLayoutValue = "State";
 constexpr int kLayoutVersion = 1;
+// The main window's rectangle (the one before full screen while in it), beside the layout.
+constexpr std::string_view kWindowValue = "Window";
+// The buttons of the customisable bars, one value each.
+constexpr std::string_view kButtonsSection = "ControlBarsState";
+constexpr ControlBar kCustomisable[] = {ControlBar::Standard, ControlBar::Drawing, ControlBar::Solving};
 
 }  // namespace
 
@@ -115,6 +122,7 @@ CMainFrame::~CMainFrame() {
   }
   palette_->Attach(nullptr);
   stats_->Attach(nullptr);
+  size_->Attach(nullptr);
   for (QMdiSubWindow *w : windows) delete w;
 }
 
@@ -209,12 +217,16 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(child->windowTitle());
   connect(child, &CChildFrame::activeViewChanged, this, [this] { UpdateCommandStates(); });
-  connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] { UpdateStatusPanes(); });
+  connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] {
+    UpdateStatusPanes();
+    size_->Reload();
+  });
   const CPuzzleDoc *shown = &child->document();
   connect(sub, &QObject::destroyed, this, [this, shown] {
     // The palette must not keep a document that is gone.
     if (palette_->Attached() == shown) palette_->Attach(nullptr);
     if (stats_->Attached() == shown) stats_->Attach(nullptr);
+    if (size_->Attached() && &size_->Attached()->document() == shown) size_->Attach(nullptr);
     // Destroyed children are still listed while they go; look again once they are gone.
     QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
   });
@@ -267,6 +279,9 @@ CommandContext CMainFrame::Context() const {
     c.variantsBarAllowed = doc.commandState(Command::VariantsBar).enabled;
   }
   c.statusBarShown = statusBar()->isVisible();
+  c.sizeBarShown = size_ && !size_->isHidden();
+  c.paletteEnabled = palette_ && palette_->IsActive();
+  c.currentColour = palette_ ? palette_->CurrentColour() : 0;
   c.toolBarShown = Bar(ControlBar::Standard) && !Bar(ControlBar::Standard)->isHidden();
   c.paletteBarShown = palette_ && palette_->isVisible();
   c.fullScreen = isFullScreen();
@@ -307,6 +322,11 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
+  CPuzzleView *view = ActiveView();
+  if (size_->Attached() != view)
+    size_->Attach(view);
+  else
+    size_->Reload();
   UpdateContextBars();
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
@@ -427,6 +447,10 @@ void CMainFrame::OnCommand(Command id) {
 
 void CMainFrame::FrameCommand(Command id) {
   CChildFrame *child = ActiveChildFrame();
+  if (const int colour = PaletteColourIndex(id); colour >= 0) {
+    palette_->SelectColour(colour);
+    return;
+  }
   switch (id) {
     case Command::FileClose:
       if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
@@ -461,11 +485,18 @@ void CMainFrame::FrameCommand(Command id) {
       statusBar()->setVisible(!statusBar()->isVisible());
       break;
     case Command::PaletteBar:
-      palette_->setVisible(!palette_->isVisible());
+      palette_->setVisible(palette_->isHidden());
+      break;
+    case Command::SizeBar:
+      size_->setVisible(size_->isHidden());
       break;
     case Command::CustomizeToolBars: {
-      CToolBarsDlg dialog(app_.options().largeToolbarButtons,
-                          [this] { SetLargeButtons(app_.options().largeToolbarButtons); }, this);
+      CToolBarsDlg dialog(
+          app_.options().largeToolbarButtons, [this] { SetLargeButtons(app_.options().largeToolbarButtons); },
+          [this](int row, QWidget *) {
+            if (row >= 0 && row < static_cast<int>(std::size(kCustomisable))) CustomizeButtons(kCustomisable[row]);
+          },
+          this);
       dialog.exec();
       break;
     }
@@ -473,17 +504,10 @@ void CMainFrame::FrameCommand(Command id) {
       if (QToolBar *bar = Bar(ControlBar::Standard)) bar->setVisible(bar->isHidden());
       break;
     case Command::FullScreen:
-      app_.options().fullScreen = !isFullScreen();
-      if (app_.options().fullScreen) {
-        maximizedBeforeFullScreen_ = isMaximized();
-        beforeFullScreen_ = saveGeometry();
-        showFullScreen();
-      } else if (maximizedBeforeFullScreen_) {
-        showMaximized();
-      } else {
-        showNormal();
-        if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
-      }
+      if (isFullScreen())
+        LeaveFullScreen();
+      else
+        EnterFullScreen();
       break;
     case Command::WindowCascade:
       mdi_->cascadeSubWindows();
@@ -512,6 +536,9 @@ void CMainFrame::BuildBars() {
   };
   // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
+  size_ = new CSizeBar(this);
+  addToolBar(Qt::TopToolBarArea, size_);
+  allBars_[ControlBar::Size] = size_;
   addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, palette_);
   for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
@@ -540,6 +567,42 @@ QAction *CMainFrame::BarAction(Command id) {
   connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
   actions_[id] = a;
   return a;
+}
+
+CTableToolBar *CMainFrame::ButtonBar(ControlBar bar) const {
+  if (!IsCustomisableBar(bar)) return nullptr;
+  const auto it = bars_.find(bar);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CustomizeButtons(ControlBar id) {
+  CTableToolBar *bar = ButtonBar(id);
+  if (!bar) return;
+  ButtonSet set = bar->buttons();
+  // The bar follows every change at once, and the frame lays out again.
+  // Over the frame: the tool bars dialog waits disabled, and a disabled parent would disable this one too.
+  CButtonsDlg dialog(set, [bar, &set] { bar->SetButtons(set); bar->updateGeometry(); }, this);
+  dialog.exec();
+}
+
+void CMainFrame::EnterFullScreen() {
+  if (isFullScreen()) return;
+  beforeFullScreen_ = saveGeometry();
+  app_.options().fullScreen = true;
+  showFullScreen();
+}
+
+void CMainFrame::LeaveFullScreen() {
+  app_.options().fullScreen = false;
+  if (!isFullScreen()) return;
+  showNormal();
+  // The rectangle of before, maximized or not as it was.
+  if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
+}
+
+void CMainFrame::SetStatusPanePacked(StatusPane pane, int32_t packed) {
+  const StatusPaneInfo &info = PaneInfo(pane);
+  SetStatusPane(pane, info.format ? PackedPaneText(Str(*info.format), packed) : std::string());
 }
 
 QToolBar *CMainFrame::Bar(ControlBar bar) const {
@@ -607,11 +670,27 @@ void CMainFrame::SaveLayout(SettingsStore &store) {
   const QByteArray state = saveState(kLayoutVersion);
   for (QToolBar *bar : shown) bar->show();
   const std::string key = ProfileSection(kLayoutSection);
-  if (!store.CreateKey(key)) return;
-  store.WriteBinary(key, kLayoutValue, std::vector<uint8_t>(state.begin(), state.end()));
+  if (store.CreateKey(key)) {
+    store.WriteBinary(key, kLayoutValue, std::vector<uint8_t>(state.begin(), state.end()));
+    const QByteArray window = isFullScreen() && !beforeFullScreen_.isEmpty() ? beforeFullScreen_ : saveGeometry();
+    store.WriteBinary(key, kWindowValue, std::vector<uint8_t>(window.begin(), window.end()));
+  }
+  const std::string buttons = ProfileSection(kButtonsSection);
+  if (!store.CreateKey(buttons)) return;
+  for (ControlBar id : kCustomisable)
+    if (CTableToolBar *bar = ButtonBar(id)) store.WriteText(buttons, ButtonSetValueName(id), bar->buttons().Encode());
 }
 
 void CMainFrame::RestoreLayout(const SettingsStore &store) {
+  // The buttons first, so that the docking layout places bars of their final size. A set
+  // that cannot be read leaves the bar's whole table.
+  for (ControlBar id : kCustomisable) {
+    const auto text = store.ReadText(ProfileSection(kButtonsSection), ButtonSetValueName(id));
+    if (!text) continue;
+    if (const auto set = ButtonSet::Decode(id, *text); set && ButtonBar(id)) ButtonBar(id)->SetButtons(*set);
+  }
+  if (const auto window = store.ReadBinary(ProfileSection(kLayoutSection), kWindowValue); window && !window->empty())
+    restoreGeometry(QByteArray(reinterpret_cast<const char *>(window->data()), static_cast<qsizetype>(window->size())));
   const auto bytes = store.ReadBinary(ProfileSection(kLayoutSection), kLayoutValue);
   if (!bytes || bytes->empty()) return;
   // A value Qt cannot read leaves the layout as it was: the defaults.

@@ -19,6 +19,7 @@
 #include "app/data_folder.h"
 #include "app/open_rules.h"
 #include "library/qt/help.h"
+#include "app/qt/keep_puzzle_dialog.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "common/format_text.h"
@@ -197,7 +198,7 @@ std::optional<int> QuadrillApp::Start() {
 
   // 17. The window.
   if (options_.fullScreen)
-    frame_->showFullScreen();
+    frame_->EnterFullScreen();
   else if (options_.startMaximized)
     frame_->showMaximized();
   else
@@ -394,8 +395,16 @@ void QuadrillApp::toggleSeveralPuzzles() {
     options_.severalPuzzles = false;
     return;
   }
-  // Keep the active puzzle; every other one is asked to save and closed.
-  CChildFrame *keep = frame_->ActiveChildFrame();
+  // The user chooses the puzzle to keep; every other one is asked to save and closed.
+  QStringList titles;
+  int active = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    titles << frames[i]->windowTitle();
+    if (frames[i] == frame_->ActiveChildFrame()) active = static_cast<int>(i);
+  }
+  CKeepPuzzleDlg choice(titles, active, frame_.get());
+  if (choice.exec() != QDialog::Accepted || choice.chosen() < 0) return;
+  CChildFrame *keep = frames[static_cast<size_t>(choice.chosen())];
   bool allClosed = true;
   for (CChildFrame *c : frames) {
     if (c == keep) continue;

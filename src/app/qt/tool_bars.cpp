@@ -2,6 +2,7 @@
 #include "app/qt/tool_bars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QToolButton>
 
 #include "app/qt/command_icons.h"
@@ -33,16 +34,34 @@ QString BarObjectName(ControlBar bar) {
 }
 
 CTableToolBar::CTableToolBar(ControlBar bar, QWidget *parent, const std::function<QAction *(Command)> &action)
-    : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption), parent), bar_(bar) {
+    : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption), parent),
+      bar_(bar),
+      action_(action),
+      buttons_(bar) {
   setObjectName(BarObjectName(bar));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   SetLargeButtons(false);
-  for (const ToolBarItem &item : ToolBarItems(bar)) {
+  SetButtons(buttons_);
+  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (!shown) emit closedByUser();
+  });
+}
+
+void CTableToolBar::SetButtons(const ButtonSet &set) {
+  if (set.bar() != bar_) return;
+  buttons_ = set;
+  // The menu's actions stay; only this bar's separators go with the old layout.
+  for (QAction *a : actions()) {
+    removeAction(a);
+    if (a->isSeparator() && a->parent() == this) delete a;
+  }
+  for (int index : buttons_.items()) {
+    const ToolBarItem &item = buttons_.Item(index);
     if (item.IsSeparator()) {
       addSeparator();
       continue;
     }
-    QAction *a = action(item.command);
+    QAction *a = action_(item.command);
     if (!a) continue;
     if (a->icon().isNull()) a->setIcon(CommandIcon(item.command));
     if (const auto prompt = CommandPrompt(item.command)) {
@@ -57,9 +76,11 @@ CTableToolBar::CTableToolBar(ControlBar bar, QWidget *parent, const std::functio
       if (auto *button = qobject_cast<QToolButton *>(widgetForAction(a)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
-  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
-    if (!shown) emit closedByUser();
-  });
+}
+
+void CTableToolBar::closeEvent(QCloseEvent *event) {
+  QToolBar::closeEvent(event);
+  emit closedByUser();
 }
 
 void CTableToolBar::SetLargeButtons(bool large) {
