@@ -233,6 +233,7 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   sub->resize(std::max(400, mdi_->width() * 3 / 4), std::max(300, mdi_->height() * 3 / 4));
   sub->show();
   if (maximize) sub->showMaximized();
+  if (child->document().model().solvingMode) child->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
   mdi_->setActiveSubWindow(sub);
   if (CPuzzleView *view = child->ActiveView()) view->setFocus();
   OnActiveChanged();
@@ -353,6 +354,8 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id)
       return true;
     case Command::SolveByHand:
       doc.enterSolving(view);
+      if (CChildFrame *c = FrameOf(doc); c && doc.model().solvingMode)
+        c->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
       return true;
     case Command::EditPicture:
       doc.enterPictureEditing();
@@ -775,7 +778,10 @@ void CMainFrame::BarsBeforeRun() {
 void CMainFrame::SwitchSolvingBars(DocView *, bool) {
   UpdateCommandStates();
 }
-void CMainFrame::SwitchBarsToMode(CPuzzleDoc &) {
+void CMainFrame::SwitchBarsToMode(CPuzzleDoc &doc) {
+  // A game shows the clue areas and the sketch in panes of their own when the option says so.
+  if (CChildFrame *c = FrameOf(doc); c && doc.model().solvingMode && !doc.solverRunning())
+    c->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
   UpdateCommandStates();
 }
 void CMainFrame::VariantsBarChanged() {

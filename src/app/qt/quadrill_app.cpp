@@ -120,6 +120,17 @@ std::optional<int> QuadrillApp::Start() {
   // 4. The settings tree: the user's, or the file the command line names.
   store_ = cmd_.settingsFile.isEmpty() ? std::make_unique<QSettingsStore>()
                                        : std::make_unique<QSettingsStore>(cmd_.settingsFile);
+  // A file for a running program goes to it at once, before anything of this one is built.
+  if (!cmd_.noSingleInstance) {
+    QString name = SingleInstance::DefaultServerName();
+    if (!cmd_.settingsFile.isEmpty())
+      name += QStringLiteral("-") +
+              QString::fromLatin1(
+                  QCryptographicHash::hash(cmd_.settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const bool plainOpen = !cmd_.file.isEmpty() && !cmd_.print && !cmd_.unregTypes && cmd_.unknown.isEmpty();
+    if (plainOpen && SingleInstance::SendToRunning(name, {QFileInfo(cmd_.file).absoluteFilePath()}, 1000)) return 0;
+    instance_ = std::make_unique<SingleInstance>(name);
+  }
   // 5, 6. Recent files and the preview page count.
   recent_.Read(*store_);
   previewPages_ = static_cast<int>(store_->ReadUInt32(ProfileSection("Settings"), "PreviewPages").value_or(0));
@@ -161,18 +172,11 @@ std::optional<int> QuadrillApp::Start() {
   }
 
   // A later start with a file hands it to this one.
-  if (!cmd_.noSingleInstance) {
-    QString name = SingleInstance::DefaultServerName();
-    if (!cmd_.settingsFile.isEmpty())
-      name += QStringLiteral("-") +
-              QString::fromLatin1(
-                  QCryptographicHash::hash(cmd_.settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    instance_ = std::make_unique<SingleInstance>(name);
-    if (!cmd_.file.isEmpty() && SingleInstance::SendToRunning(name, {QFileInfo(cmd_.file).absoluteFilePath()}, 1000))
-      return 0;
+  if (instance_) {
     instance_->Listen();
     QObject::connect(instance_.get(), &SingleInstance::filesReceived, frame_.get(), [this](const QStringList &paths) {
-      for (const QString &p : paths) openFile(p.toStdString());
+      for (const QString &p : paths)
+        if (p.size() <= kMaxHandedOffPath) openFile(p.toStdString());
       frame_->raise();
       frame_->activateWindow();
     });
@@ -316,7 +320,10 @@ bool QuadrillApp::openFile(const std::string &path) {
   frame_->AddChildFrame(std::move(doc));
   ApplyOpenOptions(ref, options_);
   ref.updateTitle();
-  if (CChildFrame *c = frame_->FrameOf(ref)) c->UpdateCaption();
+  if (CChildFrame *c = frame_->FrameOf(ref)) {
+    if (ref.model().solvingMode) c->splitter()->FollowSketchOption(options_.alwaysShowSketch);
+    c->UpdateCaption();
+  }
   recent_.Add(path);
   frame_->RebuildRecentMenu();
   frame_->UpdateCommandStates();
@@ -426,6 +433,10 @@ void QuadrillApp::toggleSeveralPuzzles() {
 void QuadrillApp::applyOptionsToViews() {
   // The views read the options each time they paint, so a stale picture is all they need.
   frame_->SetLargeButtons(options_.largeToolbarButtons);
+  // The sketch option may split or join a game's panes: the panes are looked up after it.
+  for (CChildFrame *c : frame_->ChildFrames())
+    if (!c->document().solverRunning() && c->document().model().solvingMode)
+      c->splitter()->FollowSketchOption(options_.alwaysShowSketch);
   CPuzzleView *active = frame_->ActiveView();
   for (CChildFrame *c : frame_->ChildFrames()) {
     c->document().refreshMarks();  // the marking option may have changed

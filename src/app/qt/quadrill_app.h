@@ -46,6 +46,10 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 class QuadrillApp {
  public:
+  // The longest path a later start may hand over; a longer request is ignored, as the
+  // program's exchange with the shell always did.
+  static constexpr int kMaxHandedOffPath = 519;
+
   // Links the pictures compiled into the program (workspace background, icons); the constructor does it too.
   static void InitResources();
   explicit QuadrillApp(const CommandLine &commandLine);
