@@ -1,6 +1,9 @@
 // The main frame's button bars: built from their tables, following the puzzle's mode, closed by
 // the user, sized by the option, and their layout kept between runs.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSplitter>
@@ -521,6 +524,55 @@ TEST_F(ControlBarsTest, ARunThatEndsInFullScreenStartsInItAndLeavesToItsWindow) 
   EXPECT_FALSE(app_->options().fullScreen);
   EXPECT_FALSE(frame->isMaximized());
   EXPECT_EQ(frame->geometry(), before);
+}
+
+TEST_F(ControlBarsTest, ASecondStartHandsItsFileToTheRunningProgram) {
+  // Both programs under a runtime folder of the test's own, where the socket lives.
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const char *oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep = oldRuntime ? oldRuntime : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
+  app_ = std::make_unique<QuadrillApp>(ParseCommandLine({"quadrill", "--settings", settings_}));
+  ASSERT_FALSE(app_->Start().has_value());
+  const auto secondStart = [&](const QString &file, qint64 *ms) {
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    second.start(QUADRILL_PROGRAM, {"--settings", settings_, file});
+    const size_t before = app_->frame()->ChildFrames().size();
+    EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+    if (ms) {
+      EXPECT_TRUE(WaitFor([&] { return app_->frame()->ChildFrames().size() > before; }));
+      *ms = t.elapsed();
+    }
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    return second.exitCode();
+  };
+  qint64 ms = 0;
+  EXPECT_EQ(secondStart(WritePuzzle("handed.jcd", {"#.", ".#"}), &ms), 0) << "the second program ends at once";
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  EXPECT_TRUE(QString::fromStdString(app_->frame()->ChildFrames().front()->document().pathName()).endsWith("handed.jcd"));
+  std::printf("the file was handed over and opened %lld ms after the second start\n", static_cast<long long>(ms));
+  // A path of more than 519 characters is taken by the socket but not opened.
+  QString folder = dir_.path();
+  while (folder.size() <= QuadrillApp::kMaxHandedOffPath) folder += "/" + QString(60, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString longPath = folder + "/long.jcd";
+  ASSERT_TRUE(QFile::copy(WritePuzzle("short.jcd", {"#.", ".#"}), longPath));
+  EXPECT_EQ(secondStart(longPath, nullptr), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  app_->Exit();
+  app_.reset();
+  if (oldRuntime)
+    setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 // QUADRILL_SHOT_DIR=folder, under an X server, grabs the bars in picture editing and in a game
