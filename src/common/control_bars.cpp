@@ -147,11 +147,18 @@ void ButtonSet::Reset() {
 std::vector<int> ButtonSet::Available() const {
   std::vector<int> out;
   const auto table = ToolBarItems(bar_);
+  // One separator stands for all: a removable one where the table has it, so that the user
+  // can take off again what he put on.
+  int separator = -1;
   for (size_t i = 0; i < table.size(); ++i) {
     const int index = static_cast<int>(i);
-    if (table[i].IsSeparator() || std::find(items_.begin(), items_.end(), index) == items_.end())
+    if (table[i].IsSeparator()) {
+      if (separator < 0 || (table[i].removable && !table[static_cast<size_t>(separator)].removable)) separator = index;
+    } else if (std::find(items_.begin(), items_.end(), index) == items_.end()) {
       out.push_back(index);
+    }
   }
+  if (separator >= 0) out.insert(out.begin(), separator);
   return out;
 }
 

@@ -55,7 +55,8 @@ class ButtonSet {
   ControlBar bar() const { return bar_; }
   const std::vector<int> &items() const { return items_; }
   const ToolBarItem &Item(int tableIndex) const;
-  // The table items that may be added: every separator, and each button not on the bar.
+  // The table items that may be added: one separator (a removable one when the table has
+  // one) first, then each button not on the bar.
   std::vector<int> Available() const;
   // Puts table item `tableIndex` at place `at` (the end when beyond it); false for an index
   // outside the table or a button already on the bar.

@@ -74,8 +74,14 @@ TEST(ButtonSetTest, EditingKeepsTheRulesOfTheTable) {
   ButtonSet set(ControlBar::Drawing);
   const auto table = ToolBarItems(ControlBar::Drawing);
   ASSERT_EQ(set.items().size(), table.size());
-  // Every button is on the bar: only separators can be added.
-  for (int i : set.Available()) EXPECT_TRUE(set.Item(i).IsSeparator()) << i;
+  // Every button is on the bar: only a separator can be added, a removable one.
+  ASSERT_EQ(set.Available().size(), 1u);
+  EXPECT_TRUE(set.Item(set.Available().front()).IsSeparator());
+  EXPECT_TRUE(set.Item(set.Available().front()).removable);
+  // The standard bar's first separators stay, but the one offered can go again.
+  const ButtonSet standard(ControlBar::Standard);
+  ASSERT_EQ(standard.Available().size(), 1u);
+  EXPECT_EQ(standard.Available().front(), 7);
   EXPECT_FALSE(set.Remove(0)) << "the pencil stays";
   EXPECT_FALSE(set.CanRemove(0));
   EXPECT_TRUE(set.CanRemove(1));

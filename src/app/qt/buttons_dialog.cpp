@@ -89,7 +89,13 @@ CButtonsDlg::CButtonsDlg(ButtonSet &set, std::function<void()> changed, QWidget 
 void CButtonsDlg::Fill(int currentRow) {
   const auto item = [this](int tableIndex) {
     const ToolBarItem &t = set_.Item(tableIndex);
-    auto *w = new QListWidgetItem(t.IsSeparator() ? QIcon() : CommandIcon(t.command), ButtonItemText(t));
+    // A separator keeps the place of an icon, so that the texts line up.
+    static const QIcon blank = [] {
+      QPixmap p(16, 16);
+      p.fill(Qt::transparent);
+      return QIcon(p);
+    }();
+    auto *w = new QListWidgetItem(t.IsSeparator() ? blank : CommandIcon(t.command), ButtonItemText(t));
     w->setData(Qt::UserRole, tableIndex);
     return w;
   };

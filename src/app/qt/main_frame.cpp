@@ -539,10 +539,11 @@ void CMainFrame::BuildBars() {
   };
   // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
-  size_ = new CSizeBar(this);
-  addToolBar(Qt::TopToolBarArea, size_);
-  allBars_[ControlBar::Size] = size_;
   addToolBarBreak(Qt::TopToolBarArea);
+  // The size and zoom of the puzzle under the workspace, above the status bar.
+  size_ = new CSizeBar(this);
+  addToolBar(Qt::BottomToolBarArea, size_);
+  allBars_[ControlBar::Size] = size_;
   addToolBar(Qt::TopToolBarArea, palette_);
   for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
     addToolBar(Qt::TopToolBarArea, make(id));

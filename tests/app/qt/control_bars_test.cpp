@@ -587,15 +587,36 @@ TEST_F(ControlBarsTest, Shots) {
   for (const bool large : {false, true}) {
     app_->options().largeToolbarButtons = large;
     app_->applyOptionsToViews();
-    for (const Command mode : {Command::EditPicture, Command::SolveByHand}) {
+    for (const Command mode : {Command::EditPicture, Command::EditNumbers, Command::SolveByHand}) {
       app_->frame()->OnCommand(mode);
       QApplication::processEvents();
-      const QString name = QStringLiteral("%1/bars-%2-%3.png")
-                               .arg(QString::fromUtf8(dir), mode == Command::EditPicture ? "picture" : "solving",
-                                    large ? "large" : "small");
+      const char *modeName = mode == Command::EditPicture ? "picture" : mode == Command::EditNumbers ? "clues" : "solving";
+      const QString name =
+          QStringLiteral("%1/bars-%2-%3.png").arg(QString::fromUtf8(dir), modeName, large ? "large" : "small");
       EXPECT_TRUE(app_->frame()->grab().save(name)) << name.toStdString();
     }
   }
+  // The customisation dialog and the button editor of the drawing bar.
+  const auto shot = [&](QWidget &w, const char *name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QStringLiteral("%1/%2.png").arg(QString::fromUtf8(dir), name)));
+  };
+  ModalScript answer({[&](QDialog &d) {
+    auto *tools = qobject_cast<CToolBarsDlg *>(&d);
+    if (!tools) return false;
+    shot(d, "customise-dialog");
+    ModalScript editor({[&](QDialog &e) {
+      shot(e, "customise-buttons");
+      return ClickButton(e, "Закрыть");
+    }});
+    tools->bars()->setCurrentRow(1);
+    tools->customizeButton()->click();
+    return ClickButton(d, "Закрыть");
+  }});
+  app_->frame()->OnCommand(Command::CustomizeToolBars);
+  EXPECT_TRUE(answer.done());
+  shot(*app_->frame()->sizeBar(), "size-bar");
+  shot(*app_->frame()->statisticsBar(), "statistics-bar");
 }
 
 }  // namespace
