@@ -154,11 +154,15 @@ void CSizeBar::Load() {
   const PuzzleModel &m = doc.model();
   // The size of a puzzle being played or solved is not the player's to change; the zoom is.
   const bool sizeEditable = !doc.solverRunning() && !m.solvingMode;
-  width_->setEditText(QString::number(m.width));
-  height_->setEditText(QString::number(m.height));
-  rowClues_->setValue(m.rowClueSlots);
-  columnClues_->setValue(m.colClueSlots);
-  zoom_->setEditText(QString::fromStdString(ZoomPercentText(view_->zoomPercent())));
+  // Only what differs is set: the frame reloads the bar after every command.
+  const auto setText = [](QComboBox *box, const QString &text) {
+    if (box->currentText() != text) box->setEditText(text);
+  };
+  setText(width_, QString::number(m.width));
+  setText(height_, QString::number(m.height));
+  if (rowClues_->value() != m.rowClueSlots) rowClues_->setValue(m.rowClueSlots);
+  if (columnClues_->value() != m.colClueSlots) columnClues_->setValue(m.colClueSlots);
+  setText(zoom_, QString::fromStdString(ZoomPercentText(view_->zoomPercent())));
   for (QWidget *w : std::initializer_list<QWidget *>{width_, height_, rowClues_, columnClues_})
     w->setEnabled(sizeEditable);
   zoom_->setEnabled(true);
