@@ -65,10 +65,11 @@ void CTableToolBar::SetButtons(const ButtonSet &set) {
     if (!a) continue;
     if (a->icon().isNull()) a->setIcon(CommandIcon(item.command));
     if (const auto prompt = CommandPrompt(item.command)) {
-      // The menu keeps its own text; buttons read the icon text and the tip.
+      // The menu keeps its own text; a button shows the short caption (beside its picture
+      // and as its tip), the status bar the long prompt.
       const PromptParts parts = SplitPrompt(Str(*prompt));
       a->setIconText(ToQString(parts.caption));
-      a->setToolTip(ToQString(parts.tip));
+      a->setToolTip(ToQString(parts.caption));
       a->setStatusTip(ToQString(parts.tip));
     }
     addAction(a);

@@ -11,7 +11,7 @@ namespace quadrill {
 // A bar whose buttons are its table's commands in order, with its separators. The buttons share
 // the actions `action` gives (the menu's), so that their enabling and check marks follow the
 // menu's; a button shows its command's short caption beside the picture where the table says so,
-// and the prompt's first line as its tip.
+// and as its tip; the prompt's first line goes to the status bar.
 class CTableToolBar : public QToolBar {
   Q_OBJECT
 

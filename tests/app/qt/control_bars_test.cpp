@@ -65,7 +65,8 @@ TEST_F(ControlBarsTest, ButtonsFollowTheTablesAndShareTheMenusActions) {
       EXPECT_EQ(a, app_->frame()->Action(items[i].command)) << CommandId(items[i].command);
       const PromptParts parts = SplitPrompt(Str(*CommandPrompt(items[i].command)));
       EXPECT_EQ(a->iconText(), QString::fromUtf8(parts.caption.data(), static_cast<qsizetype>(parts.caption.size())));
-      EXPECT_EQ(a->toolTip(), QString::fromUtf8(parts.tip.data(), static_cast<qsizetype>(parts.tip.size())));
+      EXPECT_EQ(a->toolTip(), QString::fromUtf8(parts.caption.data(), static_cast<qsizetype>(parts.caption.size())));
+      EXPECT_EQ(a->statusTip(), QString::fromUtf8(parts.tip.data(), static_cast<qsizetype>(parts.tip.size())));
       EXPECT_FALSE(a->icon().isNull()) << CommandId(items[i].command);
       auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
       ASSERT_NE(button, nullptr);
