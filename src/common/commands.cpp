@@ -24,10 +24,10 @@ CommandState WithPuzzle(const Ctx &c) {
 CommandState PuzzleIdle(const Ctx &c) {
   return {c.puzzle && !c.solverRunning, false};
 }
-// A palette colour: enabled while the palette bar is, checked on the current colour.
+// A palette colour: enabled while the palette bar is and offers it, checked on the current colour.
 template <int N>
 CommandState PaletteColourRule(const Ctx &c) {
-  return {c.paletteEnabled, c.currentColour == N};
+  return {c.paletteEnabled && ((c.offeredColours >> N) & 1u) != 0, c.currentColour == N};
 }
 // The view's or the document's commandState answers.
 constexpr CommandRule kLayer = nullptr;

@@ -179,6 +179,7 @@ struct CommandContext {
   bool sizeBarShown = false;
   bool paletteEnabled = false;  // the palette bar offers colours (a puzzle is attached)
   int currentColour = 0;        // the palette bar's current colour
+  unsigned offeredColours = 0;  // bit c: the palette bar offers colour c
   bool fullScreen = false;
   // Application options the check marks show.
   bool severalPuzzles = false;

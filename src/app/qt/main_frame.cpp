@@ -33,6 +33,7 @@
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_printing.h"
+#include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
 
@@ -283,6 +284,8 @@ CommandContext CMainFrame::Context() const {
   c.sizeBarShown = size_ && !size_->isHidden();
   c.paletteEnabled = palette_ && palette_->IsActive();
   c.currentColour = palette_ ? palette_->CurrentColour() : 0;
+  if (palette_)
+    for (int colour : palette_->ShownColours()) c.offeredColours |= 1u << colour;
   c.toolBarShown = Bar(ControlBar::Standard) && !Bar(ControlBar::Standard)->isHidden();
   c.paletteBarShown = palette_ && palette_->isVisible();
   c.fullScreen = isFullScreen();
@@ -315,6 +318,28 @@ CommandState CMainFrame::StateOf(Command id) const {
   return {};
 }
 
+void CMainFrame::UpdatePaletteMenu(const CPuzzleDoc *doc) {
+  // The colour commands show a swatch of the puzzle's colour (the default palette without one).
+  const auto &palette = doc ? doc->model().palette : kDefaultPalette;
+  std::array<uint32_t, 16> now{};
+  std::copy(palette.begin(), palette.end(), now.begin());
+  if (menuPaletteDrawn_ && now == menuPalette_) return;
+  menuPalette_ = now;
+  menuPaletteDrawn_ = true;
+  for (int c = 0; c < 15; ++c) {
+    QAction *a = Action(PaletteColourCommand(c));
+    if (!a) continue;
+    QPixmap swatch(16, 16);
+    swatch.fill(Qt::transparent);
+    QPainter p(&swatch);
+    p.setPen(QColor(0x2c, 0x3e, 0x50));
+    p.setBrush(ToQColor(palette[static_cast<size_t>(c)]));
+    p.drawRect(1, 1, 13, 13);
+    p.end();
+    a->setIcon(QIcon(swatch));
+  }
+}
+
 void CMainFrame::UpdateCommandStates() {
   // The palette follows the active puzzle and its mode.
   CChildFrame *active = ActiveChildFrame();
@@ -323,6 +348,7 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
+  UpdatePaletteMenu(doc);
   CPuzzleView *view = ActiveView();
   if (size_->Attached() != view)
     size_->Attach(view);

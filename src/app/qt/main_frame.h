@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,10 @@ class CMainFrame : public QMainWindow, public FrameSink {
   std::map<ControlBar, CTableToolBar *> bars_;
   // "Статистика", docked on the left while a puzzle is solved.
   CStatisticsBar *stats_ = nullptr;
+  // The palette the colour commands' menu swatches show, once they are drawn.
+  std::array<uint32_t, 16> menuPalette_{};
+  bool menuPaletteDrawn_ = false;
+  void UpdatePaletteMenu(const CPuzzleDoc *doc);
   // "Размеры и масштаб", attached to the active view.
   CSizeBar *size_ = nullptr;
   // Every bar above by its id.

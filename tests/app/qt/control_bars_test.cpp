@@ -416,6 +416,12 @@ TEST_F(ControlBarsTest, ThePaletteCommandsSelectTheirColours) {
   app_->frame()->paletteBar()->Swatch(4)->click();
   app_->frame()->UpdateCommandStates();
   EXPECT_TRUE(app_->frame()->Action(PaletteColourCommand(4))->isChecked());
+  // In the game only the colours of the clues are offered, in the menu as on the bar.
+  app_->frame()->OnCommand(Command::SolveByHand);
+  const std::vector<int> shown = app_->frame()->paletteBar()->ShownColours();
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4}));
+  for (int c = 0; c < 15; ++c)
+    EXPECT_EQ(app_->frame()->StateOf(PaletteColourCommand(c)).enabled, c >= 1 && c <= 4) << c;
 }
 
 TEST_F(ControlBarsTest, PackedPaneValuesFillThePanesFormat) {
