@@ -380,6 +380,8 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id)
       return true;
     case Command::SolveByHand:
       doc.enterSolving(view);
+      // A game shows the clue areas and the sketch in panes of their own when the option says
+      // so; the panes may be made anew, so nothing uses `view` after this.
       if (CChildFrame *c = FrameOf(doc); c && doc.model().solvingMode)
         c->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
       return true;
@@ -805,10 +807,7 @@ void CMainFrame::BarsBeforeRun() {
 void CMainFrame::SwitchSolvingBars(DocView *, bool) {
   UpdateCommandStates();
 }
-void CMainFrame::SwitchBarsToMode(CPuzzleDoc &doc) {
-  // A game shows the clue areas and the sketch in panes of their own when the option says so.
-  if (CChildFrame *c = FrameOf(doc); c && doc.model().solvingMode && !doc.solverRunning())
-    c->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
+void CMainFrame::SwitchBarsToMode(CPuzzleDoc &) {
   UpdateCommandStates();
 }
 void CMainFrame::VariantsBarChanged() {

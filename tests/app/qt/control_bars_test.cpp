@@ -503,6 +503,15 @@ TEST_F(ControlBarsTest, AlwaysShowingTheSketchSplitsAGameToTheClueAreas) {
   ASSERT_TRUE(splitter->IsSplit());
   app_->applyOptionsToViews();
   EXPECT_TRUE(splitter->IsSplit());
+  // Going back to the game splits it with the option on.
+  app_->frame()->OnCommand(Command::WindowSplit);
+  app_->frame()->OnCommand(Command::EditPicture);
+  app_->options().alwaysShowSketch = true;
+  app_->applyOptionsToViews();
+  EXPECT_FALSE(splitter->IsSplit()) << "picture editing keeps one pane";
+  app_->frame()->OnCommand(Command::SolveByHand);
+  EXPECT_EQ(splitter->rows(), 2);
+  EXPECT_EQ(splitter->cols(), 2);
 }
 
 TEST_F(ControlBarsTest, ARunThatEndsInFullScreenStartsInItAndLeavesToItsWindow) {
@@ -622,6 +631,10 @@ TEST_F(ControlBarsTest, Shots) {
   }});
   app_->frame()->OnCommand(Command::CustomizeToolBars);
   EXPECT_TRUE(answer.done());
+  // A game with the sketch option: the clue areas and the sketch in panes of their own.
+  app_->options().alwaysShowSketch = true;
+  app_->applyOptionsToViews();
+  shot(*app_->frame(), "sketch-split");
   shot(*app_->frame()->sizeBar(), "size-bar");
   shot(*app_->frame()->statisticsBar(), "statistics-bar");
 }
