@@ -406,7 +406,7 @@ void QuadrillApp::toggleSeveralPuzzles() {
   QStringList titles;
   int active = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
-    titles << frames[i]->windowTitle();
+    titles << QString::fromStdString(frames[i]->document().plainTitle());
     if (frames[i] == frame_->ActiveChildFrame()) active = static_cast<int>(i);
   }
   CKeepPuzzleDlg choice(titles, active, frame_.get());

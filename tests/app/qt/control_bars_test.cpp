@@ -637,6 +637,15 @@ TEST_F(ControlBarsTest, Shots) {
   shot(*app_->frame(), "sketch-split");
   shot(*app_->frame()->sizeBar(), "size-bar");
   shot(*app_->frame()->statisticsBar(), "statistics-bar");
+  // The choice of the puzzle to keep.
+  app_->options().severalPuzzles = true;
+  ASSERT_TRUE(app_->openFile(WritePuzzle("second.jcd", {"#.", ".#"}).toStdString()));
+  ModalScript keep({[&](QDialog &d) {
+    shot(d, "keep-puzzle");
+    return ClickButton(d, "Отмена");
+  }});
+  app_->frame()->OnCommand(Command::SeveralPuzzles);
+  EXPECT_TRUE(keep.done());
 }
 
 }  // namespace
