@@ -51,8 +51,9 @@ int main(int argc, char *argv[]) {
     app.Exit();
     return *code;
   }
-  // A new user is shown the sample puzzles to choose one from, once the window is up.
-  if (app.firstStart() && commandLine.file.isEmpty()) QTimer::singleShot(0, [&app] { app.openSamples(); });
+  // Once the window is up: the rules dialog under its option, and a new user is shown the sample
+  // puzzles to choose one from.
+  QTimer::singleShot(0, [&app] { app.startupPrompts(); });
   if (commandLine.timing)
     QTimer::singleShot(0, [&clock] { std::fprintf(stderr, "main window shown after %lld ms\n", clock.elapsed()); });
   const int code = QApplication::exec();
