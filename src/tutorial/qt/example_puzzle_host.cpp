@@ -11,6 +11,10 @@
 
 namespace quadrill {
 
+namespace {
+constexpr int kExampleZoom = 175;
+}  // namespace
+
 CPuzzleExampleView::CPuzzleExampleView(CPuzzleDoc &doc, CPuzzleView::OptionsSource options, QWidget *parent)
     : CPuzzleView(doc, nullptr, std::move(options), parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -105,6 +109,8 @@ CPuzzleExampleDoc *ExamplePuzzleHost::createExamplePuzzle(int width, int height,
 void ExamplePuzzleHost::setUp(const ExamplePuzzle &puzzle) {
   if (!createExamplePuzzle(puzzle.width, puzzle.height, puzzle.rowClueSlots, puzzle.colClueSlots)) return;
   FillExamplePicture(*doc_, puzzle);
+  // Small puzzles for a first try: large cells are easier to hit and to read.
+  view_->ApplyZoom(kExampleZoom);
   view_->Refresh(true);
   // The host takes the picture's size, keeping its top-left corner.
   const QSize size = view_->PictureSize();
