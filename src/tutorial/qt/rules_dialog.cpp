@@ -74,6 +74,8 @@ RulesDialog::RulesDialog(const RulesDialogContext &context, QWidget *parent)
     } else {
       auto *scroll = new QScrollArea(stack_);
       scroll->setWidgetResizable(true);
+      // The strips wrap their text to the page's width; only the height scrolls.
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       scroll->setFrameShape(QFrame::NoFrame);
       auto *test = new TestYourselfPage(s.testPage, context_.testPages, scroll);
       test->setObjectName(QStringLiteral("TestPage%1").arg(s.testPage));

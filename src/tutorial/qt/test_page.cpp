@@ -96,7 +96,9 @@ TestYourselfPage::TestYourselfPage(int testPage, const TestPageContext &context,
     connect(u.undo, &QPushButton::clicked, host, [host] { host->undo(); });
     for (QPushButton *b : {u.restart, u.hint, u.undo}) {
       b->setAutoDefault(false);
-      side->addWidget(b);
+      b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      b->setMinimumWidth(110);
+      side->addWidget(b, 0, Qt::AlignLeft);
     }
     side->addStretch();
     row->addLayout(side);

@@ -373,5 +373,57 @@ TEST_F(RulesCommandTest, ClosingWithoutTheLinkLeavesTheModeAndTheOptionIsStored)
   app.Exit();
 }
 
+TEST_F(RulesCommandTest, StartUpShowsTheRulesUnderTheirOptionBeforeANewUsersSamples) {
+  const QString rulesCaption = "Правила решения японских кроссвордов";
+  const auto closeAll = [](QDialog &) { return false; };
+  {
+    QuadrillApp app(Args({}));
+    ASSERT_FALSE(app.Start().has_value());
+    // A new user (when the program has its samples to copy) is offered them after the rules.
+    const bool newUser = app.firstStart();
+    std::deque<ModalScript::Handler> handlers{closeAll};
+    if (newUser) handlers.push_back(closeAll);
+    ModalScript script(handlers);
+    app.startupPrompts();
+    ASSERT_TRUE(testing::WaitFor([&] { return script.done(); }, 20000));
+    ASSERT_EQ(script.titles().size(), newUser ? 2 : 1);
+    EXPECT_EQ(script.titles()[0], rulesCaption);
+    if (newUser) EXPECT_NE(script.titles()[1], rulesCaption) << "then the samples prompt";
+    // Without the option the rules do not come.
+    app.options().showRulesAtStart = false;
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        seen << d->windowTitle();
+        d->close();
+      }
+    });
+    probe.start(0);
+    app.startupPrompts();
+    QApplication::processEvents();
+    EXPECT_FALSE(seen.contains(rulesCaption));
+    app.Exit();
+  }
+  // A file on the command line: nothing is offered.
+  const QString file = WritePuzzle("a.jcd", {"#.", ".#"});
+  QuadrillApp app(Args({file}));
+  ASSERT_FALSE(app.Start().has_value());
+  app.options().showRulesAtStart = true;
+  bool shown = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+      shown = true;
+      d->close();
+    }
+  });
+  probe.start(0);
+  app.startupPrompts();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown);
+  app.Exit();
+}
+
 }  // namespace
 }  // namespace quadrill
