@@ -6,6 +6,8 @@
 
 namespace quadrill {
 
+class HtmlPageHost;
+
 // The operations the rules dialog needs from a page: navigate to a page of the resources, the
 // page-loaded notification and the "qdrwcmd:" links. Web links go to the system's browser.
 class TutorialPageView : public QWidget {
@@ -19,8 +21,8 @@ class TutorialPageView : public QWidget {
   bool navigate(const QString &pageName);
   const QString &pageName() const { return page_; }
   bool isLoaded() const { return loaded_; }
-  // The widget that shows the page (tests, screenshots).
-  QWidget *content() const { return content_; }
+  // The page host that shows the page (tests, screenshots).
+  HtmlPageHost *host() const { return host_; }
 
  signals:
   void pageLoaded(bool ok);
@@ -28,7 +30,7 @@ class TutorialPageView : public QWidget {
   void commandRequested(const QString &command);
 
  private:
-  QWidget *content_ = nullptr;
+  HtmlPageHost *host_ = nullptr;
   QString page_;
   bool loaded_ = false;
 };

@@ -89,7 +89,6 @@ TEST_F(RulesDialogTest, OpensOnTheIntroductionAndWalksThroughTheEightSections) {
     EXPECT_EQ(dialog_->backButton()->isEnabled(), i > 0);
     EXPECT_EQ(dialog_->doneButton()->isVisible(), i == 7);
     EXPECT_EQ(dialog_->nextButton()->isVisible(), i != 7);
-    Shoot(QStringLiteral("section-%1").arg(i));
   }
   EXPECT_EQ(dialog_->doneButton()->text(), "Готово");
   dialog_->backButton()->click();
