@@ -97,7 +97,14 @@ CPuzzleExampleDoc *ExamplePuzzleHost::createExamplePuzzle(int width, int height,
   if (!doc_) return nullptr;
   doc_->model().Resize(width, height);
   doc_->model().SetClueAreaSizes(rowClueSlots, colClueSlots);
-  view_ = new CPuzzleExampleView(*doc_, services_.renderOptions, frame_);
+  // The program's drawing options, without the line counts in the margins: in puzzles this
+  // small they only crowd the picture.
+  auto options = [source = services_.renderOptions] {
+    RenderOptions o = source ? source() : RenderOptions{};
+    o.showNumbersAtEdges = false;
+    return o;
+  };
+  view_ = new CPuzzleExampleView(*doc_, options, frame_);
   frame_->setGeometry(rect());
   view_->setGeometry(frame_->rect());
   frame_->show();

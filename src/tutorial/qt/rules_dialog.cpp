@@ -130,6 +130,7 @@ RulesDialog::RulesDialog(const RulesDialogContext &context, QWidget *parent)
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
+  setMinimumSize(760, 560);
   resize(900, 660);
 
   ShowPage();

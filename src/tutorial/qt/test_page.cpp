@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/qt/message_box_dlg.h"
 #include "platform/qt/qt_text.h"
+#include "library/qt/html_page_host.h"
 #include "tutorial/qt/tutorial_page_view.h"
 
 namespace quadrill {
@@ -21,6 +23,14 @@ QColor FromRef(uint32_t ref) {
 QString S(StrId id) {
   return ToQString(Str(id));
 }
+
+// A strip's height before its text is measured, and the pause after a change of width before
+// it is measured again (the page lays itself out anew in its own process).
+constexpr int kStripHeight = 110;
+constexpr int kFitDelayMs = 120;
+
+// The height of a strip's text: the body with its padding.
+const char *const kTextHeightScript = "Math.ceil(document.body.getBoundingClientRect().height)";
 
 }  // namespace
 
@@ -48,6 +58,9 @@ void ExampleColourSwatch::paintEvent(QPaintEvent *) {
 
 TestYourselfPage::TestYourselfPage(int testPage, const TestPageContext &context, QWidget *parent)
     : QWidget(parent), testPage_(testPage), context_(context) {
+  fitStrips_.setSingleShot(true);
+  fitStrips_.setInterval(kFitDelayMs);
+  connect(&fitStrips_, &QTimer::timeout, this, &TestYourselfPage::FitStrips);
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(8, 4, 8, 8);
   column->setSpacing(4);
@@ -59,7 +72,12 @@ TestYourselfPage::TestYourselfPage(int testPage, const TestPageContext &context,
     u.colour = infos[i].startColour;
     u.strip = new TutorialPageView(this);
     u.strip->setObjectName(QString::number(infos[i].stripId));
-    u.strip->setFixedHeight(96);
+    u.strip->setFixedHeight(kStripHeight);
+    // The strip takes the height of its text once the page has been laid out.
+    TutorialPageView *strip = u.strip;
+    connect(strip, &TutorialPageView::pageLoaded, this, [this](bool ok) {
+      if (ok) fitStrips_.start();
+    });
     u.strip->navigate(ToQString(infos[i].strip));
     column->addWidget(u.strip);
 
@@ -110,6 +128,27 @@ TestYourselfPage::TestYourselfPage(int testPage, const TestPageContext &context,
 }
 
 TestYourselfPage::~TestYourselfPage() = default;
+
+void TestYourselfPage::FitStrips() {
+  for (Unit &u : units_) {
+    if (!u.strip->isLoaded()) continue;
+    QPointer<TutorialPageView> strip = u.strip;
+    u.strip->host()->runScript(QString::fromLatin1(kTextHeightScript), [strip](const QVariant &h) {
+      const int height = h.toInt();
+      if (strip && height > 0 && height < 400 && height != strip->height()) strip->setFixedHeight(height + 2);
+    });
+  }
+}
+
+void TestYourselfPage::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  fitStrips_.start();
+}
+
+void TestYourselfPage::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  fitStrips_.start();
+}
 
 TestYourselfPage::Unit *TestYourselfPage::UnitOfHost(int hostId) {
   for (Unit &u : units_)

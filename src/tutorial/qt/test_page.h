@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -63,7 +64,13 @@ class TestYourselfPage : public QWidget, public ExamplePaletteOwner {
   int ExampleColour(int hostId) const override;
   void SelectExampleColour(int colour, int hostId) override;
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
  private:
+  // Each strip takes the height of its text at the page's width.
+  void FitStrips();
   Unit *UnitOfHost(int hostId);
   void ShowSolved();
   void ExplainColourPick();
@@ -72,6 +79,7 @@ class TestYourselfPage : public QWidget, public ExamplePaletteOwner {
   int testPage_;
   TestPageContext context_;
   std::vector<Unit> units_;
+  QTimer fitStrips_;
 };
 
 }  // namespace quadrill

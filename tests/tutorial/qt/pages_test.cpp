@@ -117,3 +117,21 @@ TEST_F(RulesPagesTest, ClickingThePlayLinkEndsTheDialogWithOne) {
 
 }  // namespace
 }  // namespace quadrill
+namespace quadrill {
+namespace {
+TEST_F(RulesPagesTest, TheTestPagesStripsShowTheirWholeText) {
+  for (int n = 1; n <= 2; ++n) {
+    dialog_->selectSection(TestPageSection(n));
+    for (const auto &u : dialog_->testPage(n)->units()) {
+      SCOPED_TRACE(u.strip->pageName().toStdString());
+      ASSERT_TRUE(Spin([&] { return u.strip->isLoaded(); }));
+      // The strip grows to its text after the load.
+      Spin([&] { return Eval(*u.strip->host(), "document.documentElement.scrollHeight").toInt() <= u.strip->height(); }, 10000);
+      const int content = Eval(*u.strip->host(), "document.documentElement.scrollHeight").toInt();
+      EXPECT_GT(content, 20);
+      EXPECT_LE(content, u.strip->height()) << "no text hidden below the strip's edge";
+    }
+  }
+}
+}  // namespace
+}  // namespace quadrill
