@@ -92,7 +92,7 @@ TEST_F(RulesPagesTest, EveryPageLoadsWithItsStyleSheetsAndEveryPicture) {
   // The pictures the pages have, counted, so that none is dropped unnoticed.
   int pictures = 0;
   for (TutorialPageView *page : pages) pictures += Eval(*page->host(), "document.images.length").toInt();
-  EXPECT_EQ(pictures, 14);
+  EXPECT_EQ(pictures, 17);
   EXPECT_EQ(names.mid(0, 6), QStringList({"TUTORIAL_INTRO.HTM", "TUTORIAL_RULES.HTM", "TUTORIAL_HOWTOPLAY.HTM",
                                           "TUTORIAL_STRATEGY.HTM", "TUTORIAL_COLORED_PUZZLES.HTM",
                                           "TUTORIAL_AFTERWORD.HTM"}));
