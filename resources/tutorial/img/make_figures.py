@@ -186,7 +186,7 @@ FIGURES = {
     "colour-same.svg": lines([(2, "B"), (3, "B")], ["BBBBB..", "BB.BBB."],
                              ["так нельзя: слились в один блок из 5", "между блоками одного цвета — пустая клетка"],
                              "Блоки одного цвета", marks="-+"),
-    "colour-example.svg": puzzle([".BB.", "BBBB", "B..B", "BRRB"], title="Цветной кроссворд"),
+    "colour-example.svg": puzzle([".RRR.", "RBRBR", "RRRRR", "..#..", ".###."], title="Цветной кроссворд: гриб"),
     "howto-mouse.svg": mouse(),
     "howto-states.svg": states(),
 }
