@@ -26,7 +26,8 @@ bool CPuzzleExampleDoc::checkCompletion(DocView * /*view*/) {
 }
 
 bool CPuzzleExampleDoc::undoMove() {
-  if (!undo()) return false;
+  // A solved example stays solved until it is restarted: undo would take it back into the game.
+  if (!model().solvingMode || !undo()) return false;
   if (model().solvingMode) {
     model().ComputeFillPercent(true);
     updateTitle();

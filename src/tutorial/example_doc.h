@@ -21,7 +21,8 @@ class CPuzzleExampleDoc : public CPuzzleDoc {
   // picture and the message is shown. Otherwise only the clues' marks are refreshed.
   bool checkCompletion(DocView *view) override;
 
-  // Undo as the view's undo command does it, with the progress recounted.
+  // Undo as the view's undo command does it, with the progress recounted; nothing once the
+  // puzzle is solved (it waits for a restart).
   bool undoMove();
 
  private:

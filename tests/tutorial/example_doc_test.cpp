@@ -77,6 +77,9 @@ TEST_F(ExampleDocTest, CompletingShowsTheMessageOnceAndRecordsNothing) {
     EXPECT_TRUE(doc->achievements.empty());
     EXPECT_TRUE(f_.ui.messages.empty());
     EXPECT_FALSE(doc->checkCompletion(&view_)) << "a solved puzzle is not solved again";
+    EXPECT_TRUE(doc->canUndo());
+    EXPECT_FALSE(doc->undoMove()) << "undo does not take a solved example back into the game";
+    EXPECT_FALSE(doc->model().solvingMode);
     EXPECT_EQ(solvedMessages_, 1);
   }
 }
