@@ -85,14 +85,14 @@ int main(int argc, char *argv[]) {
     app.Exit();
     return *code;
   }
-  // Once the window is up: the rules dialog under its option, and a new user is shown the sample
-  // puzzles to choose one from.
-  QTimer::singleShot(0, [&app] { app.startupPrompts(); });
   if (commandLine.timing)
     QTimer::singleShot(0, [&clock] {
       std::fprintf(stderr, "main window shown after %lld ms (%lld ms after the process started)\n", clock.elapsed(),
                    MsSinceProcessStart());
     });
+  // Once the window is up (and timed): the rules dialog under its option, and a new user is shown
+  // the sample puzzles to choose one from.
+  QTimer::singleShot(0, [&app] { app.startupPrompts(); });
   const int code = QApplication::exec();
   app.Exit();
   return code;
