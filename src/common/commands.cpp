@@ -188,7 +188,7 @@ constexpr CommandInfo kCommands[] = {
             return {c.puzzle, c.puzzle && c.split};
           }),
     // Help
-    C(SolvingRules, S::MenuSolvingRules, "", L::Application, NotBuilt),
+    C(SolvingRules, S::MenuSolvingRules, "", L::Application, Always),
     C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, NotBuilt),
     C(HotKeys, S::MenuHotKeys, "", L::Application, NotBuilt),
     C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, NotBuilt),

@@ -29,6 +29,7 @@
 #include "formats/file_formats.h"
 #include "platform/login_name.h"
 #include "platform/qt/qt_text.h"
+#include "tutorial/qt/rules_dialog.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/qt/puzzle_printing.h"
 
@@ -345,6 +346,33 @@ void QuadrillApp::openPrompt() {
   openFile(name);
 }
 
+int QuadrillApp::solvingRules(bool samples) {
+  RulesDialogContext context{
+      TestPageContext{ExampleServices{*env_, *ui_, queue_, solvers_, [this] { return renderOptions(); }},
+                      [this] { return options_.showColourPickHint; },
+                      [this](bool show) { options_.showColourPickHint = show; }},
+      options_.showRulesAtStart,
+      [this](bool show) {
+        options_.showRulesAtStart = show;
+        saveOptions();
+      }};
+  const int result = runRulesDialog(context, frame_.get());
+  if (result != RulesDialog::kPlayNow) return result;
+  options_.openInGameMode = true;
+  if (samples)
+    openSamples();
+  else
+    openPrompt();
+  return result;
+}
+
+void QuadrillApp::startupPrompts() {
+  // 19. There is no news service to offer a subscription to; the rules come first.
+  if (!cmd_.file.isEmpty()) return;
+  if (options_.showRulesAtStart && solvingRules(firstStart_) == RulesDialog::kPlayNow) return;
+  if (firstStart_) openSamples();
+}
+
 void QuadrillApp::OnCommand(Command id) {
   if (const int recent = RecentFileIndex(id); recent >= 0) {
     if (static_cast<size_t>(recent) < recent_.entries().size()) {
@@ -362,6 +390,9 @@ void QuadrillApp::OnCommand(Command id) {
       break;
     case Command::OpenSamples:
       openSamples();
+      break;
+    case Command::SolvingRules:
+      solvingRules();
       break;
     case Command::Options:
       optionsDialog();

@@ -69,6 +69,13 @@ class QuadrillApp {
   void openPrompt();
   // The samples command: the open prompt in the folder of the user's sample puzzles.
   void openSamples();
+  // "Правила решения": the rules dialog; when its play link closed it, files open in game mode
+  // and the open prompt follows (`samples`: the one in the folder of the sample puzzles).
+  // Returns the dialog's result.
+  int solvingRules(bool samples = false);
+  // What follows the shown window when no file was given: the rules dialog under its option,
+  // and for a new user the sample puzzles to choose one from.
+  void startupPrompts();
   // The single-puzzle rule; false when a prompt was cancelled.
   bool singlePuzzleRule();
   void toggleSeveralPuzzles();
