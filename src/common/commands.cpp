@@ -167,8 +167,8 @@ constexpr CommandInfo kCommands[] = {
     // Help
     C(SolvingRules, S::MenuSolvingRules, "", L::Application, NotBuilt),
     C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, NotBuilt),
-    C(HotKeys, S::MenuHotKeys, "", L::Application, NotBuilt),
-    C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, NotBuilt),
+    C(HotKeys, S::MenuHotKeys, "", L::Application, Always),
+    C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, Always),
     C(HomePage, S::MenuHomePage, "", L::Application, NotBuilt),
     C(DownloadPuzzles, S::MenuDownloadPuzzles, "", L::Application, NotBuilt),
     C(About, S::MenuAbout, "", L::Frame, Always),

@@ -19,6 +19,7 @@
 #include "app/data_folder.h"
 #include "app/open_rules.h"
 #include "library/qt/help.h"
+#include "library/qt/help_window.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "common/format_text.h"
@@ -27,6 +28,7 @@
 #include "document/qt/style_dialog.h"
 #include "formats/file_formats.h"
 #include "platform/login_name.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/qt/puzzle_printing.h"
@@ -90,9 +92,15 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 void QuadrillApp::InitResources() { InitProgramResources(); }
 
-QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitResources(); }
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) {
+  InitResources();
+  // The dialogs below the application's layers send their "Справка" here.
+  SetHelpHandler(&ShowHelpTopic);
+}
 
 QuadrillApp::~QuadrillApp() {
+  SetHelpHandler({});
+  delete HelpWindow::Existing();
   frame_.reset();
   env_.reset();
 }
@@ -379,6 +387,12 @@ void QuadrillApp::OnCommand(Command id) {
     case Command::ClipboardBar:
       options_.showClipboardBar = !options_.showClipboardBar;
       break;
+    case Command::HotKeys:
+      ShowHelpTopic(frame_.get(), HelpTopic::HotKeys);
+      break;
+    case Command::HelpTopics:
+      ShowHelpTopic(frame_.get(), HelpTopic::Contents);
+      break;
     default:
       break;
   }
@@ -436,7 +450,7 @@ void QuadrillApp::optionsDialog() {
   if (!dataHome.empty()) UnregisterFileTypes(dataHome, false);
   {
     COptionsDlg dlg(options_, kGradientAvailable, frame_.get());
-    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Overview); });
+    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Options); });
     // There is no cancel: however it is closed, the dialog has written the pages back.
     dlg.exec();
   }

@@ -22,6 +22,7 @@
 #include <initializer_list>
 
 #include "common/strings.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 
 namespace quadrill {
@@ -525,6 +526,10 @@ CImportImgWizard::CImportImgWizard(const QString &path, const std::array<uint32_
   setPage(BlackWhitePage, bandW_);
   setPage(ColourPage, colourPage_);
   setStartId(StartPage);
+  // "Справка" opens the page about turning a picture into a puzzle.
+  setOption(QWizard::HaveHelpButton);
+  setButtonText(QWizard::HelpButton, ToQString(Str(StrId::ButtonHelp)));
+  connect(this, &QWizard::helpRequested, this, [this] { RequestHelp(this, HelpTopic::ImportPicture); });
 }
 
 }  // namespace quadrill

@@ -1,0 +1,264 @@
+// The help window: contents tree, page view and history over the program's own help pages.
+#include "library/qt/help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QStyle>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "common/format_text.h"
+#include "common/strings.h"
+#include "platform/qt/qt_text.h"
+
+// The resources of a static library are registered by name, outside any namespace.
+static void InitHelpResources() {
+  Q_INIT_RESOURCE(help);
+}
+
+namespace quadrill {
+
+namespace {
+
+constexpr int kPageRole = Qt::UserRole + 1;
+const QString kHelpRoot = QStringLiteral("/help/");
+
+QByteArray ReadHelpFile(const std::string &page) {
+  QFile f(QStringLiteral(":") + kHelpRoot + ToQString(page));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string WithoutAnchor(const std::string &page) {
+  return page.substr(0, page.find('#'));
+}
+
+}  // namespace
+
+QUrl HelpPageUrl(const std::string &page) {
+  QUrl url(QStringLiteral("qrc:") + kHelpRoot + ToQString(page));
+  return url;
+}
+
+std::string HelpPageOfUrl(const QUrl &url) {
+  if (url.scheme() != QStringLiteral("qrc")) return {};
+  const QString path = url.path();
+  if (!path.startsWith(kHelpRoot)) return {};
+  QString page = path.mid(kHelpRoot.size());
+  if (page.isEmpty() || page.contains('/')) return {};
+  if (url.hasFragment()) page += '#' + url.fragment();
+  return page.toStdString();
+}
+
+namespace {
+// The shared window; it goes with a dialog that owned it and was deleted while open.
+QPointer<HelpWindow> &SharedWindow() {
+  static QPointer<HelpWindow> window;
+  return window;
+}
+}  // namespace
+
+HelpWindow &HelpWindow::Instance() {
+  if (!SharedWindow()) SharedWindow() = new HelpWindow;
+  return *SharedWindow();
+}
+
+HelpWindow *HelpWindow::Existing() {
+  return SharedWindow();
+}
+
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
+  InitHelpResources();
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(ToQString(Str(StrId::HelpWindowCaption)));
+
+  auto *bar = new QToolBar;
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->setMovable(false);
+  back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), ToQString(Str(StrId::HelpBack)));
+  back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  back_->setToolTip(ToQString(Str(StrId::HelpBackTip)));
+  back_->setObjectName(QStringLiteral("back"));
+  forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), ToQString(Str(StrId::HelpForward)));
+  forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  forward_->setToolTip(ToQString(Str(StrId::HelpForwardTip)));
+  forward_->setObjectName(QStringLiteral("forward"));
+  QAction *home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), ToQString(Str(StrId::HelpContents)));
+  home->setToolTip(ToQString(Str(StrId::HelpContentsTip)));
+  home->setObjectName(QStringLiteral("contents"));
+  auto *close = new QAction(this);
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(close);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  connect(back_, &QAction::triggered, this, &HelpWindow::Back);
+  connect(forward_, &QAction::triggered, this, &HelpWindow::Forward);
+  connect(home, &QAction::triggered, this, [this] { ShowPage(std::string(HelpPageOf(HelpTopic::Contents))); });
+
+  contents_ = new QTreeWidget;
+  contents_->setHeaderHidden(true);
+  contents_->setRootIsDecorated(true);
+  contents_->setObjectName(QStringLiteral("helpContents"));
+  std::vector<QTreeWidgetItem *> parents;
+  const std::string contentsPage(HelpPageOf(HelpTopic::Contents));
+  auto *top = new QTreeWidgetItem(QStringList{ToQString(Str(StrId::HelpContents))});
+  top->setData(0, kPageRole, ToQString(contentsPage));
+  contents_->addTopLevelItem(top);
+  for (const HelpContentsEntry &e : ParseHelpContents(ReadHelpFile(contentsPage).toStdString())) {
+    parents.resize(static_cast<size_t>(e.depth));
+    auto *item = new QTreeWidgetItem(QStringList{ToQString(e.title)});
+    item->setData(0, kPageRole, ToQString(e.page));
+    if (parents.empty())
+      contents_->addTopLevelItem(item);
+    else
+      parents.back()->addChild(item);
+    parents.push_back(item);
+  }
+  contents_->expandAll();
+  connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+    ShowPage(item->data(0, kPageRole).toString().toStdString());
+  });
+  connect(contents_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    ShowPage(item->data(0, kPageRole).toString().toStdString());
+  });
+
+  view_ = new QTextBrowser;
+  view_->setObjectName(QStringLiteral("helpPage"));
+  view_->setOpenLinks(false);
+  view_->setFrameShape(QFrame::NoFrame);
+  connect(view_, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkActivated);
+
+  auto *split = new QSplitter;
+  split->addWidget(contents_);
+  split->addWidget(view_);
+  split->setStretchFactor(1, 1);
+  split->setSizes({300, 680});
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(split, 1);
+  resize(980, 700);
+  back_->setEnabled(false);
+  forward_->setEnabled(false);
+}
+
+std::optional<HelpTopic> HelpWindow::currentTopic() const {
+  return HelpTopicOf(WithoutAnchor(currentPage()));
+}
+
+std::vector<HelpContentsEntry> HelpWindow::contentsShown() const {
+  std::vector<HelpContentsEntry> lines;
+  std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+    lines.push_back({depth, item->data(0, kPageRole).toString().toStdString(), item->text(0).toStdString()});
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+  };
+  for (int i = 0; i < contents_->topLevelItemCount(); ++i) walk(contents_->topLevelItem(i), 0);
+  return lines;
+}
+
+void HelpWindow::ShowTopic(HelpTopic topic) {
+  FollowModalDialog();
+  ShowPage(std::string(HelpPageOf(topic)));
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void HelpWindow::ShowPage(const std::string &page) {
+  history_.Visit(page);
+  Display(page);
+}
+
+void HelpWindow::Back() {
+  Display(history_.Back());
+}
+
+void HelpWindow::Forward() {
+  Display(history_.Forward());
+}
+
+void HelpWindow::Display(const std::string &page) {
+  if (ReadHelpFile(WithoutAnchor(page)).isEmpty()) {
+    view_->setHtml(QStringLiteral("<p>%1</p>").arg(ToQString(FormatStr(StrId::HelpPageMissing, {page})).toHtmlEscaped()));
+  } else {
+    view_->setSource(HelpPageUrl(page));
+  }
+  back_->setEnabled(history_.CanGoBack());
+  forward_->setEnabled(history_.CanGoForward());
+  SelectInContents(WithoutAnchor(page));
+  emit pageShown(ToQString(page));
+}
+
+void HelpWindow::SelectInContents(const std::string &page) {
+  const QString wanted = ToQString(page);
+  QTreeWidgetItemIterator it(contents_);
+  const QSignalBlocker block(contents_);
+  contents_->clearSelection();
+  for (; *it; ++it)
+    if ((*it)->data(0, kPageRole).toString() == wanted) {
+      contents_->setCurrentItem(*it);
+      contents_->scrollToItem(*it);
+      break;
+    }
+}
+
+void HelpWindow::LinkActivated(const QUrl &link) {
+  const QUrl url = view_->source().resolved(link);
+  if (const std::string page = HelpPageOfUrl(url); !page.empty()) {
+    ShowPage(page);
+  } else if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https")) {
+    // Pages of the web open in the system's browser, never here.
+    QDesktopServices::openUrl(url);
+  }
+}
+
+void HelpWindow::FollowModalDialog() {
+  // A window outside an application-modal dialog takes no input while the dialog is open; a
+  // window of the dialog's own does.
+  QWidget *modal = QApplication::activeModalWidget();
+  if (modal == this) return;
+  if (modal == owner_) return;
+  if (owner_) owner_->removeEventFilter(this);
+  const QRect frame = geometry();
+  const bool shown = isVisible();
+  setParent(modal, Qt::Window);
+  owner_ = modal;
+  if (modal) modal->installEventFilter(this);
+  if (shown) {
+    setGeometry(frame);
+    show();
+  }
+}
+
+void HelpWindow::LeaveModalDialog() {
+  if (!owner_) return;
+  owner_->removeEventFilter(this);
+  owner_ = nullptr;
+  const QRect frame = geometry();
+  const bool shown = isVisible();
+  setParent(nullptr, Qt::Window);
+  if (shown) {
+    setGeometry(frame);
+    show();
+  }
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event) {
+  // The dialog is closing: the window stays open on its own.
+  if (watched == owner_ && event->type() == QEvent::Hide) LeaveModalDialog();
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quadrill

@@ -1,0 +1,70 @@
+// The help window: one shared, non-modal window with the table of contents beside the page,
+// back, forward and contents buttons, showing the program's own help pages.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "library/help_pages.h"
+
+class QAction;
+class QTextBrowser;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUrl;
+
+namespace quadrill {
+
+class HelpWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // The shared window, made on first use.
+  static HelpWindow &Instance();
+  // The shared window if it exists.
+  static HelpWindow *Existing();
+
+  // Shows a topic's page and brings the window up; while a modal dialog is open the window
+  // belongs to it, so that it can be used beside the dialog.
+  void ShowTopic(HelpTopic topic);
+  // Shows a page of the help folder ("name.html", optionally with "#anchor") as a new step of
+  // the history.
+  void ShowPage(const std::string &page);
+  void Back();
+  void Forward();
+
+  // The page shown, as ShowPage names it, and the topic it belongs to.
+  const std::string &currentPage() const { return history_.Current(); }
+  std::optional<HelpTopic> currentTopic() const;
+  // The lines of the table of contents, top to bottom, as the tree shows them.
+  std::vector<HelpContentsEntry> contentsShown() const;
+
+ signals:
+  void pageShown(const QString &page);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  explicit HelpWindow(QWidget *parent = nullptr);
+  void Display(const std::string &page);
+  void LinkActivated(const QUrl &url);
+  void SelectInContents(const std::string &page);
+  void FollowModalDialog();
+  void LeaveModalDialog();
+
+  QTreeWidget *contents_ = nullptr;
+  QTextBrowser *view_ = nullptr;
+  QAction *back_ = nullptr;
+  QAction *forward_ = nullptr;
+  HelpHistory history_;
+  QPointer<QWidget> owner_;  // the modal dialog the window belongs to for now
+};
+
+// The URL of a page of the help folder in the resources, "qrc:/help/name.html".
+QUrl HelpPageUrl(const std::string &page);
+// The page a URL names when it points into the help folder ("name.html#anchor"), else empty.
+std::string HelpPageOfUrl(const QUrl &url);
+
+}  // namespace quadrill
