@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (warnings are errors),
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, a clang build of
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (but those that run
+# WebEngine, whose Chromium processes do not run under them), a clang build of
 # everything with its tests, the layers without windows under ThreadSanitizer, and a short
 # fuzz run of every file reader.
 set -euo pipefail
@@ -18,7 +19,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build with address and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUADRILL_WERROR=ON -DQUADRILL_BENCH=OFF \
-  -DQUADRILL_GUI=ON -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
+  -DQUADRILL_GUI=ON -DQUADRILL_PAGE_TESTS=OFF -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j "$jobs"
 echo "== tests under sanitizers"
