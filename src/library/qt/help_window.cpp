@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QKeySequence>
 #include <QStyle>
 #include <QSplitter>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -20,43 +18,30 @@
 
 #include "common/format_text.h"
 #include "common/strings.h"
+#include "library/qt/html_page_host.h"
 #include "platform/qt/qt_text.h"
-
-// The resources of a static library are registered by name, outside any namespace.
-static void InitHelpResources() {
-  Q_INIT_RESOURCE(help);
-}
 
 namespace quadrill {
 
 namespace {
 
 constexpr int kPageRole = Qt::UserRole + 1;
-const QString kHelpRoot = QStringLiteral("/help/");
+// The help folder among the pages the host shows (qrc:/pages/help/).
+const QString kHelpRoot = QStringLiteral("/pages/help/");
 
 QByteArray ReadHelpFile(const std::string &page) {
   QFile f(QStringLiteral(":") + kHelpRoot + ToQString(page));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::string WithoutAnchor(const std::string &page) {
-  return page.substr(0, page.find('#'));
-}
-
 }  // namespace
-
-QUrl HelpPageUrl(const std::string &page) {
-  QUrl url(QStringLiteral("qrc:") + kHelpRoot + ToQString(page));
-  return url;
-}
 
 std::string HelpPageOfUrl(const QUrl &url) {
   if (url.scheme() != QStringLiteral("qrc")) return {};
   const QString path = url.path();
   if (!path.startsWith(kHelpRoot)) return {};
-  QString page = path.mid(kHelpRoot.size());
+  const QString page = path.mid(kHelpRoot.size());
   if (page.isEmpty() || page.contains('/')) return {};
-  if (url.hasFragment()) page += '#' + url.fragment();
   return page.toStdString();
 }
 
@@ -78,7 +63,6 @@ HelpWindow *HelpWindow::Existing() {
 }
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
-  InitHelpResources();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(ToQString(Str(StrId::HelpWindowCaption)));
 
@@ -131,11 +115,12 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     ShowPage(item->data(0, kPageRole).toString().toStdString());
   });
 
-  view_ = new QTextBrowser;
+  // The host loads only our own pages; a link between help pages goes through it, and the
+  // history follows what it shows. Web links open in the system's browser.
+  view_ = new HtmlPageHost;
   view_->setObjectName(QStringLiteral("helpPage"));
-  view_->setOpenLinks(false);
-  view_->setFrameShape(QFrame::NoFrame);
-  connect(view_, &QTextBrowser::anchorClicked, this, &HelpWindow::LinkActivated);
+  connect(view_, &HtmlPageHost::pageChanged, this, &HelpWindow::Shown);
+  connect(view_, &HtmlPageHost::pageLoaded, this, [this] { pending_.clear(); });
 
   auto *split = new QSplitter;
   split->addWidget(contents_);
@@ -154,7 +139,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
 }
 
 std::optional<HelpTopic> HelpWindow::currentTopic() const {
-  return HelpTopicOf(WithoutAnchor(currentPage()));
+  return HelpTopicOf(currentPage());
 }
 
 std::vector<HelpContentsEntry> HelpWindow::contentsShown() const {
@@ -190,14 +175,34 @@ void HelpWindow::Forward() {
 }
 
 void HelpWindow::Display(const std::string &page) {
-  if (ReadHelpFile(WithoutAnchor(page)).isEmpty()) {
-    view_->setHtml(QStringLiteral("<p>%1</p>").arg(ToQString(FormatStr(StrId::HelpPageMissing, {page})).toHtmlEscaped()));
+  pending_ = page;
+  if (ReadHelpFile(page).isEmpty() || !view_->navigate(QStringLiteral("help/") + ToQString(page))) {
+    // Never for the program's own topics (a test reads every one); said rather than left blank.
+    pending_ = HelpPageOf(HelpTopic::Contents);
+    view_->navigate(QStringLiteral("help/") + ToQString(pending_));
+    setWindowTitle(ToQString(FormatStr(StrId::HelpPageMissing, {page})));
   } else {
-    view_->setSource(HelpPageUrl(page));
+    setWindowTitle(ToQString(Str(StrId::HelpWindowCaption)));
   }
   back_->setEnabled(history_.CanGoBack());
   forward_->setEnabled(history_.CanGoForward());
-  SelectInContents(WithoutAnchor(page));
+  SelectInContents(page);
+  emit pageShown(ToQString(page));
+}
+
+void HelpWindow::Shown(const QUrl &url) {
+  // A link on a page led to another help page: that is a step of the history too.
+  const std::string page = HelpPageOfUrl(url);
+  // The page this window asked for (or an older one still on its way) is no step of its own.
+  if (!pending_.empty()) {
+    if (page == pending_) pending_.clear();
+    return;
+  }
+  if (page.empty() || page == history_.Current()) return;
+  history_.Visit(page);
+  back_->setEnabled(history_.CanGoBack());
+  forward_->setEnabled(history_.CanGoForward());
+  SelectInContents(page);
   emit pageShown(ToQString(page));
 }
 
@@ -212,16 +217,6 @@ void HelpWindow::SelectInContents(const std::string &page) {
       contents_->scrollToItem(*it);
       break;
     }
-}
-
-void HelpWindow::LinkActivated(const QUrl &link) {
-  const QUrl url = view_->source().resolved(link);
-  if (const std::string page = HelpPageOfUrl(url); !page.empty()) {
-    ShowPage(page);
-  } else if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https")) {
-    // Pages of the web open in the system's browser, never here.
-    QDesktopServices::openUrl(url);
-  }
 }
 
 void HelpWindow::FollowModalDialog() {

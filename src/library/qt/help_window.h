@@ -10,12 +10,13 @@
 #include "library/help_pages.h"
 
 class QAction;
-class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 
 namespace quadrill {
+
+class HtmlPageHost;
 
 class HelpWindow : public QWidget {
   Q_OBJECT
@@ -28,8 +29,7 @@ class HelpWindow : public QWidget {
   // Shows a topic's page and brings the window up; while a modal dialog is open the window
   // belongs to it, so that it can be used beside the dialog.
   void ShowTopic(HelpTopic topic);
-  // Shows a page of the help folder ("name.html", optionally with "#anchor") as a new step of
-  // the history.
+  // Shows a page of the help folder ("name.html") as a new step of the history.
   void ShowPage(const std::string &page);
   void Back();
   void Forward();
@@ -39,6 +39,8 @@ class HelpWindow : public QWidget {
   std::optional<HelpTopic> currentTopic() const;
   // The lines of the table of contents, top to bottom, as the tree shows them.
   std::vector<HelpContentsEntry> contentsShown() const;
+  // The host that shows the pages (for tests and screenshots).
+  HtmlPageHost *host() const { return view_; }
 
  signals:
   void pageShown(const QString &page);
@@ -49,22 +51,22 @@ class HelpWindow : public QWidget {
  private:
   explicit HelpWindow(QWidget *parent = nullptr);
   void Display(const std::string &page);
-  void LinkActivated(const QUrl &url);
+  void Shown(const QUrl &url);
   void SelectInContents(const std::string &page);
   void FollowModalDialog();
   void LeaveModalDialog();
 
   QTreeWidget *contents_ = nullptr;
-  QTextBrowser *view_ = nullptr;
+  HtmlPageHost *view_ = nullptr;
   QAction *back_ = nullptr;
   QAction *forward_ = nullptr;
   HelpHistory history_;
+  std::string pending_;  // the page asked of the host and not shown yet
   QPointer<QWidget> owner_;  // the modal dialog the window belongs to for now
 };
 
-// The URL of a page of the help folder in the resources, "qrc:/help/name.html".
-QUrl HelpPageUrl(const std::string &page);
-// The page a URL names when it points into the help folder ("name.html#anchor"), else empty.
+// The page a URL names when it points into the help folder, qrc:/pages/help/name.html ("name.html",
+// without an anchor), else empty.
 std::string HelpPageOfUrl(const QUrl &url);
 
 }  // namespace quadrill
