@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 namespace quadrill {
+
+// A line of the contents as a failure message shows it.
+void PrintTo(const HelpContentsEntry &e, std::ostream *os) {
+  *os << "{" << e.depth << ", " << e.page << ", " << e.title << "}";
+}
+
 namespace {
 
 TEST(HelpPages, EveryTopicHasItsOwnPageAndThePageNamesItsTopic) {
