@@ -5,8 +5,8 @@
 
 namespace quadrill {
 
-void ShowHelpTopic(QWidget *, HelpTopic topic) {
-  HelpWindow::Instance().ShowTopic(topic);
+void ShowHelpTopic(QWidget *parent, HelpTopic topic) {
+  HelpWindow::Instance().ShowTopic(topic, parent);
 }
 
 }  // namespace quadrill

@@ -8,12 +8,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "common/format_text.h"
@@ -101,6 +104,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     parents.resize(static_cast<size_t>(e.depth));
     auto *item = new QTreeWidgetItem(QStringList{ToQString(e.title)});
     item->setData(0, kPageRole, ToQString(e.page));
+    item->setToolTip(0, ToQString(e.title));  // a narrow tree cuts long titles short
     if (parents.empty())
       contents_->addTopLevelItem(item);
     else
@@ -122,11 +126,13 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   connect(view_, &HtmlPageHost::pageChanged, this, &HelpWindow::Shown);
   connect(view_, &HtmlPageHost::pageLoaded, this, [this] { pending_.clear(); });
 
-  auto *split = new QSplitter;
+  split_ = new QSplitter;
+  auto *split = split_;
   split->addWidget(contents_);
   split->addWidget(view_);
   split->setStretchFactor(1, 1);
-  split->setSizes({300, 680});
+  split->setSizes({280, 700});
+  split->setCollapsible(1, false);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -152,13 +158,29 @@ std::vector<HelpContentsEntry> HelpWindow::contentsShown() const {
   return lines;
 }
 
-void HelpWindow::ShowTopic(HelpTopic topic) {
+void HelpWindow::ShowTopic(HelpTopic topic, QWidget *from) {
   FollowModalDialog();
+  PlaceFirstTime(from);
   ShowPage(std::string(HelpPageOf(topic)));
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
+}
+
+void HelpWindow::PlaceFirstTime(QWidget *from) {
+  if (placed_) return;
+  placed_ = true;
+  QScreen *screen = from ? from->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  const int w = std::clamp(avail.width() * 53 / 100, std::min(560, avail.width()), std::max(560, std::min(900, avail.width())));
+  const int h = std::max(std::min(400, avail.height()), avail.height() * 17 / 20);
+  resize(w, h);
+  // The contents take what their titles need, at most two fifths; the page gets the rest.
+  const int tree = std::min(270, w * 2 / 5);
+  split_->setSizes({tree, w - tree});
+  move(avail.left(), avail.top() + (avail.height() - h) / 2);
 }
 
 void HelpWindow::ShowPage(const std::string &page) {

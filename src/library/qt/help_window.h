@@ -10,6 +10,7 @@
 #include "library/help_pages.h"
 
 class QAction;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
@@ -27,8 +28,9 @@ class HelpWindow : public QWidget {
   static HelpWindow *Existing();
 
   // Shows a topic's page and brings the window up; while a modal dialog is open the window
-  // belongs to it, so that it can be used beside the dialog.
-  void ShowTopic(HelpTopic topic);
+  // belongs to it, so that it can be used beside the dialog. The first time it stands at the
+  // left of the screen of `from`, where it leaves a dialog's buttons in view.
+  void ShowTopic(HelpTopic topic, QWidget *from = nullptr);
   // Shows a page of the help folder ("name.html") as a new step of the history.
   void ShowPage(const std::string &page);
   void Back();
@@ -54,15 +56,18 @@ class HelpWindow : public QWidget {
   void Shown(const QUrl &url);
   void SelectInContents(const std::string &page);
   void FollowModalDialog();
+  void PlaceFirstTime(QWidget *from);
   void LeaveModalDialog();
 
   QTreeWidget *contents_ = nullptr;
+  QSplitter *split_ = nullptr;
   HtmlPageHost *view_ = nullptr;
   QAction *back_ = nullptr;
   QAction *forward_ = nullptr;
   HelpHistory history_;
   std::string pending_;  // the page asked of the host and not shown yet
   QPointer<QWidget> owner_;  // the modal dialog the window belongs to for now
+  bool placed_ = false;
 };
 
 // The page a URL names when it points into the help folder, qrc:/pages/help/name.html ("name.html",
