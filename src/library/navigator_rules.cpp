@@ -199,3 +199,49 @@ void TipOfTheDayStore::setCurrent(uint32_t index) {
 }
 
 }  // namespace quadrill
+
+namespace quadrill {
+
+namespace {
+
+std::string_view WebPageEntry(WebPage page) {
+  switch (page) {
+    case WebPage::HomePage: return "HomePage";
+    case WebPage::Guestbook: return "Guestbook";
+    case WebPage::Download: return "Download";
+  }
+  return "HomePage";
+}
+
+bool IsWebAddress(std::string_view a) {
+  for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")}) {
+    if (a.size() > scheme.size() && a.substr(0, scheme.size()) == scheme) {
+      // A host must follow, and nothing that ends the address early or hides a second one.
+      const std::string_view rest = a.substr(scheme.size());
+      if (rest.front() == '/' || rest.front() == '@') return false;
+      for (char c : a)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '\\') return false;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string DefaultWebPageAddress(WebPage page) {
+  switch (page) {
+    case WebPage::HomePage: return "https://quadrill.example.org/";
+    case WebPage::Guestbook: return "https://quadrill.example.org/guestbook/";
+    case WebPage::Download: return "https://quadrill.example.org/puzzles/";
+  }
+  return "https://quadrill.example.org/";
+}
+
+std::string WebPageAddress(const SettingsStore &store, WebPage page) {
+  const auto stored = store.ReadText(ProfileSection(kWebPagesSection), WebPageEntry(page));
+  if (stored && IsWebAddress(*stored)) return *stored;
+  return DefaultWebPageAddress(page);
+}
+
+}  // namespace quadrill

@@ -93,3 +93,18 @@ class TipOfTheDayStore {
 };
 
 }  // namespace quadrill
+
+namespace quadrill {
+
+// The program's web pages, opened in the system's browser.
+enum class WebPage { HomePage, Guestbook, Download };
+
+// Where they are kept: section "WebPages", one text entry each ("HomePage", "Guestbook",
+// "Download"); a missing entry, or one that is not an http or https address, gives the
+// project's own address.
+inline constexpr std::string_view kWebPagesSection = "WebPages";
+std::string WebPageAddress(const SettingsStore &store, WebPage page);
+// The project's own address of a page.
+std::string DefaultWebPageAddress(WebPage page);
+
+}  // namespace quadrill

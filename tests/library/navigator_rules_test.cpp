@@ -190,3 +190,33 @@ TEST(NavigatorRules, StoredTipCounterRestartsOnANewTipsSize) {
 
 }  // namespace
 }  // namespace quadrill
+
+namespace quadrill {
+namespace {
+
+TEST(NavigatorRules, WebPageAddressesFromTheSettings) {
+  InMemorySettingsStore store;
+  const std::string key = ProfileSection(kWebPagesSection);
+  EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://quadrill.example.org/");
+  EXPECT_EQ(WebPageAddress(store, WebPage::Download), "https://quadrill.example.org/puzzles/");
+  EXPECT_EQ(WebPageAddress(store, WebPage::Guestbook), "https://quadrill.example.org/guestbook/");
+  store.CreateKey(key);
+  struct Case {
+    const char *stored;
+    bool taken;
+  } cases[] = {
+      {"https://puzzles.example.net/new", true}, {"http://example.net", true},   {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},           {"https://", false},             {"https:///x", false},
+      {"https://a b", false},                    {"HTTPS-ish://x", false},        {"", false},
+      {"ftp://example.net/", false},
+  };
+  for (const Case &c : cases) {
+    store.WriteText(key, "Download", c.stored);
+    EXPECT_EQ(WebPageAddress(store, WebPage::Download), c.taken ? c.stored : "https://quadrill.example.org/puzzles/")
+        << c.stored;
+    EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://quadrill.example.org/") << "other entries keep theirs";
+  }
+}
+
+}  // namespace
+}  // namespace quadrill
