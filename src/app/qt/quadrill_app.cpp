@@ -2,6 +2,8 @@
 #include "app/qt/quadrill_app.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,8 @@
 #include "app/open_rules.h"
 #include "library/qt/help.h"
 #include "library/qt/help_window.h"
+#include "library/qt/navigator.h"
+#include "library/qt/statistics_page_dialog.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "common/format_text.h"
@@ -53,6 +57,8 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
       c.split = true;
     } else if (a == QStringLiteral("--timing")) {
       c.timing = true;
+    } else if (a == QStringLiteral("--no-navigator")) {
+      c.noNavigator = true;
     } else if (a == QStringLiteral("/UnregTypes") || a == QStringLiteral("-UnregTypes")) {
       // Compared exactly, before the framework's switches.
       c.unregTypes = true;
@@ -201,6 +207,9 @@ std::optional<int> QuadrillApp::Start() {
       if (cmd_.split) child->splitter()->Split(2, 2);
       if (cmd_.zoom > 0) child->splitter()->ShareZoom(child->ActiveView(), std::clamp(cmd_.zoom, 1, 500));
     }
+  } else if (options_.showNavigatorAtStart && !cmd_.noNavigator) {
+    // Otherwise the start page, when the options ask for it.
+    openNavigator();
   }
 
   // 17. The window.
@@ -327,6 +336,7 @@ bool QuadrillApp::openFile(const std::string &path) {
   recent_.Add(path);
   frame_->RebuildRecentMenu();
   frame_->UpdateCommandStates();
+  updateNavigator();
   return true;
 }
 
@@ -387,16 +397,93 @@ void QuadrillApp::OnCommand(Command id) {
     case Command::ClipboardBar:
       options_.showClipboardBar = !options_.showClipboardBar;
       break;
+    case Command::NavigatorWindow:
+      toggleNavigator();
+      break;
+    case Command::TipOfTheDay:
+      tipOfTheDay();
+      break;
+    case Command::PlayerStatistics:
+      statisticsPage();
+      break;
     case Command::HotKeys:
       ShowHelpTopic(frame_.get(), HelpTopic::HotKeys);
       break;
     case Command::HelpTopics:
       ShowHelpTopic(frame_.get(), HelpTopic::Contents);
       break;
+    case Command::HomePage:
+      openWebPage(WebPage::HomePage);
+      break;
+    case Command::DownloadPuzzles:
+      openWebPage(WebPage::Download);
+      break;
     default:
       break;
   }
+  // A dialog (the options, the open prompt) may have changed what the start page shows.
+  updateNavigator();
 }
+
+void QuadrillApp::openNavigator() {
+  if (frame_->NavigatorFrame()) return;
+  frame_->AddNavigatorFrame(CNavigatorDocTemplate::OpenDocument(*this));
+  frame_->UpdateCommandStates();
+}
+
+void QuadrillApp::toggleNavigator() {
+  if (frame_->NavigatorFrame())
+    frame_->CloseNavigator();
+  else
+    openNavigator();
+}
+
+void QuadrillApp::updateNavigator() {
+  if (frame_)
+    if (CNavigatorFrame *n = frame_->NavigatorFrame()) n->document().updateAllViews();
+}
+
+void QuadrillApp::tipOfTheDay() {
+  CNavigatorFrame *n = frame_->NavigatorFrame();
+  if (!n) {
+    openNavigator();  // it shows the current tip
+    return;
+  }
+  if (auto *sub = qobject_cast<QMdiSubWindow *>(n->parentWidget())) frame_->workspace()->setActiveSubWindow(sub);
+  n->document().nextTip();
+  n->view()->showTip();
+}
+
+void QuadrillApp::statisticsPage() {
+  StatisticsPageDialog dlg(players_, frame_.get());
+  dlg.exec();
+}
+
+void QuadrillApp::openWebPage(WebPage page) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(WebPageAddress(*store_, page)), QUrl::StrictMode));
+}
+
+void QuadrillApp::RunNavigatorCommand(Command id) { frame_->OnCommand(id); }
+
+bool QuadrillApp::OpenRecentFile(const std::string &path) {
+  // Keeping another puzzle open is the user's choice, not a fault of the file.
+  if (!singlePuzzleRule()) return true;
+  return openFile(path);
+}
+
+void QuadrillApp::RemoveRecentFile(const std::string &path) {
+  for (size_t i = recent_.entries().size(); i-- > 0;)
+    if (recent_.entries()[i] == path) recent_.Remove(i);
+  frame_->RebuildRecentMenu();
+}
+
+std::vector<RecentPageEntry> QuadrillApp::RecentFiles() const {
+  std::vector<RecentPageEntry> out;
+  for (const std::string &path : recent_.entries()) out.push_back({path, RecentFileList::MenuName(path)});
+  return out;
+}
+
+void QuadrillApp::ShowHelp(HelpTopic topic) { ShowHelpTopic(frame_.get(), topic); }
 
 void QuadrillApp::toggleSeveralPuzzles() {
   if (!options_.severalPuzzles) {
