@@ -165,10 +165,18 @@ TEST_F(HelpCommandsTest, TheHelpCommandsAndF1OpenTheirTopics) {
   EXPECT_TRUE(Shows(HelpTopic::HotKeys));
 }
 
-// Clicks the dialog's "Справка" and checks the topic it opens, in a window that belongs to the
-// dialog while it is open.
-bool HelpButtonOpens(QDialog &dialog, HelpTopic topic) {
-  if (!ClickButton(dialog, ToQString(Str(StrId::ButtonHelp)))) return false;
+// Asks for the dialog's help, with its "Справка" button or with F1, and checks the topic that
+// opens, in a window that belongs to the dialog while it is open.
+enum class Ask { Button, F1 };
+bool HelpButtonOpens(QDialog &dialog, HelpTopic topic, Ask ask) {
+  if (HelpWindow *old = HelpWindow::Existing()) old->close();
+  if (ask == Ask::Button) {
+    if (!ClickButton(dialog, ToQString(Str(StrId::ButtonHelp)))) return false;
+  } else {
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog)) return false;
+    QTest::keyClick(&dialog, Qt::Key_F1);
+  }
   HelpWindow *help = HelpWindow::Existing();
   EXPECT_NE(help, nullptr);
   if (!help) return false;
@@ -185,18 +193,21 @@ TEST_F(HelpCommandsTest, EachHelpButtonOpensItsDialogsTopic) {
     HelpTopic topic;
   };
   for (const Case &c : {Case{Command::Options, HelpTopic::Options}, Case{Command::DefaultStyle, HelpTopic::DefaultStyle}}) {
-    bool opened = false;
-    ModalScript script({[&](QDialog &d) {
-      opened = HelpButtonOpens(d, c.topic);
-      return ClickButton(d, ToQString(Str(StrId::ButtonClose)));
-    }});
-    app_->frame()->OnCommand(c.command);
-    EXPECT_TRUE(script.done()) << CommandId(c.command);
-    EXPECT_TRUE(opened) << CommandId(c.command);
-    // The help stays open, on its own, once the dialog has gone.
-    ASSERT_TRUE(Shows(c.topic));
-    EXPECT_EQ(Help()->parentWidget(), nullptr);
-    Help()->close();
+    for (const Ask ask : {Ask::Button, Ask::F1}) {
+      SCOPED_TRACE(ask == Ask::F1 ? "F1" : "button");
+      bool opened = false;
+      ModalScript script({[&](QDialog &d) {
+        opened = HelpButtonOpens(d, c.topic, ask);
+        return ClickButton(d, ToQString(Str(StrId::ButtonClose)));
+      }});
+      app_->frame()->OnCommand(c.command);
+      EXPECT_TRUE(script.done()) << CommandId(c.command);
+      EXPECT_TRUE(opened) << CommandId(c.command);
+      // The help stays open, on its own, once the dialog has gone.
+      ASSERT_TRUE(Shows(c.topic));
+      EXPECT_EQ(Help()->parentWidget(), nullptr);
+      Help()->close();
+    }
   }
 
   // The import wizard, which the puzzle's view opens in picture editing.
@@ -205,17 +216,20 @@ TEST_F(HelpCommandsTest, EachHelpButtonOpensItsDialogsTopic) {
   picture.fill(Qt::black);
   const QString path = dir_.path() + "/p.png";
   ASSERT_TRUE(picture.save(path));
-  bool opened = false;
-  ModalScript script({[&](QDialog &d) {
-    auto *wizard = qobject_cast<CImportImgWizard *>(&d);
-    if (!wizard) return false;
-    opened = HelpButtonOpens(d, HelpTopic::ImportPicture);
-    wizard->reject();
-    return true;
-  }});
-  EXPECT_FALSE(view_->ImportPictureFile(path));
-  EXPECT_TRUE(opened);
-  EXPECT_TRUE(Shows(HelpTopic::ImportPicture));
+  for (const Ask ask : {Ask::Button, Ask::F1}) {
+    SCOPED_TRACE(ask == Ask::F1 ? "F1" : "button");
+    bool opened = false;
+    ModalScript script({[&](QDialog &d) {
+      auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+      if (!wizard) return false;
+      opened = HelpButtonOpens(d, HelpTopic::ImportPicture, ask);
+      wizard->reject();
+      return true;
+    }});
+    EXPECT_FALSE(view_->ImportPictureFile(path));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Shows(HelpTopic::ImportPicture));
+  }
 }
 
 }  // namespace

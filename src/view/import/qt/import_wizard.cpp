@@ -1,5 +1,6 @@
 #include "view/import/qt/import_wizard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -530,6 +531,10 @@ CImportImgWizard::CImportImgWizard(const QString &path, const std::array<uint32_
   setOption(QWizard::HaveHelpButton);
   setButtonText(QWizard::HelpButton, ToQString(Str(StrId::ButtonHelp)));
   connect(this, &QWizard::helpRequested, this, [this] { RequestHelp(this, HelpTopic::ImportPicture); });
+  auto *helpKey = new QAction(this);  // F1 as everywhere else in the program
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(helpKey);
+  connect(helpKey, &QAction::triggered, this, &QWizard::helpRequested);
 }
 
 }  // namespace quadrill
