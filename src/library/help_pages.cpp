@@ -93,9 +93,9 @@ struct NamedEntity {
   uint32_t cp;
 };
 constexpr NamedEntity kEntities[] = {
-    {"amp", '&'},     {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},   {"laquo", 0xAB},   {"raquo", 0xBB},   {"mdash", 0x2014}, {"ndash", 0x2013},
-    {"hellip", 0x2026}, {"times", 0xD7}, {"rarr", 0x2192},  {"rsaquo", 0x203A},
+    {"amp", '&'},       {"lt", '<'},     {"gt", '>'},      {"quot", '"'},      {"apos", '\''},
+    {"nbsp", 0xA0},     {"laquo", 0xAB}, {"raquo", 0xBB},  {"mdash", 0x2014},  {"ndash", 0x2013},
+    {"hellip", 0x2026}, {"times", 0xD7}, {"rarr", 0x2192}, {"rsaquo", 0x203A},
 };
 
 // Decodes the entity at `at` ("&...;") into `out` and returns its length, or 0 when it is none.

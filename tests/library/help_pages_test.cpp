@@ -50,17 +50,25 @@ TEST(HelpPages, ContentsListIsReadWithItsNesting) {
        "<li><a href=\"b.html\">B</a><ul><li><a href=\"c.html\">C c</a></li>"
        "<li><a href='d.html'>D</a><ul><li><a href=\"e.html\">E</a></li></ul></li></ul></li>"
        "<li><a href=\"f.html\">F</a></li></ul>",
-       {{0, "a.html", "A"}, {0, "b.html", "B"}, {1, "c.html", "C c"}, {1, "d.html", "D"}, {2, "e.html", "E"},
+       {{0, "a.html", "A"},
+        {0, "b.html", "B"},
+        {1, "c.html", "C c"},
+        {1, "d.html", "D"},
+        {2, "e.html", "E"},
         {0, "f.html", "F"}}},
       {"only the contents list counts",
        "<ul><li><a href=\"x.html\">X</a></li></ul><p><a href=\"y.html\">Y</a></p>"
-       "<UL class=\"contents\">\n  <li><a class=\"k\" href=\"a.html\">\n  Стиль &laquo;по&nbsp;умолчанию&raquo;\n</a></li>\n</UL>"
+       "<UL class=\"contents\">\n  <li><a class=\"k\" href=\"a.html\">\n  Стиль "
+       "&laquo;по&nbsp;умолчанию&raquo;\n</a></li>\n</UL>"
        "<ul><li><a href=\"z.html\">Z</a></li></ul>",
        {{0, "a.html", "Стиль «по умолчанию»"}}},
-      {"markup inside a title", "<ul class=\"contents\"><li><a href=\"k.html\">Клавиши <kbd>F1</kbd></a></li></ul>",
+      {"markup inside a title",
+       "<ul class=\"contents\"><li><a href=\"k.html\">Клавиши <kbd>F1</kbd></a></li></ul>",
        {{0, "k.html", "Клавиши F1"}}},
       {"no contents list", "<ul><li><a href=\"a.html\">A</a></li></ul>", {}},
-      {"list cut short", "<ul class=\"contents\"><li><a href=\"a.html\">A</a></li><li><a href=\"b.html\">B", {{0, "a.html", "A"}}},
+      {"list cut short",
+       "<ul class=\"contents\"><li><a href=\"a.html\">A</a></li><li><a href=\"b.html\">B",
+       {{0, "a.html", "A"}}},
   };
   for (const Case &c : cases) EXPECT_EQ(ParseHelpContents(c.html), c.want) << c.name;
 }
@@ -101,9 +109,9 @@ TEST(HelpPages, HistoryGoesBackAndForwardAsABrowserDoes) {
     char op;  // 'v' visit, 'b' back, 'f' forward
     const char *page;
   };
-  const Step walk[] = {{'b', ""}, {'v', "a"}, {'v', "b"},  {'v', "b"}, {'v', "c"}, {'b', ""}, {'b', ""},
-                       {'b', ""}, {'f', ""}, {'v', "d"}, {'f', ""},  {'b', ""}, {'f', ""}, {'f', ""},
-                       {'v', "a"}, {'b', ""}, {'b', ""}, {'b', ""}, {'v', "a"}};
+  const Step walk[] = {{'b', ""},  {'v', "a"}, {'v', "b"}, {'v', "b"}, {'v', "c"}, {'b', ""}, {'b', ""},
+                       {'b', ""},  {'f', ""},  {'v', "d"}, {'f', ""},  {'b', ""},  {'f', ""}, {'f', ""},
+                       {'v', "a"}, {'b', ""},  {'b', ""},  {'b', ""},  {'v', "a"}};
   HelpHistory history;
   std::vector<std::string> model;
   size_t at = 0;

@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
-#include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -112,12 +112,10 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     parents.push_back(item);
   }
   contents_->expandAll();
-  connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-    ShowPage(item->data(0, kPageRole).toString().toStdString());
-  });
-  connect(contents_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-    ShowPage(item->data(0, kPageRole).toString().toStdString());
-  });
+  connect(contents_, &QTreeWidget::itemActivated, this,
+          [this](QTreeWidgetItem *item) { ShowPage(item->data(0, kPageRole).toString().toStdString()); });
+  connect(contents_, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem *item) { ShowPage(item->data(0, kPageRole).toString().toStdString()); });
 
   // The host loads only our own pages; a link between help pages goes through it, and the
   // history follows what it shows. Web links open in the system's browser.
@@ -174,7 +172,8 @@ void HelpWindow::PlaceFirstTime(QWidget *from) {
   QScreen *screen = from ? from->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
-  const int w = std::clamp(avail.width() * 53 / 100, std::min(560, avail.width()), std::max(560, std::min(900, avail.width())));
+  const int w =
+      std::clamp(avail.width() * 53 / 100, std::min(560, avail.width()), std::max(560, std::min(900, avail.width())));
   const int h = std::max(std::min(400, avail.height()), avail.height() * 17 / 20);
   resize(w, h);
   // The contents take what their titles need, at most two fifths; the page gets the rest.

@@ -65,7 +65,7 @@ class HelpWindow : public QWidget {
   QAction *back_ = nullptr;
   QAction *forward_ = nullptr;
   HelpHistory history_;
-  std::string pending_;  // the page asked of the host and not shown yet
+  std::string pending_;      // the page asked of the host and not shown yet
   QPointer<QWidget> owner_;  // the modal dialog the window belongs to for now
   bool placed_ = false;
 };

@@ -117,7 +117,8 @@ TEST(HelpPages, TheHotKeysPageListsTheShortcutsOfTheCommandTable) {
     if (!*row.shortcut) continue;
     shortcuts.insert(row.shortcut);
     // The shortcut as Qt binds it is the text the page shows.
-    EXPECT_EQ(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText).toString(QKeySequence::PortableText),
+    EXPECT_EQ(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText)
+                  .toString(QKeySequence::PortableText),
               QString::fromLatin1(row.shortcut));
     const auto it = listed.find(row.shortcut);
     ASSERT_NE(it, listed.end()) << row.shortcut << " (" << Plain(row.caption) << ") is missing";
@@ -192,7 +193,8 @@ TEST_F(HelpCommandsTest, EachHelpButtonOpensItsDialogsTopic) {
     Command command;
     HelpTopic topic;
   };
-  for (const Case &c : {Case{Command::Options, HelpTopic::Options}, Case{Command::DefaultStyle, HelpTopic::DefaultStyle}}) {
+  for (const Case &c :
+       {Case{Command::Options, HelpTopic::Options}, Case{Command::DefaultStyle, HelpTopic::DefaultStyle}}) {
     for (const Ask ask : {Ask::Button, Ask::F1}) {
       SCOPED_TRACE(ask == Ask::F1 ? "F1" : "button");
       bool opened = false;

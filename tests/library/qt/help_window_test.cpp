@@ -108,14 +108,16 @@ class HelpWindowTest : public PageTest {
   // Clicks the first link of the page whose address is `href`, with the mouse.
   static bool ClickLink(const QString &href) {
     HtmlPageHost &host = *Window().host();
-    const QVariant box = Eval(host, QStringLiteral("(function(){var e=document.querySelector('a[href=\"%1\"]');"
-                                                   "if(!e)return null;e.scrollIntoView({block:'center'});"
-                                                   "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                                        .arg(href));
+    const QVariant box =
+        Eval(host, QStringLiteral("(function(){var e=document.querySelector('a[href=\"%1\"]');"
+                                  "if(!e)return null;e.scrollIntoView({block:'center'});"
+                                  "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                       .arg(href));
     const QVariantList xy = box.toList();
     if (xy.size() != 2) return false;
     QWidget *target = host.view()->focusProxy() ? host.view()->focusProxy() : host.view();
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
     return true;
   }
 };
@@ -131,12 +133,15 @@ TEST_F(HelpWindowTest, EveryTopicShowsItsPageWithItsPicturesAndStyleSheets) {
     const std::string html = ReadPage(QString::fromStdString(std::string(t.page)));
     EXPECT_EQ(Eval(host, QStringLiteral("document.title")).toString().toStdString(), HtmlElementText(html, "title"));
     // Every picture decoded, both style sheets read (a missing one has no rules).
-    EXPECT_EQ(Eval(host, QStringLiteral("Array.from(document.images).filter(i=>!(i.complete&&i.naturalWidth>0)).length"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Eval(host, QStringLiteral("Array.from(document.images).filter(i=>!(i.complete&&i.naturalWidth>0)).length"))
+            .toInt(),
+        0);
     EXPECT_EQ(Eval(host, QStringLiteral("document.images.length")).toInt(),
               static_cast<int>(HtmlAttributeValues(html, "src").size()));
-    EXPECT_EQ(Eval(host, QStringLiteral("Array.from(document.styleSheets).filter(s=>s.cssRules.length>0).length")).toInt(), 2);
+    EXPECT_EQ(
+        Eval(host, QStringLiteral("Array.from(document.styleSheets).filter(s=>s.cssRules.length>0).length")).toInt(),
+        2);
   }
 }
 
