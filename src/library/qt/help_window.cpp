@@ -101,7 +101,8 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
   top->setData(0, kPageRole, ToQString(contentsPage));
   contents_->addTopLevelItem(top);
   for (const HelpContentsEntry &e : ParseHelpContents(ReadHelpFile(contentsPage).toStdString())) {
-    parents.resize(static_cast<size_t>(e.depth));
+    // A line deeper than the one before it hangs under that one.
+    parents.resize(std::min(parents.size(), static_cast<size_t>(e.depth)));
     auto *item = new QTreeWidgetItem(QStringList{ToQString(e.title)});
     item->setData(0, kPageRole, ToQString(e.page));
     item->setToolTip(0, ToQString(e.title));  // a narrow tree cuts long titles short
@@ -112,10 +113,13 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window) {
     parents.push_back(item);
   }
   contents_->expandAll();
-  connect(contents_, &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem *item) { ShowPage(item->data(0, kPageRole).toString().toStdString()); });
-  connect(contents_, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem *item) { ShowPage(item->data(0, kPageRole).toString().toStdString()); });
+  // A click shows the line's page, and so does Enter; a double click is both, once.
+  auto showLine = [this](QTreeWidgetItem *item) {
+    const std::string page = item->data(0, kPageRole).toString().toStdString();
+    if (page != currentPage()) ShowPage(page);
+  };
+  connect(contents_, &QTreeWidget::itemActivated, this, showLine);
+  connect(contents_, &QTreeWidget::itemClicked, this, showLine);
 
   // The host loads only our own pages; a link between help pages goes through it, and the
   // history follows what it shows. Web links open in the system's browser.
