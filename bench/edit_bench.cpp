@@ -48,7 +48,7 @@ struct Window {
     std::string error;
     SavePuzzleFile(path.toStdString(), data, FileKind::Native, error);
     app = std::make_unique<QuadrillApp>(
-        ParseCommandLine({"quadrill", "--no-single-instance", "--settings", dir.path() + "/q.conf", path}));
+        ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", dir.path() + "/q.conf", path}));
     app->Start();
     app->frame()->OnCommand(Command::EditPicture);
     view = app->frame()->ActiveView();

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -9,15 +10,19 @@
 #include "app/qt/quadrill_app.h"
 #include "bench_puzzles.h"
 #include "formats/puzzle_file.h"
+#include "library/qt/navigator.h"
 
 namespace {
+
+// What main() does before the QApplication for the pages (qt_bench_main.cpp makes it).
+const bool kPageHostPrepared = (quadrill::PreparePageHost(), true);
 
 void BM_StartupToShownWindow(benchmark::State &state) {
   QTemporaryDir dir;
   setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
   const QString settings = dir.path() + "/q.conf";
   for (auto _ : state) {
-    quadrill::QuadrillApp app(quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--settings", settings}));
+    quadrill::QuadrillApp app(quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings}));
     app.Start();
     QApplication::processEvents();
     benchmark::DoNotOptimize(app.frame()->isVisible());
@@ -44,7 +49,7 @@ void BM_StartupWithEveryBar(benchmark::State &state) {
   }
   for (auto _ : state) {
     quadrill::QuadrillApp app(
-        quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--settings", settings, puzzle}));
+        quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings, puzzle}));
     app.Start();
     QApplication::processEvents();
     benchmark::DoNotOptimize(app.frame()->isVisible());
@@ -54,5 +59,35 @@ void BM_StartupWithEveryBar(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_StartupWithEveryBar)->Unit(benchmark::kMillisecond);
+
+// Start-up with the start page until its page has loaded and been filled. The first iteration
+// starts WebEngine's processes, as a real start does; later ones find them running.
+void BM_StartupWithNavigatorToFilledPage(benchmark::State &state) {
+  QTemporaryDir dir;
+  setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
+  const QString settings = dir.path() + "/q.conf";
+  for (auto _ : state) {
+    quadrill::QuadrillApp app(quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--settings", settings}));
+    app.Start();
+    quadrill::CNavigatorFrame *navigator = app.frame()->NavigatorFrame();
+    if (!navigator) {
+      state.SkipWithError("no navigator at start-up");
+      break;
+    }
+    bool loaded = false;
+    QObject::connect(navigator->view(), &quadrill::HtmlPageHost::pageLoaded, [&loaded] { loaded = true; });
+    QElapsedTimer guard;
+    guard.start();
+    while (!loaded && guard.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The page's first paint follows the fill's scripts.
+    bool painted = false;
+    navigator->view()->runScript(QStringLiteral("true"), [&painted](const QVariant &) { painted = true; });
+    while (!painted && guard.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    state.PauseTiming();
+    app.Exit();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartupWithNavigatorToFilledPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -126,7 +126,10 @@ constexpr CommandInfo kCommands[] = {
           [](const Ctx &c) -> CommandState {
             return {true, c.fullScreen};
           }),
-    Check(NavigatorWindow, S::MenuNavigatorWindow, "", L::Application, NotBuilt),
+    Check(NavigatorWindow, S::MenuNavigatorWindow, "", L::Application,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.navigatorOpen};
+          }),
     // Puzzle
     Check(SolveByHand, S::MenuSolveByHand, "F7", L::Document, kLayer),
     Check(EditPicture, S::MenuEditPicture, "F3", L::Document, kLayer),
@@ -179,7 +182,7 @@ constexpr CommandInfo kCommands[] = {
             return {true, c.autoJump};
           }),
     C(Players, S::MenuPlayers, "", L::Frame, Always),
-    C(PlayerStatistics, S::MenuPlayerStatistics, "", L::Application, NotBuilt),
+    C(PlayerStatistics, S::MenuPlayerStatistics, "", L::Application, Always),
     // Window
     C(WindowCascade, S::MenuWindowCascade, "", L::Frame, WithPuzzle),
     C(WindowTile, S::MenuWindowTile, "", L::Frame, WithPuzzle),
@@ -189,11 +192,11 @@ constexpr CommandInfo kCommands[] = {
           }),
     // Help
     C(SolvingRules, S::MenuSolvingRules, "", L::Application, Always),
-    C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, NotBuilt),
-    C(HotKeys, S::MenuHotKeys, "", L::Application, NotBuilt),
-    C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, NotBuilt),
-    C(HomePage, S::MenuHomePage, "", L::Application, NotBuilt),
-    C(DownloadPuzzles, S::MenuDownloadPuzzles, "", L::Application, NotBuilt),
+    C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, Always),
+    C(HotKeys, S::MenuHotKeys, "", L::Application, Always),
+    C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, Always),
+    C(HomePage, S::MenuHomePage, "", L::Application, Always),
+    C(DownloadPuzzles, S::MenuDownloadPuzzles, "", L::Application, Always),
     C(About, S::MenuAbout, "", L::Frame, Always),
 };
 

@@ -187,6 +187,7 @@ struct CommandContext {
   bool showVariantsBar = false;
   bool showStatisticsBar = false;
   bool showClipboardBar = false;
+  bool navigatorOpen = false;  // the start page's window is open
 };
 
 // An enabling and checking rule. A row without one leaves the answer to its handling

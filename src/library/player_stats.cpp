@@ -2,6 +2,7 @@
 #include "library/player_stats.h"
 
 #include "common/format_text.h"
+#include "library/page_script.h"
 
 namespace quadrill {
 
@@ -48,8 +49,8 @@ std::array<StatisticsRow, 7> StatisticsValues(const PlayerRecord &p) {
 }
 
 std::string StatisticsScriptCall(const StatisticsRow &row) {
-  // The values are digits, 'x', ':' and '.', so they need no quoting inside the script.
-  return FormatText("%s(\"%s\", \"%s\", \"%s\");", {row.function, row.bw, row.colour, row.total});
+  return std::string(row.function) + "(" + JsStringLiteral(row.bw) + ", " + JsStringLiteral(row.colour) + ", " +
+         JsStringLiteral(row.total) + ");";
 }
 
 }  // namespace quadrill

@@ -41,6 +41,21 @@ TEST(PlayerStats, OneTenByTwentyPuzzleIn130Seconds) {
                       }));
 }
 
+TEST(PlayerStats, TwoSolvedPuzzlesOneOfEachKind) {
+  PlayerRecord p;
+  p.recordSolved({10, 20, 2}, 130);
+  p.recordSolved({15, 15, 4}, 3600);
+  EXPECT_EQ(Calls(p), (std::vector<std::string>{
+                          R"(SetSolvedPuzzlesVals("1", "1", "2");)",
+                          R"(SetPixelsInSolvedPuzzlesVals("200", "225", "425");)",
+                          R"(SetElapsedTimeVals("0:02:10", "1:00:00", "1:02:10");)",
+                          R"(SetAverageSizeVals("10x20", "15x15", "12x17");)",
+                          R"(SetPixelsMinuteVals("92.31", "3.75", "6.84");)",
+                          R"(SetSecondsPixelVals("0.65", "16.00", "8.78");)",
+                          R"(SetMinutesPuzzleVals("2.17", "60.00", "31.08");)",
+                      }));
+}
+
 TEST(PlayerStats, TotalsCombineBothKinds) {
   PlayerRecord p;
   p.recordSolved({10, 20, 2}, 130);

@@ -30,6 +30,7 @@
 #include "common/strings.h"
 #include "common/format_text.h"
 #include "platform/settings_store.h"
+#include "library/qt/navigator.h"
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_printing.h"
@@ -241,6 +242,36 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   return child;
 }
 
+void CMainFrame::AddNavigatorFrame(CNavigatorFrame *navigator) {
+  const bool alone = mdi_->subWindowList().isEmpty();
+  QMdiSubWindow *sub = mdi_->addSubWindow(navigator);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(navigator->windowTitle());
+  sub->setWindowIcon(QApplication::windowIcon());
+  connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { OnActiveChanged(); }); });
+  sub->resize(std::max(560, mdi_->width() * 3 / 4), std::max(420, mdi_->height() * 3 / 4));
+  sub->show();
+  // Alone it fills the workspace; beside a puzzle it is a window among the others.
+  if (alone) sub->showMaximized();
+  mdi_->setActiveSubWindow(sub);
+  navigator->setFocus();
+  OnActiveChanged();
+}
+
+CNavigatorFrame *CMainFrame::NavigatorFrame() const {
+  for (QMdiSubWindow *w : mdi_->subWindowList())
+    if (auto *n = qobject_cast<CNavigatorFrame *>(w->widget())) return n;
+  return nullptr;
+}
+
+void CMainFrame::CloseNavigator() {
+  if (CNavigatorFrame *n = NavigatorFrame())
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(n->parentWidget())) {
+      sub->close();
+      UpdateCommandStates();
+    }
+}
+
 std::vector<CChildFrame *> CMainFrame::ChildFrames() const {
   std::vector<CChildFrame *> out;
   for (QMdiSubWindow *w : mdi_->subWindowList())
@@ -295,6 +326,7 @@ CommandContext CMainFrame::Context() const {
   c.showVariantsBar = o.showVariantsBar;
   c.showStatisticsBar = o.showStatisticsBar;
   c.showClipboardBar = o.showClipboardBar;
+  c.navigatorOpen = NavigatorFrame() != nullptr;
   return c;
 }
 
@@ -781,6 +813,11 @@ void CMainFrame::UpdateStatusPanes() {
 void CMainFrame::UpdateCaption() {
   CChildFrame *child = ActiveChildFrame();
   const QString app = ToQString(Str(StrId::AppTitle));
+  QWidget *active = mdi_->activeSubWindow() ? mdi_->activeSubWindow()->widget() : nullptr;
+  if (!child && qobject_cast<CNavigatorFrame *>(active)) {
+    setWindowTitle(QStringLiteral("%1 - [%2]").arg(app, active->windowTitle()));
+    return;
+  }
   setWindowTitle(child ? QStringLiteral("%1 - [%2]").arg(app, child->windowTitle()) : app);
 }
 
@@ -835,6 +872,7 @@ void CMainFrame::TitleChanged(CPuzzleDoc &doc) {
 void CMainFrame::PathChanged(CPuzzleDoc &, const std::string &path) {
   app_.recentFiles().Add(path);
   RebuildRecentMenu();
+  app_.updateNavigator();
 }
 
 namespace {

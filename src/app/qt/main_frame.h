@@ -29,6 +29,7 @@ class CTableToolBar;
 class CStatisticsBar;
 class CSizeBar;
 class SettingsStore;
+class CNavigatorFrame;
 
 // The workspace behind the puzzle windows: a picture (stretched or tiled), a colour or a gradient.
 class WorkspaceArea : public QMdiArea {
@@ -62,6 +63,12 @@ class CMainFrame : public QMainWindow, public FrameSink {
   CChildFrame *ActiveChildFrame() const;
   CPuzzleView *ActiveView() const;
   CChildFrame *FrameOf(const CPuzzleDoc &doc) const;
+  // The navigator's window: placed in the workspace, maximized when it is the only window.
+  void AddNavigatorFrame(CNavigatorFrame *navigator);
+  // The open navigator, or null.
+  CNavigatorFrame *NavigatorFrame() const;
+  // Closes the navigator's window, if one is open.
+  void CloseNavigator();
   QAction *Action(Command id) const;
   CPaletteBar *paletteBar() const { return palette_; }
   QToolBar *variantsBar() const { return Bar(ControlBar::Variants); }

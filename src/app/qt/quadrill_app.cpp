@@ -2,6 +2,8 @@
 #include "app/qt/quadrill_app.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,9 @@
 #include "app/open_rules.h"
 #include "library/qt/help.h"
 #include "app/qt/keep_puzzle_dialog.h"
+#include "library/qt/help_window.h"
+#include "library/qt/navigator.h"
+#include "library/qt/statistics_page_dialog.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/options_dialog.h"
 #include "common/format_text.h"
@@ -28,6 +33,7 @@
 #include "document/qt/style_dialog.h"
 #include "formats/file_formats.h"
 #include "platform/login_name.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 #include "tutorial/qt/rules_dialog.h"
 #include "view/qt/qpainter_canvas.h"
@@ -53,6 +59,8 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
       c.split = true;
     } else if (a == QStringLiteral("--timing")) {
       c.timing = true;
+    } else if (a == QStringLiteral("--no-navigator")) {
+      c.noNavigator = true;
     } else if (a == QStringLiteral("/UnregTypes") || a == QStringLiteral("-UnregTypes")) {
       // Compared exactly, before the framework's switches.
       c.unregTypes = true;
@@ -92,9 +100,15 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 void QuadrillApp::InitResources() { InitProgramResources(); }
 
-QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitResources(); }
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) {
+  InitResources();
+  // The dialogs below the application's layers send their "Справка" here.
+  SetHelpHandler(&ShowHelpTopic);
+}
 
 QuadrillApp::~QuadrillApp() {
+  SetHelpHandler({});
+  delete HelpWindow::Existing();
   frame_.reset();
   env_.reset();
 }
@@ -199,6 +213,9 @@ std::optional<int> QuadrillApp::Start() {
       if (cmd_.split) child->splitter()->Split(2, 2);
       if (cmd_.zoom > 0) child->splitter()->ShareZoom(child->ActiveView(), std::clamp(cmd_.zoom, 1, 500));
     }
+  } else if (options_.showNavigatorAtStart && !cmd_.noNavigator) {
+    // Otherwise the start page, when the options ask for it.
+    openNavigator();
   }
 
   // 17. The window.
@@ -328,6 +345,7 @@ bool QuadrillApp::openFile(const std::string &path) {
   recent_.Add(path);
   frame_->RebuildRecentMenu();
   frame_->UpdateCommandStates();
+  updateNavigator();
   return true;
 }
 
@@ -418,10 +436,93 @@ void QuadrillApp::OnCommand(Command id) {
     case Command::ClipboardBar:
       options_.showClipboardBar = !options_.showClipboardBar;
       break;
+    case Command::NavigatorWindow:
+      toggleNavigator();
+      break;
+    case Command::TipOfTheDay:
+      tipOfTheDay();
+      break;
+    case Command::PlayerStatistics:
+      statisticsPage();
+      break;
+    case Command::HotKeys:
+      ShowHelpTopic(frame_.get(), HelpTopic::HotKeys);
+      break;
+    case Command::HelpTopics:
+      ShowHelpTopic(frame_.get(), HelpTopic::Contents);
+      break;
+    case Command::HomePage:
+      openWebPage(WebPage::HomePage);
+      break;
+    case Command::DownloadPuzzles:
+      openWebPage(WebPage::Download);
+      break;
     default:
       break;
   }
+  // A dialog (the options, the open prompt) may have changed what the start page shows.
+  updateNavigator();
 }
+
+void QuadrillApp::openNavigator() {
+  if (frame_->NavigatorFrame()) return;
+  frame_->AddNavigatorFrame(CNavigatorDocTemplate::OpenDocument(*this));
+  frame_->UpdateCommandStates();
+}
+
+void QuadrillApp::toggleNavigator() {
+  if (frame_->NavigatorFrame())
+    frame_->CloseNavigator();
+  else
+    openNavigator();
+}
+
+void QuadrillApp::updateNavigator() {
+  if (frame_)
+    if (CNavigatorFrame *n = frame_->NavigatorFrame()) n->document().updateAllViews();
+}
+
+void QuadrillApp::tipOfTheDay() {
+  CNavigatorFrame *n = frame_->NavigatorFrame();
+  if (!n) {
+    openNavigator();  // it shows the current tip
+    return;
+  }
+  if (auto *sub = qobject_cast<QMdiSubWindow *>(n->parentWidget())) frame_->workspace()->setActiveSubWindow(sub);
+  n->document().nextTip();
+  n->view()->showTip();
+}
+
+void QuadrillApp::statisticsPage() {
+  StatisticsPageDialog dlg(players_, frame_.get());
+  dlg.exec();
+}
+
+void QuadrillApp::openWebPage(WebPage page) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(WebPageAddress(*store_, page)), QUrl::StrictMode));
+}
+
+void QuadrillApp::RunNavigatorCommand(Command id) { frame_->OnCommand(id); }
+
+bool QuadrillApp::OpenRecentFile(const std::string &path) {
+  // Keeping another puzzle open is the user's choice, not a fault of the file.
+  if (!singlePuzzleRule()) return true;
+  return openFile(path);
+}
+
+void QuadrillApp::RemoveRecentFile(const std::string &path) {
+  for (size_t i = recent_.entries().size(); i-- > 0;)
+    if (recent_.entries()[i] == path) recent_.Remove(i);
+  frame_->RebuildRecentMenu();
+}
+
+std::vector<RecentPageEntry> QuadrillApp::RecentFiles() const {
+  std::vector<RecentPageEntry> out;
+  for (const std::string &path : recent_.entries()) out.push_back({path, RecentFileList::MenuName(path)});
+  return out;
+}
+
+void QuadrillApp::ShowHelp(HelpTopic topic) { ShowHelpTopic(frame_.get(), topic); }
 
 void QuadrillApp::toggleSeveralPuzzles() {
   if (!options_.severalPuzzles) {
@@ -487,7 +588,7 @@ void QuadrillApp::optionsDialog() {
   if (!dataHome.empty()) UnregisterFileTypes(dataHome, false);
   {
     COptionsDlg dlg(options_, kGradientAvailable, frame_.get());
-    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Overview); });
+    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Options); });
     // There is no cancel: however it is closed, the dialog has written the pages back.
     dlg.exec();
   }

@@ -16,6 +16,7 @@
 #include "document/puzzle_doc.h"
 #include "library/player_list.h"
 #include "library/puzzle_index.h"
+#include "library/qt/navigator.h"
 #include "platform/file_types.h"
 #include "platform/qt/qsettings_store.h"
 #include "platform/qt/single_instance.h"
@@ -35,6 +36,7 @@ struct CommandLine {
   bool unregTypes = false;
   bool noSingleInstance = false;  // --no-single-instance: never hand the file to a running program
   bool timing = false;            // --timing: report the time to the shown window on standard error
+  bool noNavigator = false;       // --no-navigator: no start page at start-up, whatever the option says
   int zoom = 0;                   // --zoom PCT and --split: how the command line's puzzle is first shown
   bool split = false;
   QStringList unknown;
@@ -44,7 +46,7 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 // The file kinds the templates offer for association with the program.
 std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplate> &templates);
 
-class QuadrillApp {
+class QuadrillApp : public NavigatorEnvironment {
  public:
   // The longest path a later start may hand over; a longer request is ignored, as the
   // program's exchange with the shell always did.
@@ -53,7 +55,7 @@ class QuadrillApp {
   // Links the pictures compiled into the program (workspace background, icons); the constructor does it too.
   static void InitResources();
   explicit QuadrillApp(const CommandLine &commandLine);
-  ~QuadrillApp();
+  ~QuadrillApp() override;
 
   // Start-up up to the shown window. Returns the exit code when the program must end now
   // (UnregTypes, a failed command-line file, a hand-off to a running instance).
@@ -90,6 +92,28 @@ class QuadrillApp {
   void optionsDialog();
   void styleDialog(CPuzzleDoc &doc);
   void defaultStyleDialog();
+  // The navigator: opened (at most one), closed, told to show the recent list, the options and
+  // the tip again; the tip of the day.
+  void openNavigator();
+  void toggleNavigator();
+  void updateNavigator();
+  void tipOfTheDay();
+  // The statistics page of the players (command 40097).
+  void statisticsPage();
+  void openWebPage(WebPage page);
+
+  // NavigatorEnvironment
+  void RunNavigatorCommand(Command id) override;
+  bool OpenRecentFile(const std::string &path) override;
+  void RemoveRecentFile(const std::string &path) override;
+  std::vector<RecentPageEntry> RecentFiles() const override;
+  bool OpenInGameMode() const override { return options_.openInGameMode; }
+  void SetOpenInGameMode(bool game) override { options_.openInGameMode = game; }
+  bool ShowNavigatorAtStart() const override { return options_.showNavigatorAtStart; }
+  void SetShowNavigatorAtStart(bool show) override { options_.showNavigatorAtStart = show; }
+  void OpenWebPage(WebPage page) override { openWebPage(page); }
+  void ShowHelp(HelpTopic topic) override;
+  SettingsStore &Settings() override { return *store_; }
 
   // QPainter fills gradients on every platform Qt runs on, so the dialogs never lock them out.
   static constexpr bool kGradientAvailable = true;

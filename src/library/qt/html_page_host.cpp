@@ -129,6 +129,9 @@ HtmlPageHost::HtmlPageHost(QWidget *parent) : QWidget(parent) {
     loaded_ = ok && IsOwnPageUrl(page_->url());
     emit pageLoaded(loaded_);
   });
+  connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+    if (IsOwnPageUrl(url)) emit pageChanged(url);
+  });
 }
 
 HtmlPageHost::~HtmlPageHost() {

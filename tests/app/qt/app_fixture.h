@@ -40,7 +40,9 @@ class QuadrillAppTest : public ::testing::Test {
     settings_ = dir_.path() + "/q.conf";
   }
   CommandLine Args(const QStringList &extra) {
-    return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--settings", settings_} + extra);
+    // The start page has tests of its own (tests/library/qt); these start without it.
+    return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings_} +
+                            extra);
   }
   std::string SharedFile(const char *name) {
     const char *shared = std::getenv("QUADRILL_SHARED");

@@ -1,5 +1,6 @@
 #include "view/import/qt/import_wizard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <initializer_list>
 
 #include "common/strings.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 
 namespace quadrill {
@@ -525,6 +527,14 @@ CImportImgWizard::CImportImgWizard(const QString &path, const std::array<uint32_
   setPage(BlackWhitePage, bandW_);
   setPage(ColourPage, colourPage_);
   setStartId(StartPage);
+  // "Справка" opens the page about turning a picture into a puzzle.
+  setOption(QWizard::HaveHelpButton);
+  setButtonText(QWizard::HelpButton, ToQString(Str(StrId::ButtonHelp)));
+  connect(this, &QWizard::helpRequested, this, [this] { RequestHelp(this, HelpTopic::ImportPicture); });
+  auto *helpKey = new QAction(this);  // F1 as everywhere else in the program
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(helpKey);
+  connect(helpKey, &QAction::triggered, this, &QWizard::helpRequested);
 }
 
 }  // namespace quadrill
