@@ -550,7 +550,7 @@ TEST_F(ControlBarsTest, ASecondStartHandsItsFileToTheRunningProgram) {
   const char *oldRuntime = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = oldRuntime ? oldRuntime : "";
   setenv("XDG_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
-  app_ = std::make_unique<QuadrillApp>(ParseCommandLine({"quadrill", "--settings", settings_}));
+  app_ = std::make_unique<QuadrillApp>(ParseCommandLine({"quadrill", "--no-navigator", "--settings", settings_}));
   ASSERT_FALSE(app_->Start().has_value());
   const auto secondStart = [&](const QString &file, qint64 *ms) {
     QProcess second;
