@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,18 +38,6 @@ QColor PaletteColour(uint32_t colorref) {
                 static_cast<int>((colorref >> 16) & 0xFF));
 }
 
-// "Описание|*.a;*.b|...||" as a Qt file dialog filter.
-QString ImportFileFilter() {
-  const QStringList parts = ToQString(Str(StrId::ImportPictureFilter)).split('|', Qt::SkipEmptyParts);
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  return out.join(QStringLiteral(";;"));
-}
-
 // Each "%ld" in turn takes the next number.
 QString FillNumbers(QString text, std::initializer_list<int> numbers) {
   qsizetype at = 0;
@@ -62,15 +51,39 @@ QString FillNumbers(QString text, std::initializer_list<int> numbers) {
   return text;
 }
 
-QString SizeText(int w, int h) {
-  return FillNumbers(ToQString(Str(StrId::ImportPictureSize)), {w, h});
-}
 
 QString ZoomText(int zoom) {
   return FillNumbers(ToQString(Str(StrId::ImportZoomFormat)), {zoom}).replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
 }  // namespace
+
+QString PictureSizeText(QSize size) {
+  if (size.isEmpty()) return {};
+  return FillNumbers(ToQString(Str(StrId::ImportPictureSize)), {size.width(), size.height()});
+}
+
+// "Описание|*.a;*.b|...||" as a Qt file dialog filter.
+QString ImportFileFilter() {
+  const QStringList parts = ToQString(Str(StrId::ImportPictureFilter)).split('|', Qt::SkipEmptyParts);
+  QStringList listed;
+  for (qsizetype i = 1; i < parts.size(); i += 2)
+    for (const QString &pattern : parts[i].split(';')) listed << pattern.toLower();
+  // What else the plug-ins read (WebP, TIFF, SVG...), by their usual suffixes.
+  QStringList more;
+  for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+    const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    if (!listed.contains(pattern) && !more.contains(pattern)) more << pattern;
+  }
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    if (i == 0 && !more.isEmpty()) patterns += ';' + more.join(';');
+    patterns.replace(';', ' ');
+    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return out.join(QStringLiteral(";;"));
+}
 
 CPicture::Reporter MessageBoxReporter(QWidget *parent) {
   return [parent](std::string_view caption, std::string_view text) {
@@ -80,29 +93,15 @@ CPicture::Reporter MessageBoxReporter(QWidget *parent) {
 
 // --- CImageFileDlg ---------------------------------------------------------------------------
 
-QPixmap PreviewPixmap(const QImage &image, QSize box) {
-  QImage out(box, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  if (!image.isNull() && image.width() > 0 && image.height() > 0) {
-    const int side = std::max(1, std::min(box.width(), box.height()));
-    const int u = std::max(1, (std::max(image.width(), image.height()) + side - 1) / side);
-    const QSize size(std::max(1, image.width() / u), std::max(1, image.height() / u));
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), size), image);
-  }
-  return QPixmap::fromImage(out);
-}
-
 CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
     : QFileDialog(parent, ToQString(Str(StrId::ImportPictureCaption)), directory, ImportFileFilter()) {
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
-  preview_ = new QLabel;
-  preview_->setFixedSize(160, 160);
-  preview_->setPixmap(PreviewPixmap(QImage(), preview_->size()));
+  preview_ = new PicturePreview(QSize(160, 160));
   size_ = new QLabel;
+  connect(preview_, &PicturePreview::pictureLoaded, size_,
+          [this](QSize size) { size_->setText(PictureSizeText(size)); });
   if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
     auto *column = new QVBoxLayout;
     column->addWidget(preview_);
@@ -111,13 +110,26 @@ CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
     grid->addLayout(column, 0, grid->columnCount(), grid->rowCount(), 1);
   }
   connect(this, &QFileDialog::currentChanged, this, &CImageFileDlg::ShowPreview);
+  // A name typed into the name field shows its picture too, once it names a file.
+  if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+    connect(name, &QLineEdit::textEdited, this, &CImageFileDlg::NameTyped);
 }
 
 void CImageFileDlg::ShowPreview(const QString &path) {
-  CPicture picture([](std::string_view, std::string_view) {});
-  const bool loaded = QFileInfo(path).isFile() && picture.LoadFromFile(path) && picture.width() > 0;
-  preview_->setPixmap(PreviewPixmap(loaded ? picture.image() : QImage(), preview_->size()));
-  size_->setText(loaded ? SizeText(picture.width(), picture.height()) : QString());
+  if (!QFileInfo(path).isFile()) {
+    preview_->SetPath(QString());
+    size_->clear();
+    return;
+  }
+  if (path != preview_->path()) size_->clear();
+  preview_->SetPath(path);
+}
+
+void CImageFileDlg::NameTyped(const QString &text) {
+  const QString name = text.trimmed();
+  if (name.isEmpty()) return;
+  const QFileInfo info(QFileInfo(name).isAbsolute() ? name : directory().filePath(name));
+  if (info.isFile()) ShowPreview(info.absoluteFilePath());
 }
 
 QString CImageFileDlg::GetPicture(QWidget *parent, const QString &directory) {
@@ -453,11 +465,10 @@ CImportImgStart::CImportImgStart(CImportImgWizard &wizard) : wizard_(wizard) {
   path_->setReadOnly(true);
   auto *browse = new QPushButton(ToQString(Str(StrId::ImportBrowse)));
   browse->setAutoDefault(false);
-  preview_ = new QLabel;
-  preview_->setFixedSize(160, 160);
-  preview_->setAlignment(Qt::AlignCenter);
-  preview_->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray"));
+  preview_ = new PicturePreview(QSize(160, 160));
   size_ = new QLabel;
+  connect(preview_, &PicturePreview::pictureLoaded, size_,
+          [this](QSize size) { size_->setText(PictureSizeText(size)); });
   auto *pathRow = new QHBoxLayout;
   pathRow->addWidget(path_);
   pathRow->addWidget(browse);
@@ -492,14 +503,8 @@ void CImportImgStart::Browse() {
 
 void CImportImgStart::ShowPreview() {
   // Errors are the conversion page's to report; the preview just stays white.
-  CPicture picture([](std::string_view, std::string_view) {});
-  if (!picture.LoadFromFile(wizard_.imagePath) || picture.width() <= 0 || picture.height() <= 0) {
-    preview_->setPixmap(QPixmap());
-    size_->clear();
-    return;
-  }
-  preview_->setPixmap(PreviewPixmap(picture.image(), preview_->size()));
-  size_->setText(SizeText(picture.width(), picture.height()));
+  if (wizard_.imagePath != preview_->path()) size_->clear();
+  preview_->SetPath(wizard_.imagePath);
 }
 
 bool CImportImgStart::validatePage() {
