@@ -323,6 +323,7 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
   keep_->setChecked(true);
   zoomBox_ = new QComboBox;
   zoomBox_->setEditable(true);
+  zoomBox_->setInsertPolicy(QComboBox::NoInsert);  // a typed zoom is applied, not added to the list
   for (int z : {10, 25, 50, 75, 100, 150, 200}) zoomBox_->addItem(ZoomText(z));
   auto *plus = new QPushButton(QStringLiteral("+"));
   auto *minus = new QPushButton(QStringLiteral("-"));

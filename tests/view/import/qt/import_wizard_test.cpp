@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "view/import/qt/import_wizard.h"
@@ -85,6 +86,19 @@ TEST_F(ImportWizard, BlackAndWhiteToFinish) {
   EXPECT_EQ(page->zoomBox()->currentText(), QStringLiteral("7%"));
   page->ApplyZoomText(QStringLiteral("4%"));
   EXPECT_EQ(page->box()->zoom(), 7);
+  page->ApplyZoomText(QStringLiteral("100%"));
+  ASSERT_EQ(page->box()->zoom(), 100);
+  // Typed into the zoom box and confirmed with Enter, as the user does it.
+  QLineEdit *zoomEdit = page->zoomBox()->lineEdit();
+  ASSERT_NE(zoomEdit, nullptr);
+  for (const auto &[typed, zoom, shown] : {std::tuple{"7", 7, "7%"}, {"4", 7, "7%"}, {"150%", 150, "150%"}}) {
+    zoomEdit->selectAll();
+    QTest::keyClicks(zoomEdit, QString::fromUtf8(typed));
+    QTest::keyClick(zoomEdit, Qt::Key_Return);
+    EXPECT_EQ(page->box()->zoom(), zoom) << typed;
+    EXPECT_EQ(page->zoomBox()->currentText(), QString::fromUtf8(shown)) << typed;
+  }
+  EXPECT_EQ(page->zoomBox()->count(), 7);  // the list keeps its seven entries
   page->ApplyZoomText(QStringLiteral("100%"));
   ASSERT_EQ(page->box()->zoom(), 100);
   // A drag smaller than 5 x 5 pixels selects the whole picture again; a larger one selects.
