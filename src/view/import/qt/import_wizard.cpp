@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -382,6 +383,8 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
     ShowZoom();
   });
   connect(zoomBox_, &QComboBox::textActivated, this, &CImportImgPage::ApplyZoomText);
+  // Enter in the zoom box applies the typed zoom; it must not reach the wizard's Finish button.
+  zoomBox_->lineEdit()->installEventFilter(this);
 }
 
 void CImportImgPage::initializePage() {
@@ -397,6 +400,17 @@ void CImportImgPage::initializePage() {
     Convert();
   }
   ShowZoom();
+}
+
+bool CImportImgPage::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == zoomBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ApplyZoomText(zoomBox_->lineEdit()->text());
+      return true;
+    }
+  }
+  return QWizardPage::eventFilter(watched, event);
 }
 
 void CImportImgPage::ShowZoom() {

@@ -127,6 +127,9 @@ class CImportImgPage : public QWizardPage {
   // The zoom as typed or picked: "%" dropped, then a number.
   void ApplyZoomText(const QString &text);
 
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
  private:
   void SelectionChanged();
   void WidthChanged(int value);

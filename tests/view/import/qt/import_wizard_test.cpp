@@ -99,6 +99,7 @@ TEST_F(ImportWizard, BlackAndWhiteToFinish) {
     EXPECT_EQ(page->zoomBox()->currentText(), QString::fromUtf8(shown)) << typed;
   }
   EXPECT_EQ(page->zoomBox()->count(), 7);  // the list keeps its seven entries
+  EXPECT_TRUE(wizard.isVisible());           // Enter in the zoom box does not finish the wizard
   page->ApplyZoomText(QStringLiteral("100%"));
   ASSERT_EQ(page->box()->zoom(), 100);
   // A drag smaller than 5 x 5 pixels selects the whole picture again; a larger one selects.
