@@ -399,6 +399,52 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".#..", "..#.", "...."}));
 }
 
+// "Новый кроссворд" with "Импортировать картинку из файла": a new puzzle in picture editing, then
+// the picture file dialog and the wizard; the converted cells float over the new puzzle.
+TEST_F(EditTest, ANewPuzzleCanStartWithTheImport) {
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(0, 0, Qt::black);
+  picture.setPixelColor(5, 3, Qt::black);
+  const QString path = dir_.path() + "/start.png";
+  ASSERT_TRUE(picture.save(path));
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  app_->options().chooseModeForNewPuzzle = true;
+  ModalScript script({[](QDialog &d) {
+                        return ClickButton(d, ToQString(Str(StrId::NewPuzzleImport))) &&
+                               ClickButton(d, ToQString(Str(StrId::ButtonContinue)));
+                      },
+                      [&path](QDialog &d) {
+                        auto *files = qobject_cast<CImageFileDlg *>(&d);
+                        if (!files) return false;
+                        files->selectFile(path);
+                        QMetaObject::invokeMethod(files, "accept");
+                        return true;
+                      },
+                      [](QDialog &d) {
+                        auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+                        if (!wizard) return false;
+                        wizard->next();
+                        wizard->button(QWizard::FinishButton)->click();
+                        return true;
+                      }});
+  app_->frame()->OnCommand(Command::FileNew);
+  EXPECT_EQ(script.titles(),
+            (QStringList{ToQString(Str(StrId::NewPuzzleCaption)), ToQString(Str(StrId::ImportPictureCaption)),
+                         ToQString(Str(StrId::ImportWizardCaption))}));
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  view_ = app_->frame()->ActiveView();
+  ASSERT_NE(view_, nullptr);
+  EXPECT_TRUE(view_->PictureEditing());
+  const FloatingSelection &s = view_->Selection();
+  ASSERT_EQ(s.rows, 4);
+  ASSERT_EQ(s.cols, 6);
+  EXPECT_EQ(s.Pixel(0, 0), 0);
+  EXPECT_EQ(s.Pixel(3, 5), 0);
+  EXPECT_EQ(s.Pixel(1, 1), 15);
+}
+
 // A 40 x 40 picture into a 30 x 30 puzzle: the question about the size; Yes enlarges the puzzle to
 // 40 x 40, No keeps it; either way the selection tool holds the converted cells floating at the
 // top-left corner, one undo step back from the puzzle before.
