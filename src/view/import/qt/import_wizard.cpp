@@ -98,6 +98,7 @@ CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
     : QFileDialog(parent, ToQString(Str(StrId::ImportPictureCaption)), directory, ImportFileFilter()) {
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(QFileDialog::ExistingFile);
+  resize(820, 480);  // room for the list's columns beside the preview
   setAcceptMode(QFileDialog::AcceptOpen);
   preview_ = new PicturePreview(QSize(160, 160));
   size_ = new QLabel;
@@ -345,6 +346,9 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
     sizes->addWidget(new QLabel(ToQString(Str(StrId::ImportBrightness))), 3, 0);
     sizes->addWidget(brightness_, 3, 1);
     connect(brightness_, &QSlider::valueChanged, this, [this] { Convert(); });
+  } else {
+    // The row stays empty, so that both pages have the same geometry.
+    sizes->setRowMinimumHeight(3, QSlider(Qt::Horizontal).sizeHint().height());
   }
   auto *right = new QVBoxLayout;
   right->addLayout(sizes);
@@ -360,7 +364,10 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
   auto *left = new QVBoxLayout;
   left->addWidget(scroll_);
   left->addLayout(zoomRow);
+  left->addStretch();
   auto *layout = new QHBoxLayout(this);
+  // The picture box keeps its size and the zoom row stays below it on both pages.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addLayout(left);
   layout->addLayout(right);
 
@@ -541,6 +548,8 @@ CImportImgWizard::CImportImgWizard(const QString &path, const std::array<uint32_
   start_ = new CImportImgStart(*this);
   bandW_ = new CImportImgPage(*this, false);
   colourPage_ = new CImportImgPage(*this, true);
+  // Room for the conversion pages' titles on two lines, which the wizard's own size leaves out.
+  setMinimumHeight(450);
   setPage(StartPage, start_);
   setPage(BlackWhitePage, bandW_);
   setPage(ColourPage, colourPage_);
