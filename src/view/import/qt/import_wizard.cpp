@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -55,6 +57,34 @@ QString FillNumbers(QString text, std::initializer_list<int> numbers) {
 
 QString ZoomText(int zoom) {
   return FillNumbers(ToQString(Str(StrId::ImportZoomFormat)), {zoom}).replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
+// The zoom buttons' pictures, drawn here: a magnifier with "+" or "-", and four corners
+// closing in on a frame for fitting the picture.
+QIcon ZoomIcon(char kind) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(40, 60, 90);
+  if (kind == 'f') {
+    p.setPen(QPen(ink, 1.5));
+    p.drawRect(QRectF(4.5, 4.5, 7, 7));
+    for (const auto &[x, y, dx, dy] : {std::array{1, 1, 1, 1}, {15, 1, -1, 1}, {1, 15, 1, -1}, {15, 15, -1, -1}}) {
+      p.drawLine(QPointF(x, y), QPointF(x + 3 * dx, y));
+      p.drawLine(QPointF(x, y), QPointF(x, y + 3 * dy));
+    }
+    return QIcon(pixmap);
+  }
+  p.setPen(QPen(ink, 1.6));
+  p.setBrush(QColor(230, 240, 250));
+  p.drawEllipse(QRectF(1.5, 1.5, 9.5, 9.5));
+  p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));
+  p.setPen(QPen(ink, 1.4));
+  p.drawLine(QPointF(3.8, 6.25), QPointF(8.7, 6.25));
+  if (kind == '+') p.drawLine(QPointF(6.25, 3.8), QPointF(6.25, 8.7));
+  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -331,6 +361,9 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
   auto *minus = new QPushButton(QStringLiteral("-"));
   auto *fit = new QPushButton(ToQString(Str(StrId::ImportZoomFit)));
   for (QPushButton *b : {plus, minus, fit}) b->setAutoDefault(false);
+  plus->setIcon(ZoomIcon('+'));
+  minus->setIcon(ZoomIcon('-'));
+  fit->setIcon(ZoomIcon('f'));
   preview_ = new ImportResultPreview;
 
   auto *sizes = new QGridLayout;
