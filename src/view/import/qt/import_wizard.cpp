@@ -111,7 +111,11 @@ QString ImportFileFilter() {
     QString patterns = parts[i + 1];
     if (i == 0 && !more.isEmpty()) patterns += ';' + more.join(';');
     patterns.replace(';', ' ');
-    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    // "Пиктограммы (*.ico)" names its patterns already, as Qt reads them.
+    if (parts[i].endsWith(QStringLiteral("(") + patterns + QStringLiteral(")")))
+      out << parts[i];
+    else
+      out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
   }
   return out.join(QStringLiteral(";;"));
 }

@@ -165,6 +165,14 @@ TEST_F(ImportWizard, BadFileLeavesWhiteCells) {
 
 TEST_F(ImportWizard, FileDialogPreviewAndSize) {
   CImageFileDlg dialog(nullptr, dir_.path());
+  // "Файлы рисунков" offers the listed kinds and those the image plug-ins add; the rest as listed.
+  const QStringList filters = ImportFileFilter().split(QStringLiteral(";;"));
+  ASSERT_EQ(filters.size(), 8);
+  for (const char *pattern : {"*.bmp", "*.jpeg", "*.cur", "*.webp", "*.tiff", "*.svg"})
+    EXPECT_TRUE(filters[0].contains(QLatin1String(pattern))) << pattern;
+  EXPECT_EQ(filters[1], QStringLiteral("Файлы BMP (*.bmp)"));
+  EXPECT_EQ(filters[5], QStringLiteral("Пиктограммы (*.ico)"));
+  EXPECT_EQ(filters[7], QStringLiteral("Все файлы (*.*)"));
   dialog.ShowPreview(path_);
   EXPECT_TRUE(dialog.previewBox()->IsLoading());
   Settle(dialog.previewBox());
