@@ -10,6 +10,9 @@
 #include <atomic>
 #include <mutex>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "common/strings.h"
 #include "platform/qt/qt_text.h"
 #include "view/import/qt/picture.h"
@@ -93,6 +96,9 @@ void PicturePreview::Start() {
   LoaderPool().start([link, generation, path, box] {
     // A newer request supersedes this one: before the load and after it, nothing is done for it.
     if (link->current != generation) return;
+    // Qt's thread priorities change nothing for ordinary threads on Linux; the thread's own nice
+    // value does, and lowering it needs no right.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     CPicture picture([](std::string_view, std::string_view) {});
     const bool loaded = picture.LoadFromFile(path) && picture.width() > 0 && picture.height() > 0;
     if (link->current != generation) return;
