@@ -379,6 +379,8 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   }
   EXPECT_EQ(doc_->undoCount(), undo);
   EXPECT_FALSE(view_->Selection().Exists());
+  EXPECT_FALSE(doc_->isModified());
+  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "...."}));
   {
     ModalScript finish({[](QDialog &d) {
       auto *wizard = qobject_cast<CImportImgWizard *>(&d);
