@@ -57,7 +57,8 @@ QImage Photograph(int variant) {
       seed = seed * 1664525u + 1013904223u;
       const int n = static_cast<int>(seed >> 28) - 8;
       const QRgb c = row[x];
-      row[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
+      row[x] =
+          qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
     }
   }
   return image;

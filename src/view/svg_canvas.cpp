@@ -52,11 +52,20 @@ std::string Hex(Colour c) {
 std::string DashArray(int style, int width) {
   std::vector<int> pattern;
   switch (style) {
-    case pen::Dash: pattern = {4, 2}; break;
-    case pen::Dot: pattern = {1, 2}; break;
-    case pen::DashDot: pattern = {4, 2, 1, 2}; break;
-    case pen::DashDotDot: pattern = {4, 2, 1, 2, 1, 2}; break;
-    default: return {};
+    case pen::Dash:
+      pattern = {4, 2};
+      break;
+    case pen::Dot:
+      pattern = {1, 2};
+      break;
+    case pen::DashDot:
+      pattern = {4, 2, 1, 2};
+      break;
+    case pen::DashDotDot:
+      pattern = {4, 2, 1, 2, 1, 2};
+      break;
+    default:
+      return {};
   }
   std::string s;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -84,11 +93,21 @@ std::string XmlEscape(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
         default:
           if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
       }
@@ -324,8 +343,9 @@ void SvgCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {
   }
   const double ax = FX(a.x), ay = FY(a.y), bx = FX(b.x), by = FY(b.y);
   const double pad = w / 2.0 + 1;
-  const Box bounds{static_cast<int>(std::floor(std::min(ax, bx) - pad)), static_cast<int>(std::floor(std::min(ay, by) - pad)),
-                   static_cast<int>(std::ceil(std::max(ax, bx) + pad)), static_cast<int>(std::ceil(std::max(ay, by) + pad))};
+  const Box bounds{
+      static_cast<int>(std::floor(std::min(ax, bx) - pad)), static_cast<int>(std::floor(std::min(ay, by) - pad)),
+      static_cast<int>(std::ceil(std::max(ax, bx) + pad)), static_cast<int>(std::ceil(std::max(ay, by) + pad))};
   const Box visible = Intersect(bounds, Limit());
   if (visible.Empty()) return;
   std::string key = "<path fill=\"none\" stroke=\"" + Hex(pen.colour) + "\" stroke-width=\"";
@@ -415,9 +435,9 @@ void SvgCanvas::Text(const Rect &r, std::string_view utf8, const Font &font, Col
   if (font.italic) key += " font-style=\"italic\"";
   if (font.underline) key += " text-decoration=\"underline\"";
   key += " fill=\"" + Hex(c) + "\" text-anchor=\"middle\"";
-  key += ClipAttribute(overflows ? Box{box.x0 - textWidth, box.y0 - textHeight, box.x1 + textWidth, box.y1 + textHeight}
-                                 : box,
-                       overflows ? std::optional<Box>(box) : std::nullopt);
+  key += ClipAttribute(
+      overflows ? Box{box.x0 - textWidth, box.y0 - textHeight, box.x1 + textWidth, box.y1 + textHeight} : box,
+      overflows ? std::optional<Box>(box) : std::nullopt);
   key += '>';
   std::string &t = Join(key, false, visible);
   // Centred across by the anchor, and down by the ink of digits and signs, which stand 0.716 em
@@ -440,7 +460,8 @@ void SvgCanvas::DrawImage(const Rect &r, const Image &image, bool mirrorX, bool 
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       const int sx = mirrorX ? image.width - 1 - x : x, sy = mirrorY ? image.height - 1 - y : y;
-      const uint32_t p = image.pixels[static_cast<size_t>(sy) * static_cast<size_t>(image.width) + static_cast<size_t>(sx)];
+      const uint32_t p =
+          image.pixels[static_cast<size_t>(sy) * static_cast<size_t>(image.width) + static_cast<size_t>(sx)];
       if ((p >> 24) < 128) continue;
       const Box cell{box.x0 + x * bw / image.width, box.y0 + y * bh / image.height, box.x0 + (x + 1) * bw / image.width,
                      box.y0 + (y + 1) * bh / image.height};
@@ -453,7 +474,8 @@ std::string SvgCanvas::Finish() {
   Flush();
   std::string out;
   out.reserve(body_.size() + defs_.size() + 512);
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
   AppendInt(out, w_);
   out += "\" height=\"";
   AppendInt(out, h_);

@@ -26,13 +26,13 @@ TEST(XmlEscape, MarkupControlCharactersAndBrokenUtf8) {
       {"plain 12", "plain 12"},
       {"<a & \"b\" 'c'>", "&lt;a &amp; &quot;b&quot; &apos;c&apos;&gt;"},
       {"]]> &amp;", "]]&gt; &amp;amp;"},
-      {"Кот\tпёс\n", "Кот\tпёс\n"},              // UTF-8, tab and line break pass
-      {std::string("a\x01\x1F\x7F", 4), "a\x7F"},  // controls XML 1.0 cannot carry are dropped
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // an overlong "/"
+      {"Кот\tпёс\n", "Кот\tпёс\n"},                              // UTF-8, tab and line break pass
+      {std::string("a\x01\x1F\x7F", 4), "a\x7F"},                // controls XML 1.0 cannot carry are dropped
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong "/"
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {"x\xD0", "x\xEF\xBF\xBD"},                  // cut short
+      {"x\xD0", "x\xEF\xBF\xBD"},                                // cut short
       {"\xEF\xBF\xBE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // U+FFFE
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},    // beyond the BMP
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // beyond the BMP
   };
   for (const auto &[in, out] : cases) EXPECT_EQ(XmlEscape(in), out) << in;
 }
@@ -116,7 +116,8 @@ TEST(SvgCanvas, OneElementPerColourUnlessAnotherColourLiesBetween) {
     // A board of cells in two colours and lines over them: one path per colour, cells first.
     SvgCanvas svg(100, 100, 0xFFFFFF, m, map);
     for (int r = 0; r < 10; ++r)
-      for (int c = 0; c < 10; ++c) svg.FillRect(LTRB(c * 10, 100 - r * 10, c * 10 + 10, 90 - r * 10), (r + c) % 2 ? 0xFF : 0xFF00);
+      for (int c = 0; c < 10; ++c)
+        svg.FillRect(LTRB(c * 10, 100 - r * 10, c * 10 + 10, 90 - r * 10), (r + c) % 2 ? 0xFF : 0xFF00);
     for (int i = 1; i < 10; ++i) svg.Line({i * 10, 0}, {i * 10, 100}, Pen{pen::Solid, 1, 0}, 0xFFFFFF);
     const std::string doc = svg.Finish();
     EXPECT_EQ(Count(doc, "<path"), 3u);
@@ -176,8 +177,9 @@ TEST(SvgPicture, ThePrintedFormIsCompactAndAsLargeAsTheRasterPicture) {
   const std::vector<uint8_t> bytes = SvgPicture(f.Source(), m, 100, "p", "");
   const std::string doc(bytes.begin(), bytes.end());
   const RasterCanvas raster = RasterPicture(f.Source(), m);
-  EXPECT_NE(doc.find("width=\"" + std::to_string(raster.Width()) + "\" height=\"" + std::to_string(raster.Height()) + "\""),
-            std::string::npos);
+  EXPECT_NE(
+      doc.find("width=\"" + std::to_string(raster.Width()) + "\" height=\"" + std::to_string(raster.Height()) + "\""),
+      std::string::npos);
   EXPECT_EQ(doc.substr(doc.size() - 7), "</svg>\n");
   EXPECT_LT(Count(doc, "<path") + Count(doc, "<g "), 200u);
   EXPECT_GT(Count(doc, "<text "), 100u);
