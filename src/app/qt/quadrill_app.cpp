@@ -116,6 +116,7 @@ RenderOptions QuadrillApp::renderOptions() const {
 }
 
 std::optional<int> QuadrillApp::Start() {
+  CPuzzleView::SetHelpHandler(ShowHelpTopic);
   // 2. The program folder; shipped files (Puzzles, Backgrounds) are looked for beside it.
   programFolder_ = QCoreApplication::applicationDirPath();
   // 4. The settings tree: the user's, or the file the command line names.

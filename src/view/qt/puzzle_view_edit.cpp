@@ -639,8 +639,24 @@ void CPuzzleView::PasteCells(std::vector<uint8_t> cells, int w, int h, bool fitZ
   doc_.updateAllViews();
 }
 
+namespace {
+CPuzzleView::HelpHandler &ViewHelpHandler() {
+  static CPuzzleView::HelpHandler handler;
+  return handler;
+}
+}  // namespace
+
+void CPuzzleView::SetHelpHandler(HelpHandler handler) {
+  ViewHelpHandler() = std::move(handler);
+}
+
 bool CPuzzleView::ImportPictureFile(const QString &path) {
   CImportImgWizard wizard(path, doc_.model().palette, MessageBoxReporter(this), this);
+  if (const HelpHandler &help = ViewHelpHandler()) {
+    wizard.setOption(QWizard::HaveHelpButton);
+    wizard.setButtonText(QWizard::HelpButton, ToQString(Str(StrId::ButtonHelp)));
+    connect(&wizard, &QWizard::helpRequested, &wizard, [&wizard, &help] { help(&wizard, HelpTopic::ImportPicture); });
+  }
   if (wizard.exec() != QDialog::Accepted) return false;
   const ImportCells result = wizard.resultCells;
   if (result.width <= 0 || result.height <= 0) return false;

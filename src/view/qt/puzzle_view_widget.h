@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "common/help_topics.h"
 #include "document/puzzle_doc.h"
 #include "view/puzzle_layout.h"
 #include "view/puzzle_renderer.h"
@@ -149,6 +150,10 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   void PasteCells(std::vector<uint8_t> cells, int width, int height, bool fitZoom);
   // The import of 32801 after its file prompt: the import wizard on the file, its result pasted.
   bool ImportPictureFile(const QString &path);
+  // Who shows a help topic for the views' dialogs (the application's help window); without one
+  // they offer no "Справка".
+  using HelpHandler = std::function<void(QWidget *parent, HelpTopic topic)>;
+  static void SetHelpHandler(HelpHandler handler);
   void EndEditGestures() override;
   void PrepareForRun() override;
 

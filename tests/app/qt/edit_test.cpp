@@ -382,15 +382,31 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   EXPECT_FALSE(doc_->isModified());
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "...."}));
   {
+    // "Справка" on the way shows the help (its window, or the note that it is not there yet);
+    // the wizard goes on to Finish once that is closed.
     ModalScript finish({[](QDialog &d) {
-      auto *wizard = qobject_cast<CImportImgWizard *>(&d);
-      if (!wizard) return false;
-      wizard->next();
-      wizard->button(QWizard::FinishButton)->click();
-      return true;
-    }});
+                          auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+                          if (!wizard) return false;
+                          QAbstractButton *help = wizard->button(QWizard::HelpButton);
+                          EXPECT_TRUE(help && help->isVisible());
+                          if (!help) return false;
+                          EXPECT_EQ(help->text(), ToQString(Str(StrId::ButtonHelp)));
+                          QTimer::singleShot(0, help, &QAbstractButton::click);
+                          return true;
+                        },
+                        [](QDialog &d) {
+                          auto *wizard = qobject_cast<CImportImgWizard *>(d.parentWidget());
+                          EXPECT_NE(wizard, nullptr);
+                          if (wizard)
+                            QTimer::singleShot(0, wizard, [wizard] {
+                              wizard->next();
+                              wizard->button(QWizard::FinishButton)->click();
+                            });
+                          return false;
+                        }});
     ASSERT_TRUE(view_->ImportPictureFile(path));
-    EXPECT_EQ(finish.titles(), (QStringList{ToQString(Str(StrId::ImportWizardCaption))}));
+    EXPECT_EQ(finish.titles(),
+              (QStringList{ToQString(Str(StrId::ImportWizardCaption)), ToQString(Str(StrId::ButtonHelp))}));
   }
   ASSERT_TRUE(view_->Selection().Exists());
   EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 0, 15, 15, 15, 0}));
