@@ -36,6 +36,9 @@
 #include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 #include "tutorial/qt/rules_dialog.h"
+
+#include "view/qt/child_frame.h"
+#include "view/qt/puzzle_view_widget.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/qt/puzzle_printing.h"
 
@@ -354,8 +357,13 @@ void QuadrillApp::newFile() {
   std::optional<NewPuzzleStart> start;
   auto doc = manager_.newFile(services(), start);
   if (!doc) return;
+  CPuzzleDoc &ref = *doc;
   frame_->AddChildFrame(std::move(doc));
   frame_->UpdateCommandStates();
+  // "Импортировать картинку из файла": the new puzzle's first view imports at once.
+  if (start == NewPuzzleStart::ImportPicture)
+    if (CChildFrame *c = frame_->FrameOf(ref))
+      if (CPuzzleView *view = c->ActiveView()) view->OnCommand(Command::ImportPicture);
 }
 
 void QuadrillApp::openPrompt() {
