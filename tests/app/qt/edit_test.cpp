@@ -388,7 +388,9 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
       if (!wizard) return false;
       QAbstractButton *help = wizard->button(QWizard::HelpButton);
       EXPECT_TRUE(help && help->isVisible());
-      if (help) EXPECT_EQ(help->text(), ToQString(Str(StrId::ButtonHelp)));
+      if (help) {
+        EXPECT_EQ(help->text(), ToQString(Str(StrId::ButtonHelp)));
+      }
       QTimer::singleShot(0, wizard, [wizard] {
         wizard->next();
         wizard->button(QWizard::FinishButton)->click();

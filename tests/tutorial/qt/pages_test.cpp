@@ -86,7 +86,9 @@ TEST_F(RulesPagesTest, EveryPageLoadsWithItsStyleSheetsAndEveryPicture) {
       const QString href = l.toString();
       EXPECT_TRUE(href == "qdrwcmd:playnow" || href.startsWith("https://") || href.startsWith("qrc:/pages/"))
           << href.toStdString();
-      if (href == "qdrwcmd:playnow") EXPECT_EQ(page, pages[5]) << "the play link is the closing page's";
+      if (href == "qdrwcmd:playnow") {
+        EXPECT_EQ(page, pages[5]) << "the play link is the closing page's";
+      }
     }
   }
   // The pictures the pages have, counted, so that none is dropped unnoticed.

@@ -387,7 +387,9 @@ TEST_F(RulesCommandTest, StartUpShowsTheRulesUnderTheirOptionBeforeANewUsersSamp
     ASSERT_TRUE(testing::WaitFor([&] { return script.done(); }, 20000));
     ASSERT_EQ(script.titles().size(), newUser ? 2 : 1);
     EXPECT_EQ(script.titles()[0], rulesCaption);
-    if (newUser) EXPECT_NE(script.titles()[1], rulesCaption) << "then the samples prompt";
+    if (newUser) {
+      EXPECT_NE(script.titles()[1], rulesCaption) << "then the samples prompt";
+    }
     // Without the option the rules do not come.
     app.options().showRulesAtStart = false;
     QStringList seen;
