@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+// GCC 12 warns of std::function members "maybe uninitialized" inside <regex> when the
+// sanitizers build at -O1; the warning is about the library's own code, not this test's.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <string>
 
