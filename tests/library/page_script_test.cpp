@@ -76,7 +76,7 @@ std::string ReadJsLiteral(const std::string &lit) {
 
 TEST(PageScript, JsStringLiteralReadsBackAsItsInput) {
   std::mt19937 rng(19);
-  const std::string alphabet = std::string("ab\\\"'<>&\n\r\t\x01\x7f ", 16) + "\xE2\x80\xA8\xD0\x9A";
+  const std::string alphabet = std::string("ab\\\"'<>&\n\r\t\x01\x7f \0", 15) + "\xE2\x80\xA8\xD0\x9A";
   for (int n = 0; n < 2000; ++n) {
     std::string in;
     const int len = int(rng() % 12);
