@@ -98,8 +98,8 @@ int main(int argc, char *argv[]) {
       quadrill::CNavigatorView *view = navigator->view();
       QObject::connect(view, &quadrill::HtmlPageHost::pageLoaded, view, [view, &clock] {
         view->runScript(QStringLiteral("true"), [&clock](const QVariant &) {
-          std::fprintf(stderr, "start page filled after %lld ms (%lld ms after the process started)\n",
-                       clock.elapsed(), MsSinceProcessStart());
+          std::fprintf(stderr, "start page filled after %lld ms (%lld ms after the process started)\n", clock.elapsed(),
+                       MsSinceProcessStart());
         });
       });
     }

@@ -3,7 +3,9 @@
 // and its links driving the real program.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 #include "app_fixture.h"
@@ -120,14 +122,24 @@ TEST_F(NavigatorAppTest, PageLinksDriveTheProgram) {
   app_->recentFiles().Add(b.toStdString());
   app_->updateNavigator();
   EXPECT_EQ(PageTest::Eval(page, QStringLiteral("document.querySelectorAll('#RecentList a').length")).toInt(), 2);
-  // "Открыть кроссворд" runs the open prompt (the puzzle browser), closed here.
+  // "Открыть кроссворд" runs the open prompt (the puzzle browser); its open mode, changed there,
+  // re-sets the page's radio buttons.
   {
-    ModalScript script({[](QDialog &) { return false; }});
+    ModalScript script({[](QDialog &dlg) {
+      auto *editing = dlg.findChild<QRadioButton *>(QStringLiteral("openForEditing"));
+      if (editing) editing->click();
+      return false;
+    }});
     ASSERT_TRUE(PageTest::Click(page, QStringLiteral("open")));
     ASSERT_TRUE(WaitUntil([&] { return script.done(); }));
     EXPECT_EQ(script.titles().size(), 1);
   }
   EXPECT_TRUE(app_->frame()->ChildFrames().empty());
+  EXPECT_FALSE(app_->options().openInGameMode);
+  EXPECT_EQ(PageTest::GetChecked(page, QStringLiteral("OpenModeForm"), QStringLiteral("openineditor")), true);
+  EXPECT_EQ(PageTest::GetChecked(page, QStringLiteral("OpenModeForm"), QStringLiteral("openasgame")), false);
+  app_->options().openInGameMode = true;  // back, for the page's own change below
+  app_->updateNavigator();
   // A recent entry opens its puzzle.
   PageTest::Eval(page, QStringLiteral("document.querySelectorAll('#RecentList a')[1].id='second'"));
   ASSERT_TRUE(PageTest::Click(page, QStringLiteral("second")));
@@ -141,5 +153,39 @@ TEST_F(NavigatorAppTest, PageLinksDriveTheProgram) {
   EXPECT_TRUE(WaitUntil([&] { return !app_->options().openInGameMode; }));
 }
 
+// Records the addresses handed to the system's browser.
+class BrowserRecorder : public QObject {
+  Q_OBJECT
+ public:
+  BrowserRecorder() {
+    for (const char *scheme : {"http", "https"})
+      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+  }
+  ~BrowserRecorder() override {
+    for (const char *scheme : {"http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl &url) { opened << url; }
+};
+
+TEST_F(NavigatorAppTest, WebPageCommandsOpenTheConfiguredAddresses) {
+  BrowserRecorder browser;
+  Start({QStringLiteral("--no-navigator")});
+  const std::string key = ProfileSection(kWebPagesSection);
+  app_->store().CreateKey(key);
+  app_->store().WriteText(key, "Download", "https://puzzles.example.net/new?x=1");
+  app_->store().WriteText(key, "HomePage", "file:///etc/passwd");  // not a web address: the default
+  app_->OnCommand(Command::DownloadPuzzles);
+  app_->OnCommand(Command::HomePage);
+  app_->OpenWebPage(WebPage::Guestbook);
+  ASSERT_EQ(browser.opened.size(), 3);
+  EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("https://puzzles.example.net/new?x=1")));
+  EXPECT_EQ(browser.opened[1], QUrl(QStringLiteral("https://quadrill.example.org/")));
+  EXPECT_EQ(browser.opened[2], QUrl(QStringLiteral("https://quadrill.example.org/guestbook/")));
+}
+
 }  // namespace
 }  // namespace quadrill
+
+#include "navigator_app_test.moc"
