@@ -96,7 +96,9 @@ TEST_F(NavigatorAppTest, ItsActivationLeavesThePuzzleCommandsAndBars) {
   // The clock pane stops showing the puzzle's time.
   EXPECT_TRUE(WaitUntil([&] { return app_->frame()->PaneText(StatusPane::Clock).isEmpty(); }));
   for (ControlBar bar : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Variants})
-    if (QToolBar *b = app_->frame()->Bar(bar)) EXPECT_TRUE(b->isHidden()) << int(bar);
+    if (QToolBar *b = app_->frame()->Bar(bar)) {
+      EXPECT_TRUE(b->isHidden()) << int(bar);
+    }
 }
 
 TEST_F(NavigatorAppTest, TipOfTheDayShowsTheNextTipOrOpensTheNavigator) {
