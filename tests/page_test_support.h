@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariant>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <functional>
@@ -63,7 +62,9 @@ class PageTest : public ::testing::Test {
                                         .arg(id));
     const QVariantList xy = box.toList();
     if (xy.size() != 2) return false;
-    QWidget *target = host.view()->focusProxy() ? host.view()->focusProxy() : host.view();
+    QWidget *page = host.pageWidget();
+    if (!page) return false;
+    QWidget *target = page->focusProxy() ? page->focusProxy() : page;
     const QPoint at(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
     return true;

@@ -77,6 +77,8 @@ class HtmlPageHost : public QWidget {
   // The view, for tests and screenshots (null when WebEngine could not be loaded). Code that
   // calls it links Qt6::WebEngineWidgets itself.
   QWebEngineView *view() const;
+  // The same view as a plain widget (to click on, grab, focus), for code that links no WebEngine.
+  QWidget *pageWidget() const;
 
  signals:
   // A "qdrwcmd:" link was followed on one of our pages: the text after the prefix, percent

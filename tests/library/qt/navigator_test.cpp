@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QWebEngineView>
 
 #include "page_test_support.h"
 #include "qt_test_app.h"
