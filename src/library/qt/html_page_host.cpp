@@ -81,6 +81,10 @@ QWebEngineView *HtmlPageHost::view() const {
   return engine_ ? engine_->webView() : nullptr;
 }
 
+QWidget *HtmlPageHost::pageWidget() const {
+  return engine_ ? engine_->widget() : nullptr;
+}
+
 // WebEngine also reports a failed end for a navigation the hook cancelled; only the
 // navigations the hook let through change what is loaded.
 void HtmlPageHost::loadFinished(bool ok) {
