@@ -1,5 +1,5 @@
-// Exporting an 80 x 80 colour puzzle to each picture format (our BMP, WMF and EMF writers; PNG,
-// SVG and PDF through Qt) and printing it on one PDF page through QPrinter.
+// Exporting an 80 x 80 colour puzzle to each picture format (our BMP, WMF, EMF and SVG writers;
+// PNG and PDF through Qt) and printing it on one PDF page through QPrinter.
 #include <benchmark/benchmark.h>
 
 #include <QPrinter>
@@ -41,6 +41,7 @@ void BM_Export(benchmark::State &state) {
       case PictureFormat::Bmp: out = BmpPicture(f.Source(), m); break;
       case PictureFormat::Wmf: out = PlaceableMetafile(f.Source(), 100, m); break;
       case PictureFormat::Emf: out = EnhancedMetafileAtZoom(f.Source(), 100, m); break;
+      case PictureFormat::Svg: out = SvgPicture(f.Source(), m, 100, "puzzle"); break;
       default: RenderWithQt(f.Source(), format, 100, m, out, error);
     }
     bytes = out.size();

@@ -8,6 +8,8 @@
 
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
+#include "bench_puzzles.h"
+#include "formats/puzzle_file.h"
 #include "library/qt/navigator.h"
 
 namespace {
@@ -30,6 +32,33 @@ void BM_StartupToShownWindow(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
+
+// The same with the 80 x 80 colour puzzle on the command line, opened as a game: every bar of
+// a game shows (standard, size, palette, solving tools, statistics, status bar).
+void BM_StartupWithEveryBar(benchmark::State &state) {
+  QTemporaryDir dir;
+  setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
+  const QString settings = dir.path() + "/q.conf";
+  const QString puzzle = dir.path() + "/bench.jcd";
+  quadrill::PuzzleFileData data;
+  data.model = quadrill::BenchColourPicture();
+  std::string error;
+  if (!quadrill::SavePuzzleFile(puzzle.toStdString(), data, quadrill::FileKind::Native, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    quadrill::QuadrillApp app(
+        quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings, puzzle}));
+    app.Start();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(app.frame()->isVisible());
+    state.PauseTiming();
+    app.Exit();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartupWithEveryBar)->Unit(benchmark::kMillisecond);
 
 // Start-up with the start page until its page has loaded and been filled. The first iteration
 // starts WebEngine's processes, as a real start does; later ones find them running.

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-olefile libgsf-bin
   xvfb xauth xdotool imagemagick fonts-liberation2
-  libwmf-bin fonts-urw-base35 libreoffice-draw-nogui poppler-utils
+  libwmf-bin fonts-urw-base35 libreoffice-draw-nogui poppler-utils librsvg2-bin
   desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
 )
 

@@ -363,7 +363,7 @@ int main(int argc, char **argv) {
   const std::string command = args[0];
   args.erase(args.begin());
 #ifndef QUADRILL_CLI_QT
-  if (command == "render" || command == "import") RunQtSide(argv);
+  if ((command == "render" && RenderNeedsQt(args)) || command == "import") RunQtSide(argv);
 #endif
   if (command == "info") return Info(args);
   if (command == "solve") return SolveCommand(args);

@@ -1,5 +1,5 @@
 // quadrill-cli render: draws a puzzle's clues (or its solution) with the program's renderer into
-// BMP, WMF or EMF through our own writers, or PNG, SVG or PDF through Qt.
+// BMP, WMF, EMF or SVG through our own writers, or PNG or PDF through Qt.
 #include "cli/render_command.h"
 
 
@@ -33,6 +33,20 @@ const Grid *SolutionGrid(const PuzzleModel &m) {
 
 }  // namespace
 
+bool RenderNeedsQt(const std::vector<std::string> &args) {
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--zoom") {
+      ++i;
+    } else if (args[i].size() < 2 || args[i][0] != '-' || args[i][1] != '-') {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2) return false;
+  const std::optional<PictureFormat> format = PictureFormatFromPath(files[1]);
+  return format == PictureFormat::Png || format == PictureFormat::Pdf;
+}
+
 int RenderCommand(const std::vector<std::string> &args) {
   std::vector<std::string> files;
   int zoom = 100;
@@ -62,8 +76,8 @@ int RenderCommand(const std::vector<std::string> &args) {
   const std::optional<PictureFormat> format = PictureFormatFromPath(out);
   if (!format) return Fail(kExitBadInput, out, std::string(Str(StrId::CliUnknownPictureExtension)));
 #ifndef QUADRILL_CLI_QT
-  if (*format == PictureFormat::Png || *format == PictureFormat::Svg || *format == PictureFormat::Pdf)
-    return Fail(kExitBadInput, out, std::string(Str(StrId::CliRenderOwnFormatsOnly)));
+  if (*format == PictureFormat::Png || *format == PictureFormat::Pdf)
+    return Fail(kExitBadInput, out, std::string(Str(StrId::CliRenderNeedsQtFormats)));
 #endif
 
   PuzzleFileData d;
@@ -97,6 +111,13 @@ int RenderCommand(const std::vector<std::string> &args) {
     case PictureFormat::Bmp: bytes = BmpPicture(source, measurer, true, zoom); break;
     case PictureFormat::Wmf: bytes = PlaceableMetafile(source, zoom, measurer); break;
     case PictureFormat::Emf: bytes = EnhancedMetafileAtZoom(source, zoom, measurer); break;
+    case PictureFormat::Svg: {
+      // The name the puzzle gives itself, else the file's; its comment as the description.
+      std::string title = d.summary.title;
+      if (title.empty()) title = in.substr(in.find_last_of('/') == std::string::npos ? 0 : in.find_last_of('/') + 1);
+      bytes = SvgPicture(source, measurer, zoom, title, d.summary.comments);
+      break;
+    }
     default:
 #ifdef QUADRILL_CLI_QT
       if (!RenderWithQt(source, *format, zoom, measurer, bytes, error)) return Fail(kExitRefused, out, error);

@@ -24,6 +24,11 @@ CommandState WithPuzzle(const Ctx &c) {
 CommandState PuzzleIdle(const Ctx &c) {
   return {c.puzzle && !c.solverRunning, false};
 }
+// A palette colour: enabled while the palette bar is and offers it, checked on the current colour.
+template <int N>
+CommandState PaletteColourRule(const Ctx &c) {
+  return {c.paletteEnabled && ((c.offeredColours >> N) & 1u) != 0, c.currentColour == N};
+}
 // The view's or the document's commandState answers.
 constexpr CommandRule kLayer = nullptr;
 
@@ -91,7 +96,10 @@ constexpr CommandInfo kCommands[] = {
           [](const Ctx &c) -> CommandState {
             return {true, c.statusBarShown};
           }),
-    Check(SizeBar, S::MenuSizeBar, "", L::Frame, NotBuilt),
+    Check(SizeBar, S::MenuSizeBar, "", L::Frame,
+          [](const Ctx &c) -> CommandState {
+            return {true, c.sizeBarShown};
+          }),
     Check(PaletteBar, S::MenuPaletteBar, "", L::Frame,
           [](const Ctx &c) -> CommandState {
             return {true, c.paletteBarShown};
@@ -145,6 +153,21 @@ constexpr CommandInfo kCommands[] = {
     C(NextVariant, S::MenuNextVariant, "PgDown", L::Document, kLayer),
     C(PrevVariant, S::MenuPrevVariant, "PgUp", L::Document, kLayer),
     C(Style, S::MenuStyle, "", L::Application, PuzzleIdle),
+    Check(PaletteColour0, S::ColourBlack, "", L::Frame, PaletteColourRule<0>),
+    Check(PaletteColour1, S::ColourGray, "", L::Frame, PaletteColourRule<1>),
+    Check(PaletteColour2, S::ColourSilver, "", L::Frame, PaletteColourRule<2>),
+    Check(PaletteColour3, S::ColourMaroon, "", L::Frame, PaletteColourRule<3>),
+    Check(PaletteColour4, S::ColourRed, "", L::Frame, PaletteColourRule<4>),
+    Check(PaletteColour5, S::ColourOlive, "", L::Frame, PaletteColourRule<5>),
+    Check(PaletteColour6, S::ColourYellow, "", L::Frame, PaletteColourRule<6>),
+    Check(PaletteColour7, S::ColourGreen, "", L::Frame, PaletteColourRule<7>),
+    Check(PaletteColour8, S::ColourLime, "", L::Frame, PaletteColourRule<8>),
+    Check(PaletteColour9, S::ColourTeal, "", L::Frame, PaletteColourRule<9>),
+    Check(PaletteColour10, S::ColourAqua, "", L::Frame, PaletteColourRule<10>),
+    Check(PaletteColour11, S::ColourNavy, "", L::Frame, PaletteColourRule<11>),
+    Check(PaletteColour12, S::ColourBlue, "", L::Frame, PaletteColourRule<12>),
+    Check(PaletteColour13, S::ColourPurple, "", L::Frame, PaletteColourRule<13>),
+    Check(PaletteColour14, S::ColourFuchsia, "", L::Frame, PaletteColourRule<14>),
     // Tools. The document's rules say nothing of the options and the default style: they
     // work with or without a puzzle, and the default style is a settings entry, not the
     // running solver's model.
@@ -168,7 +191,7 @@ constexpr CommandInfo kCommands[] = {
             return {c.puzzle, c.puzzle && c.split};
           }),
     // Help
-    C(SolvingRules, S::MenuSolvingRules, "", L::Application, NotBuilt),
+    C(SolvingRules, S::MenuSolvingRules, "", L::Application, Always),
     C(TipOfTheDay, S::MenuTipOfTheDay, "", L::Application, Always),
     C(HotKeys, S::MenuHotKeys, "", L::Application, Always),
     C(HelpTopics, S::MenuHelpTopics, "F1", L::Application, Always),

@@ -91,6 +91,22 @@ enum class Command : int {
   NextVariant = 40035,
   PrevVariant = 40036,
   Style = 40001,
+  // The palette's colours 0-14, chosen from the menu as from the palette bar.
+  PaletteColour0 = 40003,
+  PaletteColour1 = 40004,
+  PaletteColour2 = 40005,
+  PaletteColour3 = 40006,
+  PaletteColour4 = 40007,
+  PaletteColour5 = 40008,
+  PaletteColour6 = 40009,
+  PaletteColour7 = 40010,
+  PaletteColour8 = 40011,
+  PaletteColour9 = 40012,
+  PaletteColour10 = 40013,
+  PaletteColour11 = 40014,
+  PaletteColour12 = 40015,
+  PaletteColour13 = 40016,
+  PaletteColour14 = 40017,
   // Tools
   Options = 40040,
   DefaultStyle = 40079,
@@ -128,6 +144,17 @@ constexpr Command RecentFileCommand(int index) {
   return static_cast<Command>(CommandId(Command::RecentFileFirst) + index);
 }
 
+// The palette colour a command selects (0-14), or -1 when it is none.
+constexpr int PaletteColourIndex(Command c) {
+  const int id = CommandId(c);
+  return id >= CommandId(Command::PaletteColour0) && id <= CommandId(Command::PaletteColour14)
+             ? id - CommandId(Command::PaletteColour0)
+             : -1;
+}
+constexpr Command PaletteColourCommand(int index) {
+  return static_cast<Command>(CommandId(Command::PaletteColour0) + index);
+}
+
 // Who handles a command, asked in this order: the active puzzle pane, its document, the
 // main frame (and the puzzle's child frame), the application object.
 enum class CommandLayer { View, Document, Frame, Application };
@@ -149,6 +176,10 @@ struct CommandContext {
   bool statusBarShown = false;
   bool toolBarShown = false;  // the standard bar
   bool paletteBarShown = false;
+  bool sizeBarShown = false;
+  bool paletteEnabled = false;  // the palette bar offers colours (a puzzle is attached)
+  int currentColour = 0;        // the palette bar's current colour
+  unsigned offeredColours = 0;  // bit c: the palette bar offers colour c
   bool fullScreen = false;
   // Application options the check marks show.
   bool severalPuzzles = false;

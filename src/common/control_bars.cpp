@@ -1,6 +1,9 @@
 // The button tables of the bars and the rule of the context bars.
 #include "common/control_bars.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace quadrill {
 
 namespace {
@@ -109,6 +112,114 @@ std::span<const ToolBarItem> ToolBarItems(ControlBar bar) {
     default:
       return {};
   }
+}
+
+bool IsCustomisableBar(ControlBar bar) {
+  return bar == ControlBar::Standard || bar == ControlBar::Drawing || bar == ControlBar::Solving;
+}
+
+std::string_view ButtonSetValueName(ControlBar bar) {
+  switch (bar) {
+    case ControlBar::Standard:
+      return "ToolBar";
+    case ControlBar::Drawing:
+      return "SolveToolBar";
+    case ControlBar::Solving:
+      return "DrawToolBar";
+    default:
+      return {};
+  }
+}
+
+ButtonSet::ButtonSet(ControlBar bar) : bar_(bar) {
+  Reset();
+}
+
+const ToolBarItem &ButtonSet::Item(int tableIndex) const {
+  return ToolBarItems(bar_)[static_cast<size_t>(tableIndex)];
+}
+
+void ButtonSet::Reset() {
+  items_.clear();
+  for (size_t i = 0; i < ToolBarItems(bar_).size(); ++i) items_.push_back(static_cast<int>(i));
+}
+
+std::vector<int> ButtonSet::Available() const {
+  std::vector<int> out;
+  const auto table = ToolBarItems(bar_);
+  // One separator stands for all: a removable one where the table has it, so that the user
+  // can take off again what he put on.
+  int separator = -1;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (table[i].IsSeparator()) {
+      if (separator < 0 || (table[i].removable && !table[static_cast<size_t>(separator)].removable)) separator = index;
+    } else if (std::find(items_.begin(), items_.end(), index) == items_.end()) {
+      out.push_back(index);
+    }
+  }
+  if (separator >= 0) out.insert(out.begin(), separator);
+  return out;
+}
+
+bool ButtonSet::Insert(int tableIndex, size_t at) {
+  const auto table = ToolBarItems(bar_);
+  if (tableIndex < 0 || static_cast<size_t>(tableIndex) >= table.size()) return false;
+  const bool separator = table[static_cast<size_t>(tableIndex)].IsSeparator();
+  if (!separator && std::find(items_.begin(), items_.end(), tableIndex) != items_.end()) return false;
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(at, items_.size())), tableIndex);
+  return true;
+}
+
+bool ButtonSet::CanRemove(size_t at) const {
+  return at < items_.size() && Item(items_[at]).removable;
+}
+
+bool ButtonSet::Remove(size_t at) {
+  if (!CanRemove(at)) return false;
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
+bool ButtonSet::MoveUp(size_t at) {
+  if (at == 0 || at >= items_.size()) return false;
+  std::swap(items_[at - 1], items_[at]);
+  return true;
+}
+
+bool ButtonSet::MoveDown(size_t at) {
+  if (at + 1 >= items_.size()) return false;
+  std::swap(items_[at], items_[at + 1]);
+  return true;
+}
+
+std::string ButtonSet::Encode() const {
+  std::string out = "1:";
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(items_[i]);
+  }
+  return out;
+}
+
+std::optional<ButtonSet> ButtonSet::Decode(ControlBar bar, std::string_view text) {
+  constexpr std::string_view kVersion = "1:";
+  if (text.substr(0, kVersion.size()) != kVersion) return std::nullopt;
+  text.remove_prefix(kVersion.size());
+  ButtonSet set(bar);
+  set.items_.clear();
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view field = text.substr(0, comma);
+    int index = -1;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), index);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    if (!set.Insert(index, set.items_.size())) return std::nullopt;
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+    if (text.empty()) return std::nullopt;  // a trailing comma
+  }
+  return set;
 }
 
 bool IsContextBar(ControlBar bar) {

@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/commands.h"
 
@@ -37,6 +39,46 @@ struct ToolBarItem {
 // The full set of buttons a bar can hold, in its default order; empty for the bars that are not
 // button bars (size, palette, statistics).
 std::span<const ToolBarItem> ToolBarItems(ControlBar bar);
+
+// The bars whose buttons the user chooses: standard, drawing tools, solving tools.
+bool IsCustomisableBar(ControlBar bar);
+// The value a customisable bar's buttons are saved under in "ControlBarsState": "ToolBar" for
+// the standard bar, "SolveToolBar" for the drawing tools and "DrawToolBar" for the solving
+// tools (the names the settings of earlier versions carry); empty for the other bars.
+std::string_view ButtonSetValueName(ControlBar bar);
+
+// The buttons a bar shows: places in its item table, in the bar's order. A new set is the
+// table's default, every item in order.
+class ButtonSet {
+ public:
+  explicit ButtonSet(ControlBar bar);
+  ControlBar bar() const { return bar_; }
+  const std::vector<int> &items() const { return items_; }
+  const ToolBarItem &Item(int tableIndex) const;
+  // The table items that may be added: one separator (a removable one when the table has
+  // one) first, then each button not on the bar.
+  std::vector<int> Available() const;
+  // Puts table item `tableIndex` at place `at` (the end when beyond it); false for an index
+  // outside the table or a button already on the bar.
+  bool Insert(int tableIndex, size_t at);
+  // Whether the item at place `at` may be taken off: its table row says it is removable.
+  bool CanRemove(size_t at) const;
+  bool Remove(size_t at);
+  bool MoveUp(size_t at);
+  bool MoveDown(size_t at);
+  void Reset();
+  bool operator==(const ButtonSet &) const = default;
+
+  // The saved form: "1:" and the table places separated by commas.
+  std::string Encode() const;
+  // None for a text that is not a set of this bar (another version, a place outside the
+  // table, a button twice).
+  static std::optional<ButtonSet> Decode(ControlBar bar, std::string_view text);
+
+ private:
+  ControlBar bar_;
+  std::vector<int> items_;
+};
 
 // The bars that follow the active puzzle rather than the user's choice.
 bool IsContextBar(ControlBar bar);

@@ -12,6 +12,7 @@ enum class HelpTopic : int {
   DefaultStyle = 106,  // the default appearance dialog
   Game = 107,          // playing a puzzle by hand
   AutoSolve = 108,     // the automatic solver
+  Options = 121,       // the options dialog (numbered after the dialog)
 };
 
 }  // namespace quadrill

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "common/format_text.h"
+
 namespace quadrill {
 
 namespace {
@@ -28,6 +30,18 @@ std::span<const StatusPaneInfo> StatusPaneTable() {
 const StatusPaneInfo &PaneInfo(StatusPane pane) {
   return *std::find_if(std::begin(kPanes), std::end(kPanes),
                        [pane](const StatusPaneInfo &row) { return row.pane == pane; });
+}
+
+std::array<int, 4> UnpackPaneValues(int32_t packed) {
+  const auto bits = static_cast<uint32_t>(packed);
+  const auto byte = [bits](int shift) { return static_cast<int>(static_cast<int8_t>((bits >> shift) & 0xffu)); };
+  return {byte(8), byte(0), byte(24), byte(16)};
+}
+
+std::string PackedPaneText(std::string_view format, int32_t packed) {
+  if (packed == kClearPane) return {};
+  const std::array<int, 4> v = UnpackPaneValues(packed);
+  return FormatText(format, {v[0], v[1], v[2], v[3]});
 }
 
 }  // namespace quadrill

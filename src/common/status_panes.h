@@ -1,8 +1,12 @@
 // The status bar's panes: their ids and one table of format text and width, in the bar's order.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "common/string_ids.h"
 
@@ -30,5 +34,13 @@ struct StatusPaneInfo {
 std::span<const StatusPaneInfo> StatusPaneTable();
 // The row of a pane (every pane has one).
 const StatusPaneInfo &PaneInfo(StatusPane pane);
+
+// A pane's values packed into one number, as views send them: four signed bytes, read in the
+// order of bits 8-15, 0-7, 24-31, 16-23. The value -1 stands for "clear the pane".
+inline constexpr int32_t kClearPane = -1;
+std::array<int, 4> UnpackPaneValues(int32_t packed);
+// The pane's text for a packed value: its format filled with the four values in that order;
+// empty for kClearPane.
+std::string PackedPaneText(std::string_view format, int32_t packed);
 
 }  // namespace quadrill

@@ -78,13 +78,14 @@ inline constexpr int kSolvingMenu = 404;
 
 // The document is the model. Everything here runs on the user-interface thread; while
 // the solver runs, its worker owns the model and the rules keep the main thread off it.
-class CPuzzleDoc final : private ProgressListener {
+// The rules dialog's example puzzles derive from it for a completion of their own.
+class CPuzzleDoc : private ProgressListener {
  public:
   static constexpr size_t kMaxUndoStates = UndoHistory::kMaxStates;
 
   explicit CPuzzleDoc(const DocServices &services, FileKind kind = FileKind::Native);
   // Stops a running solver first (closeDocument).
-  ~CPuzzleDoc();
+  virtual ~CPuzzleDoc();
   CPuzzleDoc(const CPuzzleDoc &) = delete;
   CPuzzleDoc &operator=(const CPuzzleDoc &) = delete;
 
@@ -156,7 +157,7 @@ class CPuzzleDoc final : private ProgressListener {
   // Zero elapsed time with the timer paused (a puzzle just opened in game mode).
   void resetClockPaused();
   // After a change of a cell in solving mode; true when the puzzle was found solved.
-  bool checkCompletion(DocView *view);
+  virtual bool checkCompletion(DocView *view);
 
   // --- Solving by hand (puzzle_doc_play.cpp) -----------------------------------------
   // The hint warning when the option asks for it; its check box switches the option off.

@@ -7,6 +7,7 @@
 
 #include "view/emf_canvas.h"
 #include "view/puzzle_renderer.h"
+#include "view/svg_canvas.h"
 #include "view/wmf_canvas.h"
 
 namespace quadrill {
@@ -60,6 +61,21 @@ std::vector<uint8_t> BmpPicture(const PrintSource &source, const TextMeasurer &m
   const bool sixteen = source.style.numbersGradient != 0 && gradientsAvailable;
   return EncodeBmp(canvas.Width(), canvas.Height(), canvas.Pixels(), BmpColourTable(source.model, source.style),
                    sixteen);
+}
+
+std::vector<uint8_t> SvgPicture(const PrintSource &source, const TextMeasurer &measurer, int zoom,
+                                std::string_view title, std::string_view description) {
+  const PuzzleLayout layout = ExportLayout(source, zoom, measurer);
+  const int w = std::max(1, source.resources.frame.width);  // screen pixels
+  const int width = layout.ToPixels(layout.totalSize.cx - 2 * layout.cellSize) + w;
+  const int height = layout.ToPixels(layout.totalSize.cy - 2 * layout.cellSize) + w;
+  RasterMapping map{kScreenDpi, kTwipsPerInch, layout.cellSize, layout.totalSize.cy - layout.cellSize, w / 2, w / 2};
+  SvgCanvas canvas(width, height, source.model.palette[15], measurer, map);
+  canvas.SetTitle(title);
+  canvas.SetDescription(description);
+  DrawPrintForm(canvas, source, layout, {0, 0});
+  const std::string text = canvas.Finish();
+  return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 int MetafileUnitScale(Size total) {

@@ -31,6 +31,11 @@ RasterCanvas RasterPicture(const PrintSource &source, const TextMeasurer &measur
 std::vector<uint8_t> BmpPicture(const PrintSource &source, const TextMeasurer &measurer, bool gradientsAvailable = true,
                                 int zoom = 100);
 
+// The SVG document of the printed form at `zoom`, the size and pixels of RasterPicture's, with
+// the title and the description (the puzzle's name and comment) when not empty.
+std::vector<uint8_t> SvgPicture(const PrintSource &source, const TextMeasurer &measurer, int zoom = 100,
+                                std::string_view title = {}, std::string_view description = {});
+
 // The placeable metafile at `zoom`, in twips with y down from the layout's top edge (in a
 // multiple of twips when the picture would not fit 16-bit coordinates otherwise).
 std::vector<uint8_t> PlaceableMetafile(const PrintSource &source, int zoom, const TextMeasurer &measurer);

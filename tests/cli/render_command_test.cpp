@@ -53,7 +53,7 @@ TEST_F(Render, EachExtensionWritesItsFormat) {
   for (const auto &[name, magic] : cases) {
 #ifndef QUADRILL_CLI_HAS_QT
     // Without Qt the tool draws only our own formats and refuses the others as bad arguments.
-    if (magic == "\x89PNG" || magic == "<?xml" || magic == "%PDF") {
+    if (magic == "\x89PNG" || magic == "%PDF") {
       EXPECT_EQ(Run("render " + Path("p.jcd") + " " + Path(name)), 2) << name;
       continue;
     }
@@ -67,6 +67,25 @@ TEST_F(Render, EachExtensionWritesItsFormat) {
   ASSERT_EQ(Run("render " + Path("p.jcd") + " " + Path("z.bmp") + " --zoom 200"), 0);
   ASSERT_EQ(Run("render " + Path("p.jcd") + " " + Path("o.bmp")), 0);
   EXPECT_GT(Read("z.bmp").size(), 3 * Read("o.bmp").size());
+}
+
+// The tool alone, without quadrill-cli-qt beside it, still draws every format of our own writers
+// (SVG among them) and refuses those that need Qt as bad arguments.
+TEST_F(Render, ThePlainToolWritesSvgWithoutItsQtSide) {
+  std::filesystem::create_directories(dir_ / "alone");
+  const std::string alone = (dir_ / "alone" / "quadrill-cli").string();
+  std::filesystem::copy_file(QUADRILL_CLI, alone);
+  const auto run = [&](const std::string &out) {
+    const int status = std::system((alone + " render " + Path("p.jcd") + " " + Path(out) + " 2>" + Path("err.txt")).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(run("alone.svg"), 0) << Read("err.txt");
+  EXPECT_EQ(Read("alone.svg").substr(0, 5), "<?xml");
+  EXPECT_NE(Read("alone.svg").find("</svg>"), std::string::npos);
+  for (const char *name : {"alone.png", "alone.pdf"}) {
+    EXPECT_EQ(run(name), 2) << name;
+    EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
+  }
 }
 
 TEST_F(Render, TheSolutionDrawsThePictureAndTheBlankPuzzleDoesNot) {

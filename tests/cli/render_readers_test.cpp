@@ -1,12 +1,17 @@
-// Our metafiles as other programs read them: wmf2gd (libwmf) draws the placeable metafile and
-// LibreOffice both metafiles; each picture must match our own PNG of the same puzzle at the
-// same size, with the grid lines where our layout puts them.
+// Our metafiles and our SVG as other programs read them: wmf2gd (libwmf) draws the placeable
+// metafile, LibreOffice both metafiles, rsvg-convert (librsvg) and Qt SVG the SVG; each picture
+// must match our own PNG of the same puzzle at the same size, with the grid lines where our
+// layout puts them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <filesystem>
 
 #include "formats/puzzle_file.h"
@@ -84,6 +89,99 @@ Comparison Compare(const QImage &ours, const QImage &theirs, const std::vector<i
   for (int y : lineY) found += line(down, y);
   c.linesFound = static_cast<double>(found) / static_cast<double>(lineX.size() + lineY.size());
   return c;
+}
+
+struct GridLines {
+  std::vector<int> x, y;
+  int across = 0, down = 0;
+  QRgb background = 0;
+};
+
+// Where our layout puts the grid lines, in the pixels of our PNG at 100 %.
+GridLines LinesOf(const PuzzleModel &model) {
+  const PuzzleStyle style;
+  const DrawingResources resources = DescribeDrawingResources(style, model.palette);
+  const PuzzleLayout l = ExportLayout(PrintSource{model, style, resources, 0, true}, 100, ApproxTextMeasurer());
+  const int w = resources.frame.width;
+  auto px = [&](int twips) { return l.ToPixels(twips) + w / 2; };
+  GridLines g;
+  for (int c = 1; c < l.W; ++c) g.x.push_back(px(l.cellSize * (l.L + c)) - 1);
+  for (int r = 1; r < l.H; ++r) g.y.push_back(px(l.cellSize * (l.T + r)) - 1);
+  g.across = px(l.cellSize * l.T + l.cellSize / 2);
+  g.down = px(l.cellSize * (l.L + 1) - l.cellSize / 2 + l.cellSize);
+  g.background = QColor(Red(model.palette[15]), Green(model.palette[15]), Blue(model.palette[15])).rgb();
+  return g;
+}
+
+// The SVG as librsvg and Qt SVG draw it at our size, against our PNG; the document parses as
+// XML and its title and description come back as the puzzle's name and comment, markup
+// characters and all.
+TEST(RenderReaders, SvgAsLibrsvgAndQtSvgDrawItMatchesOurPng) {
+  if (!Have("rsvg-convert")) FAIL() << "rsvg-convert is missing: install the Debian package librsvg2-bin";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("quadrill-svg-readers-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string d = dir.string();
+  PuzzleFileData data;
+  data.model = test::ColourPicture(20, 15);
+  data.hasSummary = true;
+  data.summary.title = "<Кот> & \"пёс\"";
+  data.summary.comments = "a < b && c > 'd' ]]> <!-- no -->";
+  FileKind kind;
+  ASSERT_TRUE(KindFromExtension("p.jcd", kind));
+  std::string error;
+  ASSERT_TRUE(SavePuzzleFile(d + "/p.jcd", data, kind, error)) << error;
+  for (const char *out : {"ours.png", "pic.svg", "solved.png"})
+    ASSERT_EQ(Shell(std::string(QUADRILL_CLI) + " render " + d + "/p.jcd " + d + "/" + out +
+                    (std::string(out) == "solved.png" ? " --solution" : "")),
+              0)
+        << out;
+  QImage ours(QString::fromStdString(d + "/ours.png"));
+  ASSERT_FALSE(ours.isNull());
+  ours = ours.convertToFormat(QImage::Format_RGB32);
+
+  QFile file(QString::fromStdString(d + "/pic.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString title, desc;
+  int elements = 0;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    ++elements;
+    if (xml.name() == QLatin1String("title")) title = xml.readElementText();
+    else if (xml.name() == QLatin1String("desc")) desc = xml.readElementText();
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+  EXPECT_EQ(title.toStdString(), data.summary.title);
+  EXPECT_EQ(desc.toStdString(), data.summary.comments);
+  EXPECT_GT(elements, 10);
+  file.close();
+
+  ASSERT_EQ(Shell("rsvg-convert -w " + std::to_string(ours.width()) + " -h " + std::to_string(ours.height()) + " -o " +
+                  d + "/rsvg.png " + d + "/pic.svg 2>&1"),
+            0);
+  const QImage rsvg = QImage(QString::fromStdString(d + "/rsvg.png")).convertToFormat(QImage::Format_RGB32);
+  QSvgRenderer renderer(QString::fromStdString(d + "/pic.svg"));
+  ASSERT_TRUE(renderer.isValid());
+  QImage qt(ours.size(), QImage::Format_RGB32);
+  qt.fill(Qt::white);
+  {
+    QPainter p(&qt);
+    renderer.render(&p, QRectF(0, 0, ours.width(), ours.height()));
+  }
+  const GridLines g = LinesOf(data.model);
+  for (const auto &[name, theirs] : {std::pair<const char *, const QImage &>{"librsvg", rsvg}, {"Qt SVG", qt}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(theirs.size(), ours.size());
+    const Comparison c = Compare(ours, theirs, g.x, g.y, g.across, g.down, g.background);
+    EXPECT_LT(c.differing, 0.01);
+    EXPECT_GE(c.linesFound, 0.99);
+    theirs.save(QString::fromStdString(std::string(QUADRILL_RENDER_OUT) + "/svg-" + (name[0] == 'l' ? "rsvg" : "qt") + ".png"));
+  }
+  // The comparison tells pictures apart: the solved puzzle is not the blank one.
+  const QImage solved(QString::fromStdString(d + "/solved.png"));
+  EXPECT_GT(Compare(solved.convertToFormat(QImage::Format_RGB32), rsvg, g.x, g.y, g.across, g.down, g.background).differing, 0.1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RenderReaders, WmfAndEmfAsLibreOfficeAndLibwmfDrawThemMatchOurPng) {

@@ -86,8 +86,6 @@ int main(int argc, char *argv[]) {
     app.Exit();
     return *code;
   }
-  // A new user is shown the sample puzzles to choose one from, once the window is up.
-  if (app.firstStart() && commandLine.file.isEmpty()) QTimer::singleShot(0, [&app] { app.openSamples(); });
   if (commandLine.timing) {
     QTimer::singleShot(0, [&clock] {
       std::fprintf(stderr, "main window shown after %lld ms (%lld ms after the process started)\n", clock.elapsed(),
@@ -104,6 +102,9 @@ int main(int argc, char *argv[]) {
       });
     }
   }
+  // Once the window is up (and timed): the rules dialog under its option, and a new user is shown
+  // the sample puzzles to choose one from.
+  QTimer::singleShot(0, [&app] { app.startupPrompts(); });
   const int code = QApplication::exec();
   app.Exit();
   return code;

@@ -19,9 +19,11 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/qt/buttons_dialog.h"
 #include "app/qt/command_icons.h"
 #include "app/qt/palette_bar.h"
 #include "app/qt/quadrill_app.h"
+#include "app/qt/size_bar.h"
 #include "app/qt/statistics_bar.h"
 #include "app/qt/tool_bars.h"
 #include "app/qt/tool_bars_dialog.h"
@@ -32,6 +34,7 @@
 #include "library/qt/players_dialog.h"
 #include "platform/qt/qt_text.h"
 #include "view/qt/puzzle_printing.h"
+#include "view/qt/qpainter_canvas.h"
 
 namespace quadrill {
 
@@ -41,6 +44,11 @@ namespace {
 constexpr std::string_view kLayoutSection = "ControlBars";
 constexpr std::string_view kLayoutValue = "State";
 constexpr int kLayoutVersion = 1;
+// The main window's rectangle (the one before full screen while in it), beside the layout.
+constexpr std::string_view kWindowValue = "Window";
+// The buttons of the customisable bars, one value each.
+constexpr std::string_view kButtonsSection = "ControlBarsState";
+constexpr ControlBar kCustomisable[] = {ControlBar::Standard, ControlBar::Drawing, ControlBar::Solving};
 
 }  // namespace
 
@@ -116,6 +124,7 @@ CMainFrame::~CMainFrame() {
   }
   palette_->Attach(nullptr);
   stats_->Attach(nullptr);
+  size_->Attach(nullptr);
   for (QMdiSubWindow *w : windows) delete w;
 }
 
@@ -210,18 +219,23 @@ CChildFrame *CMainFrame::AddChildFrame(std::unique_ptr<CPuzzleDoc> doc) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(child->windowTitle());
   connect(child, &CChildFrame::activeViewChanged, this, [this] { UpdateCommandStates(); });
-  connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] { UpdateStatusPanes(); });
+  connect(child->splitter(), &CSplitterWin::zoomChanged, this, [this] {
+    UpdateStatusPanes();
+    size_->Reload();
+  });
   const CPuzzleDoc *shown = &child->document();
   connect(sub, &QObject::destroyed, this, [this, shown] {
     // The palette must not keep a document that is gone.
     if (palette_->Attached() == shown) palette_->Attach(nullptr);
     if (stats_->Attached() == shown) stats_->Attach(nullptr);
+    if (size_->Attached() && &size_->Attached()->document() == shown) size_->Attach(nullptr);
     // Destroyed children are still listed while they go; look again once they are gone.
     QTimer::singleShot(0, this, [this] { OnActiveChanged(); });
   });
   sub->resize(std::max(400, mdi_->width() * 3 / 4), std::max(300, mdi_->height() * 3 / 4));
   sub->show();
   if (maximize) sub->showMaximized();
+  if (child->document().model().solvingMode) child->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
   mdi_->setActiveSubWindow(sub);
   if (CPuzzleView *view = child->ActiveView()) view->setFocus();
   OnActiveChanged();
@@ -298,6 +312,11 @@ CommandContext CMainFrame::Context() const {
     c.variantsBarAllowed = doc.commandState(Command::VariantsBar).enabled;
   }
   c.statusBarShown = statusBar()->isVisible();
+  c.sizeBarShown = size_ && !size_->isHidden();
+  c.paletteEnabled = palette_ && palette_->IsActive();
+  c.currentColour = palette_ ? palette_->CurrentColour() : 0;
+  if (palette_)
+    for (int colour : palette_->ShownColours()) c.offeredColours |= 1u << colour;
   c.toolBarShown = Bar(ControlBar::Standard) && !Bar(ControlBar::Standard)->isHidden();
   c.paletteBarShown = palette_ && palette_->isVisible();
   c.fullScreen = isFullScreen();
@@ -331,6 +350,28 @@ CommandState CMainFrame::StateOf(Command id) const {
   return {};
 }
 
+void CMainFrame::UpdatePaletteMenu(const CPuzzleDoc *doc) {
+  // The colour commands show a swatch of the puzzle's colour (the default palette without one).
+  const auto &palette = doc ? doc->model().palette : kDefaultPalette;
+  std::array<uint32_t, 16> now{};
+  std::copy(palette.begin(), palette.end(), now.begin());
+  if (menuPaletteDrawn_ && now == menuPalette_) return;
+  menuPalette_ = now;
+  menuPaletteDrawn_ = true;
+  for (int c = 0; c < 15; ++c) {
+    QAction *a = Action(PaletteColourCommand(c));
+    if (!a) continue;
+    QPixmap swatch(16, 16);
+    swatch.fill(Qt::transparent);
+    QPainter p(&swatch);
+    p.setPen(QColor(0x2c, 0x3e, 0x50));
+    p.setBrush(ToQColor(palette[static_cast<size_t>(c)]));
+    p.drawRect(1, 1, 13, 13);
+    p.end();
+    a->setIcon(QIcon(swatch));
+  }
+}
+
 void CMainFrame::UpdateCommandStates() {
   // The palette follows the active puzzle and its mode.
   CChildFrame *active = ActiveChildFrame();
@@ -339,6 +380,12 @@ void CMainFrame::UpdateCommandStates() {
     palette_->Attach(doc);
   else if (doc)
     palette_->Refresh();
+  UpdatePaletteMenu(doc);
+  CPuzzleView *view = ActiveView();
+  if (size_->Attached() != view)
+    size_->Attach(view);
+  else
+    size_->Reload();
   UpdateContextBars();
   for (auto &[id, action] : actions_) {
     const CommandState s = StateOf(id);
@@ -365,6 +412,10 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id)
       return true;
     case Command::SolveByHand:
       doc.enterSolving(view);
+      // A game shows the clue areas and the sketch in panes of their own when the option says
+      // so; the panes may be made anew, so nothing uses `view` after this.
+      if (CChildFrame *c = FrameOf(doc); c && doc.model().solvingMode)
+        c->splitter()->FollowSketchOption(app_.options().alwaysShowSketch);
       return true;
     case Command::EditPicture:
       doc.enterPictureEditing();
@@ -459,6 +510,10 @@ void CMainFrame::OnCommand(Command id) {
 
 void CMainFrame::FrameCommand(Command id) {
   CChildFrame *child = ActiveChildFrame();
+  if (const int colour = PaletteColourIndex(id); colour >= 0) {
+    palette_->SelectColour(colour);
+    return;
+  }
   switch (id) {
     case Command::FileClose:
       if (QMdiSubWindow *w = mdi_->activeSubWindow()) w->close();
@@ -493,11 +548,18 @@ void CMainFrame::FrameCommand(Command id) {
       statusBar()->setVisible(!statusBar()->isVisible());
       break;
     case Command::PaletteBar:
-      palette_->setVisible(!palette_->isVisible());
+      palette_->setVisible(palette_->isHidden());
+      break;
+    case Command::SizeBar:
+      size_->setVisible(size_->isHidden());
       break;
     case Command::CustomizeToolBars: {
-      CToolBarsDlg dialog(app_.options().largeToolbarButtons,
-                          [this] { SetLargeButtons(app_.options().largeToolbarButtons); }, this);
+      CToolBarsDlg dialog(
+          app_.options().largeToolbarButtons, [this] { SetLargeButtons(app_.options().largeToolbarButtons); },
+          [this](int row, QWidget *) {
+            if (row >= 0 && row < static_cast<int>(std::size(kCustomisable))) CustomizeButtons(kCustomisable[row]);
+          },
+          this);
       dialog.exec();
       break;
     }
@@ -505,17 +567,10 @@ void CMainFrame::FrameCommand(Command id) {
       if (QToolBar *bar = Bar(ControlBar::Standard)) bar->setVisible(bar->isHidden());
       break;
     case Command::FullScreen:
-      app_.options().fullScreen = !isFullScreen();
-      if (app_.options().fullScreen) {
-        maximizedBeforeFullScreen_ = isMaximized();
-        beforeFullScreen_ = saveGeometry();
-        showFullScreen();
-      } else if (maximizedBeforeFullScreen_) {
-        showMaximized();
-      } else {
-        showNormal();
-        if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
-      }
+      if (isFullScreen())
+        LeaveFullScreen();
+      else
+        EnterFullScreen();
       break;
     case Command::WindowCascade:
       mdi_->cascadeSubWindows();
@@ -545,6 +600,10 @@ void CMainFrame::BuildBars() {
   // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
   addToolBarBreak(Qt::TopToolBarArea);
+  // The size and zoom of the puzzle under the workspace, above the status bar.
+  size_ = new CSizeBar(this);
+  addToolBar(Qt::BottomToolBarArea, size_);
+  allBars_[ControlBar::Size] = size_;
   addToolBar(Qt::TopToolBarArea, palette_);
   for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
     addToolBar(Qt::TopToolBarArea, make(id));
@@ -572,6 +631,42 @@ QAction *CMainFrame::BarAction(Command id) {
   connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
   actions_[id] = a;
   return a;
+}
+
+CTableToolBar *CMainFrame::ButtonBar(ControlBar bar) const {
+  if (!IsCustomisableBar(bar)) return nullptr;
+  const auto it = bars_.find(bar);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CustomizeButtons(ControlBar id) {
+  CTableToolBar *bar = ButtonBar(id);
+  if (!bar) return;
+  ButtonSet set = bar->buttons();
+  // The bar follows every change at once, and the frame lays out again.
+  // Over the frame: the tool bars dialog waits disabled, and a disabled parent would disable this one too.
+  CButtonsDlg dialog(set, [bar, &set] { bar->SetButtons(set); bar->updateGeometry(); }, this);
+  dialog.exec();
+}
+
+void CMainFrame::EnterFullScreen() {
+  if (isFullScreen()) return;
+  beforeFullScreen_ = saveGeometry();
+  app_.options().fullScreen = true;
+  showFullScreen();
+}
+
+void CMainFrame::LeaveFullScreen() {
+  app_.options().fullScreen = false;
+  if (!isFullScreen()) return;
+  showNormal();
+  // The rectangle of before, maximized or not as it was.
+  if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
+}
+
+void CMainFrame::SetStatusPanePacked(StatusPane pane, int32_t packed) {
+  const StatusPaneInfo &info = PaneInfo(pane);
+  SetStatusPane(pane, info.format ? PackedPaneText(Str(*info.format), packed) : std::string());
 }
 
 QToolBar *CMainFrame::Bar(ControlBar bar) const {
@@ -639,11 +734,27 @@ void CMainFrame::SaveLayout(SettingsStore &store) {
   const QByteArray state = saveState(kLayoutVersion);
   for (QToolBar *bar : shown) bar->show();
   const std::string key = ProfileSection(kLayoutSection);
-  if (!store.CreateKey(key)) return;
-  store.WriteBinary(key, kLayoutValue, std::vector<uint8_t>(state.begin(), state.end()));
+  if (store.CreateKey(key)) {
+    store.WriteBinary(key, kLayoutValue, std::vector<uint8_t>(state.begin(), state.end()));
+    const QByteArray window = isFullScreen() && !beforeFullScreen_.isEmpty() ? beforeFullScreen_ : saveGeometry();
+    store.WriteBinary(key, kWindowValue, std::vector<uint8_t>(window.begin(), window.end()));
+  }
+  const std::string buttons = ProfileSection(kButtonsSection);
+  if (!store.CreateKey(buttons)) return;
+  for (ControlBar id : kCustomisable)
+    if (CTableToolBar *bar = ButtonBar(id)) store.WriteText(buttons, ButtonSetValueName(id), bar->buttons().Encode());
 }
 
 void CMainFrame::RestoreLayout(const SettingsStore &store) {
+  // The buttons first, so that the docking layout places bars of their final size. A set
+  // that cannot be read leaves the bar's whole table.
+  for (ControlBar id : kCustomisable) {
+    const auto text = store.ReadText(ProfileSection(kButtonsSection), ButtonSetValueName(id));
+    if (!text) continue;
+    if (const auto set = ButtonSet::Decode(id, *text); set && ButtonBar(id)) ButtonBar(id)->SetButtons(*set);
+  }
+  if (const auto window = store.ReadBinary(ProfileSection(kLayoutSection), kWindowValue); window && !window->empty())
+    restoreGeometry(QByteArray(reinterpret_cast<const char *>(window->data()), static_cast<qsizetype>(window->size())));
   const auto bytes = store.ReadBinary(ProfileSection(kLayoutSection), kLayoutValue);
   if (!bytes || bytes->empty()) return;
   // A value Qt cannot read leaves the layout as it was: the defaults.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,7 @@ class QuadrillApp;
 class CPaletteBar;
 class CTableToolBar;
 class CStatisticsBar;
+class CSizeBar;
 class SettingsStore;
 class CNavigatorFrame;
 
@@ -74,6 +76,12 @@ class CMainFrame : public QMainWindow, public FrameSink {
   // A bar by its id: the button bars and the statistics bar; null for the others.
   QToolBar *Bar(ControlBar bar) const;
   CStatisticsBar *statisticsBar() const { return stats_; }
+  CSizeBar *sizeBar() const { return size_; }
+  // A customisable bar's buttons (standard, drawing, solving); null for the others.
+  CTableToolBar *ButtonBar(ControlBar bar) const;
+  // Full screen from the window as it is now; leaving brings this rectangle back.
+  void EnterFullScreen();
+  void LeaveFullScreen();
   // Every button bar with 24 × 24 pictures, or 16 × 16.
   void SetLargeButtons(bool large);
   // The docking layout under "ControlBars": saved with the context bars hidden, restored at
@@ -81,6 +89,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void SaveLayout(SettingsStore &store);
   void RestoreLayout(const SettingsStore &store);
   QString PaneText(StatusPane pane) const;
+  // A pane's values packed as four signed bytes, the views' form: the pane's own format
+  // filled with them, or the pane cleared for kClearPane.
+  void SetStatusPanePacked(StatusPane pane, int32_t packed);
 
   // Runs a command as the menu would, by the layer its row names: view, document, frame, application.
   void OnCommand(Command id);
@@ -123,6 +134,8 @@ class CMainFrame : public QMainWindow, public FrameSink {
   // The achievements with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
   void BuildBars();
+  // "Настроить" of the tool bars dialog: the button editor of that bar.
+  void CustomizeButtons(ControlBar bar);
   // The menu's action of a command, or one of the bars' own for a command the menus lack.
   QAction *BarAction(Command id);
   // The user hid a context bar: the picture tools and the solving tools leave for clue editing,
@@ -144,11 +157,16 @@ class CMainFrame : public QMainWindow, public FrameSink {
   QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last
   // The window as it was before full screen, which leaving full screen brings back.
   QByteArray beforeFullScreen_;
-  bool maximizedBeforeFullScreen_ = false;
   // The button bars: standard, drawing, solving, clipboard and variants.
   std::map<ControlBar, CTableToolBar *> bars_;
   // "Статистика", docked on the left while a puzzle is solved.
   CStatisticsBar *stats_ = nullptr;
+  // The palette the colour commands' menu swatches show, once they are drawn.
+  std::array<uint32_t, 16> menuPalette_{};
+  bool menuPaletteDrawn_ = false;
+  void UpdatePaletteMenu(const CPuzzleDoc *doc);
+  // "Размеры и масштаб", attached to the active view.
+  CSizeBar *size_ = nullptr;
   // Every bar above by its id.
   std::map<ControlBar, QToolBar *> allBars_;
 };

@@ -1,6 +1,7 @@
 // COptionsDlg: the options dialog's pages and their binding to AppOptions.
 #include "app/qt/options_dialog.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,11 @@ COptionsDlg::COptionsDlg(AppOptions &options, bool gradientAvailable, QWidget *p
   help->setObjectName("help");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(help, &QPushButton::clicked, this, &COptionsDlg::helpRequested);
+  // F1, the help key everywhere else in the program, is the button here.
+  auto *helpKey = new QAction(this);
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(helpKey);
+  connect(helpKey, &QAction::triggered, help, &QPushButton::click);
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);

@@ -21,6 +21,8 @@
 #include "app/data_folder.h"
 #include "app/open_rules.h"
 #include "library/qt/help.h"
+#include "app/qt/keep_puzzle_dialog.h"
+#include "library/qt/help_window.h"
 #include "library/qt/navigator.h"
 #include "library/qt/statistics_page_dialog.h"
 #include "app/qt/main_frame.h"
@@ -31,7 +33,12 @@
 #include "document/qt/style_dialog.h"
 #include "formats/file_formats.h"
 #include "platform/login_name.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
+#include "tutorial/qt/rules_dialog.h"
+
+#include "view/qt/child_frame.h"
+#include "view/qt/puzzle_view_widget.h"
 #include "view/qt/qpainter_canvas.h"
 #include "view/qt/puzzle_printing.h"
 
@@ -96,9 +103,15 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 void QuadrillApp::InitResources() { InitProgramResources(); }
 
-QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) { InitResources(); }
+QuadrillApp::QuadrillApp(const CommandLine &commandLine) : cmd_(commandLine) {
+  InitResources();
+  // The dialogs below the application's layers send their "Справка" here.
+  SetHelpHandler(&ShowHelpTopic);
+}
 
 QuadrillApp::~QuadrillApp() {
+  SetHelpHandler({});
+  delete HelpWindow::Existing();
   frame_.reset();
   env_.reset();
 }
@@ -125,6 +138,17 @@ std::optional<int> QuadrillApp::Start() {
   // 4. The settings tree: the user's, or the file the command line names.
   store_ = cmd_.settingsFile.isEmpty() ? std::make_unique<QSettingsStore>()
                                        : std::make_unique<QSettingsStore>(cmd_.settingsFile);
+  // A file for a running program goes to it at once, before anything of this one is built.
+  if (!cmd_.noSingleInstance) {
+    QString name = SingleInstance::DefaultServerName();
+    if (!cmd_.settingsFile.isEmpty())
+      name += QStringLiteral("-") +
+              QString::fromLatin1(
+                  QCryptographicHash::hash(cmd_.settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const bool plainOpen = !cmd_.file.isEmpty() && !cmd_.print && !cmd_.unregTypes && cmd_.unknown.isEmpty();
+    if (plainOpen && SingleInstance::SendToRunning(name, {QFileInfo(cmd_.file).absoluteFilePath()}, 1000)) return 0;
+    instance_ = std::make_unique<SingleInstance>(name);
+  }
   // 5, 6. Recent files and the preview page count.
   recent_.Read(*store_);
   previewPages_ = static_cast<int>(store_->ReadUInt32(ProfileSection("Settings"), "PreviewPages").value_or(0));
@@ -166,18 +190,11 @@ std::optional<int> QuadrillApp::Start() {
   }
 
   // A later start with a file hands it to this one.
-  if (!cmd_.noSingleInstance) {
-    QString name = SingleInstance::DefaultServerName();
-    if (!cmd_.settingsFile.isEmpty())
-      name += QStringLiteral("-") +
-              QString::fromLatin1(
-                  QCryptographicHash::hash(cmd_.settingsFile.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    instance_ = std::make_unique<SingleInstance>(name);
-    if (!cmd_.file.isEmpty() && SingleInstance::SendToRunning(name, {QFileInfo(cmd_.file).absoluteFilePath()}, 1000))
-      return 0;
+  if (instance_) {
     instance_->Listen();
     QObject::connect(instance_.get(), &SingleInstance::filesReceived, frame_.get(), [this](const QStringList &paths) {
-      for (const QString &p : paths) openFile(p.toStdString());
+      for (const QString &p : paths)
+        if (p.size() <= kMaxHandedOffPath) openFile(p.toStdString());
       frame_->raise();
       frame_->activateWindow();
     });
@@ -206,7 +223,7 @@ std::optional<int> QuadrillApp::Start() {
 
   // 17. The window.
   if (options_.fullScreen)
-    frame_->showFullScreen();
+    frame_->EnterFullScreen();
   else if (options_.startMaximized)
     frame_->showMaximized();
   else
@@ -324,7 +341,10 @@ bool QuadrillApp::openFile(const std::string &path) {
   frame_->AddChildFrame(std::move(doc));
   ApplyOpenOptions(ref, options_);
   ref.updateTitle();
-  if (CChildFrame *c = frame_->FrameOf(ref)) c->UpdateCaption();
+  if (CChildFrame *c = frame_->FrameOf(ref)) {
+    if (ref.model().solvingMode) c->splitter()->FollowSketchOption(options_.alwaysShowSketch);
+    c->UpdateCaption();
+  }
   recent_.Add(path);
   frame_->RebuildRecentMenu();
   frame_->UpdateCommandStates();
@@ -337,14 +357,46 @@ void QuadrillApp::newFile() {
   std::optional<NewPuzzleStart> start;
   auto doc = manager_.newFile(services(), start);
   if (!doc) return;
+  CPuzzleDoc &ref = *doc;
   frame_->AddChildFrame(std::move(doc));
   frame_->UpdateCommandStates();
+  // "Импортировать картинку из файла": the new puzzle's first view imports at once.
+  if (start == NewPuzzleStart::ImportPicture)
+    if (CChildFrame *c = frame_->FrameOf(ref))
+      if (CPuzzleView *view = c->ActiveView()) view->OnCommand(Command::ImportPicture);
 }
 
 void QuadrillApp::openPrompt() {
   std::string name;
   if (!manager_.promptFileName(*ui_, *env_, name, std::nullopt, true, nullptr)) return;
   openFile(name);
+}
+
+int QuadrillApp::solvingRules(bool samples) {
+  RulesDialogContext context{
+      TestPageContext{ExampleServices{*env_, *ui_, queue_, solvers_, [this] { return renderOptions(); }},
+                      [this] { return options_.showColourPickHint; },
+                      [this](bool show) { options_.showColourPickHint = show; }},
+      options_.showRulesAtStart,
+      [this](bool show) {
+        options_.showRulesAtStart = show;
+        saveOptions();
+      }};
+  const int result = runRulesDialog(context, frame_.get());
+  if (result != RulesDialog::kPlayNow) return result;
+  options_.openInGameMode = true;
+  if (samples)
+    openSamples();
+  else
+    openPrompt();
+  return result;
+}
+
+void QuadrillApp::startupPrompts() {
+  // 19. There is no news service to offer a subscription to; the rules come first.
+  if (!cmd_.file.isEmpty()) return;
+  if (options_.showRulesAtStart && solvingRules(firstStart_) == RulesDialog::kPlayNow) return;
+  if (firstStart_) openSamples();
 }
 
 void QuadrillApp::OnCommand(Command id) {
@@ -364,6 +416,9 @@ void QuadrillApp::OnCommand(Command id) {
       break;
     case Command::OpenSamples:
       openSamples();
+      break;
+    case Command::SolvingRules:
+      solvingRules();
       break;
     case Command::Options:
       optionsDialog();
@@ -487,8 +542,16 @@ void QuadrillApp::toggleSeveralPuzzles() {
     options_.severalPuzzles = false;
     return;
   }
-  // Keep the active puzzle; every other one is asked to save and closed.
-  CChildFrame *keep = frame_->ActiveChildFrame();
+  // The user chooses the puzzle to keep; every other one is asked to save and closed.
+  QStringList titles;
+  int active = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    titles << QString::fromStdString(frames[i]->document().plainTitle());
+    if (frames[i] == frame_->ActiveChildFrame()) active = static_cast<int>(i);
+  }
+  CKeepPuzzleDlg choice(titles, active, frame_.get());
+  if (choice.exec() != QDialog::Accepted || choice.chosen() < 0) return;
+  CChildFrame *keep = frames[static_cast<size_t>(choice.chosen())];
   bool allClosed = true;
   for (CChildFrame *c : frames) {
     if (c == keep) continue;
@@ -510,6 +573,10 @@ void QuadrillApp::toggleSeveralPuzzles() {
 void QuadrillApp::applyOptionsToViews() {
   // The views read the options each time they paint, so a stale picture is all they need.
   frame_->SetLargeButtons(options_.largeToolbarButtons);
+  // The sketch option may split or join a game's panes: the panes are looked up after it.
+  for (CChildFrame *c : frame_->ChildFrames())
+    if (!c->document().solverRunning() && c->document().model().solvingMode)
+      c->splitter()->FollowSketchOption(options_.alwaysShowSketch);
   CPuzzleView *active = frame_->ActiveView();
   for (CChildFrame *c : frame_->ChildFrames()) {
     c->document().refreshMarks();  // the marking option may have changed
@@ -529,7 +596,7 @@ void QuadrillApp::optionsDialog() {
   if (!dataHome.empty()) UnregisterFileTypes(dataHome, false);
   {
     COptionsDlg dlg(options_, kGradientAvailable, frame_.get());
-    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Overview); });
+    QObject::connect(&dlg, &COptionsDlg::helpRequested, &dlg, [&dlg] { ShowHelpTopic(&dlg, HelpTopic::Options); });
     // There is no cancel: however it is closed, the dialog has written the pages back.
     dlg.exec();
   }

@@ -48,6 +48,10 @@ std::vector<FileTypeEntry> TemplateFileTypes(const std::vector<CPuzzleDocTemplat
 
 class QuadrillApp : public NavigatorEnvironment {
  public:
+  // The longest path a later start may hand over; a longer request is ignored, as the
+  // program's exchange with the shell always did.
+  static constexpr int kMaxHandedOffPath = 519;
+
   // Links the pictures compiled into the program (workspace background, icons); the constructor does it too.
   static void InitResources();
   explicit QuadrillApp(const CommandLine &commandLine);
@@ -67,6 +71,13 @@ class QuadrillApp : public NavigatorEnvironment {
   void openPrompt();
   // The samples command: the open prompt in the folder of the user's sample puzzles.
   void openSamples();
+  // "Правила решения": the rules dialog; when its play link closed it, files open in game mode
+  // and the open prompt follows (`samples`: the one in the folder of the sample puzzles).
+  // Returns the dialog's result.
+  int solvingRules(bool samples = false);
+  // What follows the shown window when no file was given: the rules dialog under its option,
+  // and for a new user the sample puzzles to choose one from.
+  void startupPrompts();
   // The single-puzzle rule; false when a prompt was cancelled.
   bool singlePuzzleRule();
   void toggleSeveralPuzzles();

@@ -3,7 +3,9 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/qt/tool_bars.h"
 #include "app/statistics_figures.h"
@@ -30,6 +32,50 @@ QLabel *Link(StrId text) {
 }
 
 }  // namespace
+
+namespace statistics_bar_detail {
+
+// The animation under the time: a clock face whose hand goes round once a minute with the
+// solving time, and stands still while the clock is paused.
+class SolvingClock : public QWidget {
+ public:
+  SolvingClock() { setFixedSize(36, 36); }
+  void SetSeconds(int64_t seconds, bool shown) {
+    const int64_t s = shown ? seconds : -1;
+    if (s == seconds_) return;
+    seconds_ = s;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QPointF centre = face.center();
+    p.setPen(QPen(QColor(0x2c, 0x3e, 0x50), 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(face);
+    const double r = face.width() / 2;
+    p.setPen(QPen(QColor(0x9a, 0xa5, 0xb1), 1.5));
+    for (int i = 0; i < 12; ++i) {
+      const double a = i * M_PI / 6;
+      p.drawLine(centre + QPointF(std::sin(a), -std::cos(a)) * (r - 4), centre + QPointF(std::sin(a), -std::cos(a)) * (r - 1.5));
+    }
+    if (seconds_ < 0) return;
+    const double a = static_cast<double>(seconds_ % 60) * M_PI / 30;
+    p.setPen(QPen(QColor(0x2f, 0x7b, 0xd6), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, centre + QPointF(std::sin(a), -std::cos(a)) * (r - 5));
+    p.setBrush(QColor(0x2c, 0x3e, 0x50));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, 2.5, 2.5);
+  }
+
+ private:
+  int64_t seconds_ = -1;
+};
+
+}  // namespace statistics_bar_detail
 
 CStatisticsBar::CStatisticsBar(AppOptions &options, QWidget *parent)
     : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(ControlBar::Statistics))).caption), parent),
@@ -60,6 +106,9 @@ CStatisticsBar::CStatisticsBar(AppOptions &options, QWidget *parent)
   column->addWidget(new QLabel(ToQString(Str(StrId::StatsElapsed))));
   column->addWidget(elapsed_ = Figure("elapsed"));
   elapsed_->setAlignment(Qt::AlignCenter);
+  clock_ = new statistics_bar_detail::SolvingClock;
+  clock_->setObjectName(QStringLiteral("clock"));
+  column->addWidget(clock_, 0, Qt::AlignHCenter);
 
   auto *marking = new QGroupBox(ToQString(Str(StrId::StatsGroupMarking)));
   auto *markingColumn = new QVBoxLayout(marking);
@@ -117,6 +166,7 @@ void CStatisticsBar::Refresh() {
   columnErrors_->setText(shown ? QString::fromStdString(t.columnErrors) : QString());
   variants_->setText(shown ? QString::fromStdString(t.variants) : QString());
   elapsed_->setText(shown ? QString::fromStdString(t.elapsed) : QString());
+  clock_->SetSeconds(f.elapsedSeconds, shown);
   hideErrors_->setChecked(options_.hideSolutionErrors);
   (options_.autoMarkNumbers ? autoMark_ : byHand_)->setChecked(true);
   underline_->setChecked(options_.underlineFocusedNumbers);

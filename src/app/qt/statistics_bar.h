@@ -13,6 +13,9 @@
 namespace quadrill {
 
 class CPuzzleDoc;
+namespace statistics_bar_detail {
+class SolvingClock;
+}
 
 class CStatisticsBar : public QToolBar {
   Q_OBJECT
@@ -38,6 +41,7 @@ class CStatisticsBar : public QToolBar {
   QLabel *filled_, *solved_, *rowErrors_, *columnErrors_, *variants_, *elapsed_;
   QCheckBox *hideErrors_, *underline_;
   QRadioButton *byHand_, *autoMark_;
+  statistics_bar_detail::SolvingClock *clock_ = nullptr;
 };
 
 }  // namespace quadrill

@@ -2,6 +2,7 @@
 #include "app/qt/tool_bars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QToolButton>
 
 #include "app/qt/command_icons.h"
@@ -33,23 +34,42 @@ QString BarObjectName(ControlBar bar) {
 }
 
 CTableToolBar::CTableToolBar(ControlBar bar, QWidget *parent, const std::function<QAction *(Command)> &action)
-    : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption), parent), bar_(bar) {
+    : QToolBar(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption), parent),
+      bar_(bar),
+      action_(action),
+      buttons_(bar) {
   setObjectName(BarObjectName(bar));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   SetLargeButtons(false);
-  for (const ToolBarItem &item : ToolBarItems(bar)) {
+  SetButtons(buttons_);
+  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (!shown) emit closedByUser();
+  });
+}
+
+void CTableToolBar::SetButtons(const ButtonSet &set) {
+  if (set.bar() != bar_) return;
+  buttons_ = set;
+  // The menu's actions stay; only this bar's separators go with the old layout.
+  for (QAction *a : actions()) {
+    removeAction(a);
+    if (a->isSeparator() && a->parent() == this) delete a;
+  }
+  for (int index : buttons_.items()) {
+    const ToolBarItem &item = buttons_.Item(index);
     if (item.IsSeparator()) {
       addSeparator();
       continue;
     }
-    QAction *a = action(item.command);
+    QAction *a = action_(item.command);
     if (!a) continue;
     if (a->icon().isNull()) a->setIcon(CommandIcon(item.command));
     if (const auto prompt = CommandPrompt(item.command)) {
-      // The menu keeps its own text; buttons read the icon text and the tip.
+      // The menu keeps its own text; a button shows the short caption (beside its picture
+      // and as its tip), the status bar the long prompt.
       const PromptParts parts = SplitPrompt(Str(*prompt));
       a->setIconText(ToQString(parts.caption));
-      a->setToolTip(ToQString(parts.tip));
+      a->setToolTip(ToQString(parts.caption));
       a->setStatusTip(ToQString(parts.tip));
     }
     addAction(a);
@@ -57,9 +77,11 @@ CTableToolBar::CTableToolBar(ControlBar bar, QWidget *parent, const std::functio
       if (auto *button = qobject_cast<QToolButton *>(widgetForAction(a)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
-  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
-    if (!shown) emit closedByUser();
-  });
+}
+
+void CTableToolBar::closeEvent(QCloseEvent *event) {
+  QToolBar::closeEvent(event);
+  emit closedByUser();
 }
 
 void CTableToolBar::SetLargeButtons(bool large) {

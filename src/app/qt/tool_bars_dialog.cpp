@@ -11,8 +11,10 @@
 
 namespace quadrill {
 
-CToolBarsDlg::CToolBarsDlg(bool &large, std::function<void()> apply, QWidget *parent)
-    : QDialog(parent), large_(large), apply_(std::move(apply)) {
+CToolBarsDlg::CToolBarsDlg(bool &large, std::function<void()> apply, std::function<void(int, QWidget *)> customize,
+                           QWidget *parent)
+    : QDialog(parent), large_(large), apply_(std::move(apply)), customizeBar_(std::move(customize)) {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowTitle(ToQString(Str(StrId::ToolBarsDialogCaption)));
   auto *grid = new QGridLayout(this);
   grid->addWidget(new QLabel(ToQString(Str(StrId::ToolBarsAvailable))), 0, 0, 1, 2);
@@ -21,10 +23,17 @@ CToolBarsDlg::CToolBarsDlg(bool &large, std::function<void()> apply, QWidget *pa
     bars_->addItem(ToQString(SplitPrompt(Str(BarCaptionString(bar))).caption));
   bars_->setCurrentRow(0);
   grid->addWidget(bars_, 1, 0, 3, 1);
-  // Choosing the buttons of a bar is not offered yet: the bars hold their full tables.
-  auto *customize = new QPushButton(ToQString(Str(StrId::ToolBarsCustomize)));
-  customize->setEnabled(false);
-  grid->addWidget(customize, 1, 1);
+  customize_ = new QPushButton(ToQString(Str(StrId::ToolBarsCustomize)));
+  grid->addWidget(customize_, 1, 1);
+  // This dialog waits, disabled, while the buttons of a bar are chosen.
+  const auto customizeSelected = [this] {
+    if (!customizeBar_ || bars_->currentRow() < 0) return;
+    setEnabled(false);
+    customizeBar_(bars_->currentRow(), this);
+    setEnabled(true);
+  };
+  connect(customize_, &QPushButton::clicked, this, customizeSelected);
+  connect(bars_, &QListWidget::itemDoubleClicked, this, customizeSelected);
   auto *close = new QPushButton(ToQString(Str(StrId::ToolBarsClose)));
   close->setDefault(true);
   grid->addWidget(close, 2, 1);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 namespace quadrill {
@@ -12,15 +13,20 @@ class CToolBarsDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // `large` is the option of large buttons; `apply` resizes the bars after it changed.
-  CToolBarsDlg(bool &large, std::function<void()> apply, QWidget *parent = nullptr);
+  // `large` is the option of large buttons; `apply` resizes the bars after it changed;
+  // `customize` edits the buttons of the bar in that row of the list, over the dialog given.
+  CToolBarsDlg(bool &large, std::function<void()> apply, std::function<void(int, QWidget *)> customize,
+               QWidget *parent = nullptr);
   QListWidget *bars() const { return bars_; }
   QComboBox *sizeChoice() const { return size_; }
+  QPushButton *customizeButton() const { return customize_; }
 
  private:
   bool &large_;
   std::function<void()> apply_;
+  std::function<void(int, QWidget *)> customizeBar_;
   QListWidget *bars_;
+  QPushButton *customize_;
   QComboBox *size_;
 };
 

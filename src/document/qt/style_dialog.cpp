@@ -647,6 +647,11 @@ CDefaultStyleDlg::CDefaultStyleDlg(CPuzzleDoc &scratch, bool &applyToMono, bool 
   close->setObjectName("close");
   close->setDefault(true);
   connect(help, &QPushButton::clicked, this, &CDefaultStyleDlg::helpRequested);
+  // F1, the help key everywhere else in the program, is the button here.
+  auto *helpKey = new QAction(this);
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(helpKey);
+  connect(helpKey, &QAction::triggered, help, &QPushButton::click);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto *checks = new QVBoxLayout;

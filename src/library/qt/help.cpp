@@ -1,15 +1,12 @@
+// The help topics open in the program's one help window.
 #include "library/qt/help.h"
 
-#include <QMessageBox>
-
-#include "common/strings.h"
-#include "platform/qt/qt_text.h"
+#include "library/qt/help_window.h"
 
 namespace quadrill {
 
-// The help pages are not built yet: "Справка" says so rather than doing nothing.
-void ShowHelpTopic(QWidget *parent, HelpTopic) {
-  QMessageBox::information(parent, ToQString(Str(StrId::ButtonHelp)), ToQString(Str(StrId::HelpUnavailable)));
+void ShowHelpTopic(QWidget *parent, HelpTopic topic) {
+  HelpWindow::Instance().ShowTopic(topic, parent);
 }
 
 }  // namespace quadrill

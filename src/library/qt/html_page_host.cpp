@@ -67,6 +67,9 @@ HtmlPageHost::HtmlPageHost(QWidget *parent) : QWidget(parent) {
       return allowNavigation(url, userLink, mainFrame);
     };
     hooks.loadFinished = [this](bool ok) { loadFinished(ok); };
+    hooks.urlChanged = [this](const QUrl &url) {
+      if (IsOwnPageUrl(url)) emit pageChanged(url);
+    };
     engine_.reset(create(this, &hooks));
   }
   if (engine_) {

@@ -86,6 +86,9 @@ class HtmlPageHost : public QWidget {
   void commandRequested(const QString &command);
   // The page has finished loading (ok is false when it could not be loaded).
   void pageLoaded(bool ok);
+  // Another of our pages is shown, by navigate() or by a link between our pages (the help
+  // window's history follows it); `url` is its qrc:/pages/… address.
+  void pageChanged(const QUrl &url);
 
  private:
   // Called by the page for every navigation; returns whether it may go on.

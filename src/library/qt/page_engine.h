@@ -20,6 +20,8 @@ struct PageEngineHooks {
   std::function<bool(const QUrl &url, bool userLink, bool mainFrame)> allowNavigation;
   // A navigation that was let through has ended (ok false: it could not be loaded).
   std::function<void(bool ok)> loadFinished;
+  // The page shows another address (a navigation, a link between our pages, the history).
+  std::function<void(const QUrl &url)> urlChanged;
 };
 
 class PageEngine {

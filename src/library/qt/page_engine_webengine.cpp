@@ -127,6 +127,7 @@ class WebEnginePageEngine : public PageEngine {
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAcceptDrops(false);  // a dropped file goes to the window below, never into the page
     QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) { hooks_.loadFinished(ok); });
+    QObject::connect(page_, &QWebEnginePage::urlChanged, view_, [this](const QUrl &url) { hooks_.urlChanged(url); });
   }
   ~WebEnginePageEngine() override {
     // The page goes before the view that shows it; the view goes with its parent.

@@ -51,9 +51,27 @@ void CSplitterWin::Split(int rows, int cols) {
   rows = std::clamp(rows, 1, 2);
   cols = std::clamp(cols, 1, 2);
   if (rows == rows_ && cols == cols_) return;
+  sketchSplit_ = false;
   rows_ = rows;
   cols_ = cols;
   Rebuild();
+}
+
+void CSplitterWin::FollowSketchOption(bool alwaysShowSketch) {
+  if (!alwaysShowSketch) {
+    if (sketchSplit_) Split(1, 1);
+    return;
+  }
+  if (IsSplit() && !sketchSplit_) return;
+  Split(2, 2);
+  sketchSplit_ = true;
+  userSized_ = false;
+  SizeToClueAreas();
+}
+
+void CSplitterWin::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (IsSplit() && !userSized_) SizeToClueAreas();
 }
 
 void CSplitterWin::Rebuild() {
@@ -63,10 +81,13 @@ void CSplitterWin::Rebuild() {
 
   rowsSplitter_ = new QSplitter(Qt::Vertical, this);
   rowsSplitter_->setChildrenCollapsible(false);
+  userSized_ = false;
+  connect(rowsSplitter_, &QSplitter::splitterMoved, this, [this] { userSized_ = true; });
   layout()->addWidget(rowsSplitter_);
   for (int r = 0; r < rows_; ++r) {
     auto *rowSplitter = new QSplitter(Qt::Horizontal, rowsSplitter_);
     rowSplitter->setChildrenCollapsible(false);
+    connect(rowSplitter, &QSplitter::splitterMoved, this, [this] { userSized_ = true; });
     rowSplitters_.push_back(rowSplitter);
     panes_.emplace_back();
     for (int c = 0; c < cols_; ++c) {
@@ -107,9 +128,13 @@ void CSplitterWin::SizeToClueAreas() {
   // The top row and the left column hold the clue areas, at most two thirds of the window.
   const int clueW = std::min(l.ToPixels(l.cellSize * (l.L + 1)), (window.width() - bar) * 2 / 3);
   const int clueH = std::min(l.ToPixels(l.cellSize * (l.T + 1)), (window.height() - bar) * 2 / 3);
+  // The rest goes to the grid, less the divider: sizes that add up to more would be cut
+  // from both panes alike.
   if (cols_ == 2)
-    for (QSplitter *row : rowSplitters_) row->setSizes({clueW, std::max(1, window.width() - clueW)});
-  if (rows_ == 2) rowsSplitter_->setSizes({clueH, std::max(1, window.height() - clueH)});
+    for (QSplitter *row : rowSplitters_)
+      row->setSizes({clueW, std::max(1, window.width() - clueW - row->handleWidth())});
+  if (rows_ == 2)
+    rowsSplitter_->setSizes({clueH, std::max(1, window.height() - clueH - rowsSplitter_->handleWidth())});
 }
 
 CPuzzleView *CSplitterWin::Pane(int row, int col) const {

@@ -27,6 +27,10 @@ class CSplitterWin : public QWidget {
 
   // Splits into rows x cols panes (1-2 each); the top row and left column are sized to the clue areas.
   void Split(int rows, int cols);
+  // "Всегда показывать эскиз": on, the window shows the clue areas and the sketch in panes of
+  // their own (a 2 x 2 split, the top row and left column sized to the clue areas); off, the
+  // splits the option made go (a split the user made stays).
+  void FollowSketchOption(bool alwaysShowSketch);
   bool IsSplit() const { return rows_ > 1 || cols_ > 1; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -58,6 +62,11 @@ class CSplitterWin : public QWidget {
   void activeViewChanged(CPuzzleView *view);
   void zoomChanged(int zoomPercent);
 
+ protected:
+  // Until the user drags a divider, the panes are sized again for the window's new size: the
+  // first sizing happens before the window has its final size.
+  void resizeEvent(QResizeEvent *event) override;
+
  private:
   void Rebuild();
   void DeletePanes();
@@ -78,6 +87,8 @@ class CSplitterWin : public QWidget {
   Command pictureTool_ = Command::DrawPencil;
   CPuzzleView *active_ = nullptr;
   bool syncing_ = false;
+  bool userSized_ = false;  // a divider was dragged since the last split
+  bool sketchSplit_ = false;  // the split is the option's, not the user's
 };
 
 // The puzzle window: owns its document and the splitter that shows it.

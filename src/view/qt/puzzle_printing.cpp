@@ -158,6 +158,9 @@ bool WritePictureFile(const std::string &path, PictureFormat format, const Print
     case PictureFormat::Bmp: bytes = BmpPicture(source, measurer); break;
     case PictureFormat::Wmf: bytes = PlaceableMetafile(source, zoom, measurer); break;
     case PictureFormat::Emf: bytes = EnhancedMetafile(source, settings, screenPage, measurer); break;
+    case PictureFormat::Svg:
+      bytes = SvgPicture(source, measurer, zoom, settings.fileNameText, settings.commentText);
+      break;
     default:
       if (!RenderWithQt(source, format, zoom, measurer, bytes, error)) return false;
   }

@@ -714,25 +714,22 @@ void CPuzzleView::RecountCluesCommand() {
   toolHost_->RefreshSizeBar();
 }
 
-void CPuzzleView::PuzzleSizeCommand() {
+int CPuzzleView::FitZoomFor(int which) const {
+  // 0 the width, 1 the height, 2 both, as "Весь я/к" does for the whole window.
+  PuzzleLayout at100;
+  quadrill::RecalcLayout(at100, LayoutInput::Of(doc_.model(), doc_.style, 100, pane::Whole), measurer_);
+  const QSize client = ClientForFit();
+  const int cw = PixelsToTwips(client.width(), kScreenDpi), ch = PixelsToTwips(client.height(), kScreenDpi);
+  const int zw = std::max(1, cw * 100 / std::max(1, at100.totalSize.cx));
+  const int zh = std::max(1, ch * 100 / std::max(1, at100.totalSize.cy));
+  return which == 0 ? zw : which == 1 ? zh : std::min(zw, zh);
+}
+
+void CPuzzleView::ApplySizeAndZoom(const PuzzleSizeValues &v) {
   PuzzleModel &m = doc_.model();
-  PuzzleSizeValues values{m.width, m.height, m.rowClueSlots, m.colClueSlots, state_.zoomPercent};
-  const auto fit = [this](int which) {
-    // 0 the width, 1 the height, 2 both, as "Весь я/к" does for the whole window.
-    PuzzleLayout at100;
-    quadrill::RecalcLayout(at100, LayoutInput::Of(doc_.model(), doc_.style, 100, pane::Whole), measurer_);
-    const QSize client = viewport()->size();
-    const int cw = PixelsToTwips(client.width(), kScreenDpi), ch = PixelsToTwips(client.height(), kScreenDpi);
-    const int zw = std::max(1, cw * 100 / std::max(1, at100.totalSize.cx));
-    const int zh = std::max(1, ch * 100 / std::max(1, at100.totalSize.cy));
-    return which == 0 ? zw : which == 1 ? zh : std::min(zw, zh);
-  };
-  CPuzzleSizeDlg dialog(values, fit, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const PuzzleSizeValues v = dialog.values();
   const bool sizeChanged = v.width != m.width || v.height != m.height;
   const bool slotsChanged = v.rowClueSlots != m.rowClueSlots || v.colClueSlots != m.colClueSlots;
-  if (sizeChanged || slotsChanged) {
+  if ((sizeChanged || slotsChanged) && !doc_.solverRunning() && !m.solvingMode) {
     DropFloatingSelection(true);
     doc_.pushUndoState();
     doc_.AdoptCurrentVariant(this);
@@ -746,6 +743,14 @@ void CPuzzleView::PuzzleSizeCommand() {
     ApplyZoom(v.zoomPercent);
   doc_.updateAllViews();
   toolHost_->RefreshSizeBar();
+}
+
+void CPuzzleView::PuzzleSizeCommand() {
+  PuzzleModel &m = doc_.model();
+  PuzzleSizeValues values{m.width, m.height, m.rowClueSlots, m.colClueSlots, state_.zoomPercent};
+  CPuzzleSizeDlg dialog(values, [this](int which) { return FitZoomFor(which); }, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  ApplySizeAndZoom(dialog.values());
 }
 
 bool CPuzzleView::ConfirmCrop() {

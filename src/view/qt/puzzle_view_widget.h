@@ -15,6 +15,7 @@
 #include "view/puzzle_layout.h"
 #include "view/puzzle_renderer.h"
 #include "view/qt/qpainter_canvas.h"
+#include "view/qt/size_dialog.h"
 #include "view/qt/tile_store.h"
 #include "view/tools/clue_cursor.h"
 #include "view/tools/floating_selection.h"
@@ -142,6 +143,11 @@ class CPuzzleView : public QAbstractScrollArea, public DocView {
   // The caret's line in viewport pixels and its colour; none while the cursor is off.
   std::optional<std::pair<QLine, QColor>> ClueCaret() const;
   bool ConfirmCrop();
+  // The size and zoom of "Размеры" and the size bar: a new width, height or clue area is one
+  // undoable change (not while the puzzle is played or solved), the zoom goes to every pane.
+  void ApplySizeAndZoom(const PuzzleSizeValues &values);
+  // The zoom that fits the puzzle's width (0), height (1) or both (2) into the window.
+  int FitZoomFor(int which) const;
   // Paste and import: a picture becomes the floating selection at the top-left corner.
   void PastePicture(const QImage &image, bool fitZoom);
   // The cells (palette indices, row-major) placed as the floating selection at the top-left

@@ -1,4 +1,4 @@
-// PNG, SVG and PDF pictures of the printed form through QPainter.
+// PNG and PDF pictures of the printed form through QPainter.
 #include "view/qt/qt_picture_export.h"
 
 #include <QBuffer>
@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -72,17 +71,6 @@ bool RenderWithQt(const PrintSource &source, PictureFormat format, int zoom, con
     // A light compression: the picture is flat colour, and the default level takes twice as long
     // for a few per cent less.
     if (!image.save(&buffer, "PNG", 80)) {
-      error = failed;
-      return false;
-    }
-  } else if (format == PictureFormat::Svg) {
-    QBuffer buffer(&data);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setResolution(kScreenDpi);
-    if (!paint(svg)) {
       error = failed;
       return false;
     }

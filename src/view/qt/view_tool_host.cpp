@@ -18,9 +18,12 @@ namespace quadrill {
 
 namespace {
 
-// The main frame is the status bar's owner; a view outside one (a test, a dialog) has no panes.
+// The frame a view reports to: the nearest window around it that takes the frame messages (the
+// main frame, or the example frame of a test page). A view outside one (a test) has no panes.
 FrameSink *Frame(CPuzzleView &view) {
-  return dynamic_cast<FrameSink *>(view.window());
+  for (QWidget *w = view.parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (auto *frame = dynamic_cast<FrameSink *>(w)) return frame;
+  return nullptr;
 }
 
 // The picture tools' cursors, with their hot spots: a thin cross with an open centre for the shapes,

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTest>
@@ -67,8 +68,8 @@ class EditTest : public testing::PuzzleWindowTest {
     view_->grab();
   }
   // A picture puzzle opened for editing.
-  void OpenForEditing(const std::vector<std::string> &rows) {
-    OpenPuzzle(WritePuzzle("edit.jcd", rows));
+  void OpenForEditing(const std::vector<std::string> &rows, const char *name = "edit.jcd") {
+    OpenPuzzle(WritePuzzle(name, rows));
     app_->frame()->OnCommand(Command::EditPicture);
     ASSERT_TRUE(view_->PictureEditing());
     view_->grab();
@@ -378,16 +379,26 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   }
   EXPECT_EQ(doc_->undoCount(), undo);
   EXPECT_FALSE(view_->Selection().Exists());
+  EXPECT_FALSE(doc_->isModified());
+  EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{"....", "....", "...."}));
   {
+    // The wizard offers "Справка" (the help tests open its topic) and goes on to Finish.
     ModalScript finish({[](QDialog &d) {
       auto *wizard = qobject_cast<CImportImgWizard *>(&d);
       if (!wizard) return false;
-      wizard->next();
-      wizard->button(QWizard::FinishButton)->click();
+      QAbstractButton *help = wizard->button(QWizard::HelpButton);
+      EXPECT_TRUE(help && help->isVisible());
+      if (help) {
+        EXPECT_EQ(help->text(), ToQString(Str(StrId::ButtonHelp)));
+      }
+      QTimer::singleShot(0, wizard, [wizard] {
+        wizard->next();
+        wizard->button(QWizard::FinishButton)->click();
+      });
       return true;
     }});
     ASSERT_TRUE(view_->ImportPictureFile(path));
-    EXPECT_EQ(finish.titles(), (QStringList{ToQString(Str(StrId::ImportWizardCaption))}));
+    EXPECT_EQ(finish.titles(), QStringList{ToQString(Str(StrId::ImportWizardCaption))});
   }
   ASSERT_TRUE(view_->Selection().Exists());
   EXPECT_EQ(view_->Selection().pixels, (std::vector<uint8_t>{15, 0, 15, 15, 15, 0}));
@@ -398,26 +409,102 @@ TEST_F(EditTest, ImportPlacesTheWizardsCellsAsTheSelection) {
   EXPECT_EQ(Rows(doc_->model()), (std::vector<std::string>{".#..", "..#.", "...."}));
 }
 
-TEST_F(EditTest, ImportLargerThanThePuzzleEnlargesItOnYes) {
-  OpenForEditing(std::vector<std::string>(30, std::string(30, '.')));
-  QImage picture(40, 40, QImage::Format_RGB32);
-  picture.fill(Qt::black);
-  const QString path = dir_.path() + "/big.png";
+// "Новый кроссворд" with "Импортировать картинку из файла": a new puzzle in picture editing, then
+// the picture file dialog and the wizard; the converted cells float over the new puzzle.
+TEST_F(EditTest, ANewPuzzleCanStartWithTheImport) {
+  QImage picture(6, 4, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(0, 0, Qt::black);
+  picture.setPixelColor(5, 3, Qt::black);
+  const QString path = dir_.path() + "/start.png";
   ASSERT_TRUE(picture.save(path));
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  app_->options().chooseModeForNewPuzzle = true;
   ModalScript script({[](QDialog &d) {
+                        return ClickButton(d, ToQString(Str(StrId::NewPuzzleImport))) &&
+                               ClickButton(d, ToQString(Str(StrId::ButtonContinue)));
+                      },
+                      [&path](QDialog &d) {
+                        auto *files = qobject_cast<CImageFileDlg *>(&d);
+                        if (!files) return false;
+                        files->selectFile(path);
+                        QMetaObject::invokeMethod(files, "accept");
+                        return true;
+                      },
+                      [](QDialog &d) {
                         auto *wizard = qobject_cast<CImportImgWizard *>(&d);
                         if (!wizard) return false;
                         wizard->next();
                         wizard->button(QWizard::FinishButton)->click();
                         return true;
-                      },
-                      [](QDialog &d) { return ClickButton(d, ToQString(Str(StrId::ButtonYes))); }});
-  ASSERT_TRUE(view_->ImportPictureFile(path));
-  EXPECT_EQ(script.titles().size(), 2);
-  EXPECT_EQ(doc_->model().width, 40);
-  EXPECT_EQ(doc_->model().height, 40);
-  EXPECT_EQ(view_->Selection().rows, 40);
-  EXPECT_EQ(view_->Selection().cols, 40);
+                      }});
+  app_->frame()->OnCommand(Command::FileNew);
+  EXPECT_EQ(script.titles(),
+            (QStringList{ToQString(Str(StrId::NewPuzzleCaption)), ToQString(Str(StrId::ImportPictureCaption)),
+                         ToQString(Str(StrId::ImportWizardCaption))}));
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  view_ = app_->frame()->ActiveView();
+  ASSERT_NE(view_, nullptr);
+  EXPECT_TRUE(view_->PictureEditing());
+  const FloatingSelection &s = view_->Selection();
+  ASSERT_EQ(s.rows, 4);
+  ASSERT_EQ(s.cols, 6);
+  EXPECT_EQ(s.Pixel(0, 0), 0);
+  EXPECT_EQ(s.Pixel(3, 5), 0);
+  EXPECT_EQ(s.Pixel(1, 1), 15);
+}
+
+// A 40 x 40 picture into a 30 x 30 puzzle: the question about the size; Yes enlarges the puzzle to
+// 40 x 40, No keeps it; either way the selection tool holds the converted cells floating at the
+// top-left corner, one undo step back from the puzzle before.
+TEST_F(EditTest, ImportLargerThanThePuzzleEnlargesItOnYes) {
+  QImage picture(40, 40, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter p(&picture);
+    p.fillRect(0, 0, 40, 8, Qt::black);
+    p.fillRect(30, 10, 10, 30, Qt::black);
+  }
+  const QString path = dir_.path() + "/big.png";
+  ASSERT_TRUE(picture.save(path));
+  const struct {
+    StrId answer;
+    int side;
+  } cases[] = {{StrId::ButtonYes, 40}, {StrId::ButtonNo, 30}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.side);
+    OpenForEditing(std::vector<std::string>(30, std::string(30, '.')), c.side == 40 ? "yes.jcd" : "no.jcd");
+    const size_t undo = doc_->undoCount();
+    ImportCells converted;
+    ModalScript script({[&converted](QDialog &d) {
+                          auto *wizard = qobject_cast<CImportImgWizard *>(&d);
+                          if (!wizard) return false;
+                          wizard->next();
+                          wizard->button(QWizard::FinishButton)->click();
+                          converted = wizard->resultCells;
+                          return true;
+                        },
+                        [&c](QDialog &d) { return ClickButton(d, ToQString(Str(c.answer))); }});
+    ASSERT_TRUE(view_->ImportPictureFile(path));
+    ASSERT_EQ(script.titles().size(), 2);
+    EXPECT_EQ(doc_->model().width, c.side);
+    EXPECT_EQ(doc_->model().height, c.side);
+    EXPECT_EQ(doc_->undoCount(), undo + 1);
+    EXPECT_TRUE(doc_->isModified());
+    EXPECT_NE(dynamic_cast<const SelectTool *>(view_->PictureTool()), nullptr);
+    const FloatingSelection &s = view_->Selection();
+    EXPECT_EQ(s.rows, 40);
+    EXPECT_EQ(s.cols, 40);
+    EXPECT_EQ(s.row, 0);
+    EXPECT_EQ(s.col, 0);
+    ASSERT_EQ(converted.width, 40);
+    EXPECT_EQ(s.pixels, converted.cells);
+    EXPECT_EQ(s.Pixel(0, 0), 0);
+    EXPECT_EQ(s.Pixel(20, 35), 0);
+    EXPECT_EQ(s.Pixel(20, 10), 15);
+    EXPECT_EQ(view_->zoomPercent(), view_->ComputeFitZoom(false));
+  }
 }
 
 TEST_F(EditTest, WholePictureCommands) {

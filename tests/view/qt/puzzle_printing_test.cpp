@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,12 +110,52 @@ TEST(PictureExport, FiltersInQtsFormAndAnUnwritablePathWritesNothing) {
   EXPECT_EQ(suffixes, QStringList({"wmf", "emf"}));
   const test::ExportFixture f(test::ColourPicture(10, 8));
   const std::string path = "/nonexistent-folder-of-quadrill/a.bmp";
-  for (PictureFormat format : {PictureFormat::Bmp, PictureFormat::Wmf, PictureFormat::Emf, PictureFormat::Png}) {
+  for (PictureFormat format :
+       {PictureFormat::Bmp, PictureFormat::Wmf, PictureFormat::Emf, PictureFormat::Png, PictureFormat::Svg}) {
     std::string error;
     EXPECT_FALSE(WritePictureFile(path, format, f.Source(), PrintSettings{}, 100, {19200, 14400}, error));
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The window's SVG export: our writer's document, which Qt SVG draws like the PNG export of the
+// same puzzle, titled with the file name and described with the comment of the print settings.
+TEST(PictureExport, SvgIsOurWritersAndDrawsLikeThePng) {
+  const test::ExportFixture f(test::ColourPicture(16, 12));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quadrill-svg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  PrintSettings settings;
+  settings.fileNameText = "Кот & <пёс>";
+  settings.commentText = "\"quoted\"";
+  std::string error;
+  const std::string svg = (dir / "a.svg").string(), png = (dir / "a.png").string();
+  ASSERT_TRUE(WritePictureFile(svg, PictureFormat::Svg, f.Source(), settings, 100, {19200, 14400}, error)) << error;
+  ASSERT_TRUE(WritePictureFile(png, PictureFormat::Png, f.Source(), settings, 100, {19200, 14400}, error)) << error;
+  QFile file(QString::fromStdString(svg));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("<title>Кот &amp; &lt;пёс&gt;</title>"));
+  EXPECT_TRUE(text.contains("<desc>&quot;quoted&quot;</desc>"));
+  const QImage ours = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  QSvgRenderer renderer(text);
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.defaultSize(), ours.size());
+  QImage theirs(ours.size(), QImage::Format_RGB32);
+  theirs.fill(Qt::black);
+  {
+    QPainter p(&theirs);
+    renderer.render(&p);
+  }
+  // Text is antialiased by each its own way; everything else is the same pixels.
+  int off = 0;
+  for (int y = 0; y < ours.height(); ++y)
+    for (int x = 0; x < ours.width(); ++x) {
+      const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+      off += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 48;
+    }
+  EXPECT_LT(off, ours.width() * ours.height() / 50);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLinePrinting, RefusesWithOneLineWhenThePrinterOrTheFileIsMissing) {

@@ -1,9 +1,13 @@
 #include "view/import/qt/import_wizard.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +22,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
 #include "common/strings.h"
+#include "platform/qt/help_request.h"
 #include "platform/qt/qt_text.h"
 
 namespace quadrill {
@@ -37,18 +43,6 @@ QColor PaletteColour(uint32_t colorref) {
                 static_cast<int>((colorref >> 16) & 0xFF));
 }
 
-// "Описание|*.a;*.b|...||" as a Qt file dialog filter.
-QString ImportFileFilter() {
-  const QStringList parts = ToQString(Str(StrId::ImportPictureFilter)).split('|', Qt::SkipEmptyParts);
-  QStringList out;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
-  }
-  return out.join(QStringLiteral(";;"));
-}
-
 // Each "%ld" in turn takes the next number.
 QString FillNumbers(QString text, std::initializer_list<int> numbers) {
   qsizetype at = 0;
@@ -62,15 +56,71 @@ QString FillNumbers(QString text, std::initializer_list<int> numbers) {
   return text;
 }
 
-QString SizeText(int w, int h) {
-  return FillNumbers(ToQString(Str(StrId::ImportPictureSize)), {w, h});
-}
 
 QString ZoomText(int zoom) {
   return FillNumbers(ToQString(Str(StrId::ImportZoomFormat)), {zoom}).replace(QStringLiteral("%%"), QStringLiteral("%"));
 }
 
+// The zoom buttons' pictures, drawn here: a magnifier with "+" or "-", and four corners
+// closing in on a frame for fitting the picture.
+QIcon ZoomIcon(char kind) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(40, 60, 90);
+  if (kind == 'f') {
+    p.setPen(QPen(ink, 1.5));
+    p.drawRect(QRectF(4.5, 4.5, 7, 7));
+    for (const auto &[x, y, dx, dy] : {std::array{1, 1, 1, 1}, {15, 1, -1, 1}, {1, 15, 1, -1}, {15, 15, -1, -1}}) {
+      p.drawLine(QPointF(x, y), QPointF(x + 3 * dx, y));
+      p.drawLine(QPointF(x, y), QPointF(x, y + 3 * dy));
+    }
+    return QIcon(pixmap);
+  }
+  p.setPen(QPen(ink, 1.6));
+  p.setBrush(QColor(230, 240, 250));
+  p.drawEllipse(QRectF(1.5, 1.5, 9.5, 9.5));
+  p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10.5, 10.5), QPointF(14.5, 14.5));
+  p.setPen(QPen(ink, 1.4));
+  p.drawLine(QPointF(3.8, 6.25), QPointF(8.7, 6.25));
+  if (kind == '+') p.drawLine(QPointF(6.25, 3.8), QPointF(6.25, 8.7));
+  return QIcon(pixmap);
+}
+
 }  // namespace
+
+QString PictureSizeText(QSize size) {
+  if (size.isEmpty()) return {};
+  return FillNumbers(ToQString(Str(StrId::ImportPictureSize)), {size.width(), size.height()});
+}
+
+// "Описание|*.a;*.b|...||" as a Qt file dialog filter.
+QString ImportFileFilter() {
+  const QStringList parts = ToQString(Str(StrId::ImportPictureFilter)).split('|', Qt::SkipEmptyParts);
+  QStringList listed;
+  for (qsizetype i = 1; i < parts.size(); i += 2)
+    for (const QString &pattern : parts[i].split(';')) listed << pattern.toLower();
+  // What else the plug-ins read (WebP, TIFF, SVG...), by their usual suffixes.
+  QStringList more;
+  for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+    const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    if (!listed.contains(pattern) && !more.contains(pattern)) more << pattern;
+  }
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    if (i == 0 && !more.isEmpty()) patterns += ';' + more.join(';');
+    patterns.replace(';', ' ');
+    // "Пиктограммы (*.ico)" names its patterns already, as Qt reads them.
+    if (parts[i].endsWith(QStringLiteral("(") + patterns + QStringLiteral(")")))
+      out << parts[i];
+    else
+      out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+  }
+  return out.join(QStringLiteral(";;"));
+}
 
 CPicture::Reporter MessageBoxReporter(QWidget *parent) {
   return [parent](std::string_view caption, std::string_view text) {
@@ -80,29 +130,16 @@ CPicture::Reporter MessageBoxReporter(QWidget *parent) {
 
 // --- CImageFileDlg ---------------------------------------------------------------------------
 
-QPixmap PreviewPixmap(const QImage &image, QSize box) {
-  QImage out(box, QImage::Format_RGB32);
-  out.fill(Qt::white);
-  if (!image.isNull() && image.width() > 0 && image.height() > 0) {
-    const int side = std::max(1, std::min(box.width(), box.height()));
-    const int u = std::max(1, (std::max(image.width(), image.height()) + side - 1) / side);
-    const QSize size(std::max(1, image.width() / u), std::max(1, image.height() / u));
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), size), image);
-  }
-  return QPixmap::fromImage(out);
-}
-
 CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
     : QFileDialog(parent, ToQString(Str(StrId::ImportPictureCaption)), directory, ImportFileFilter()) {
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(QFileDialog::ExistingFile);
+  resize(820, 480);  // room for the list's columns beside the preview
   setAcceptMode(QFileDialog::AcceptOpen);
-  preview_ = new QLabel;
-  preview_->setFixedSize(160, 160);
-  preview_->setPixmap(PreviewPixmap(QImage(), preview_->size()));
+  preview_ = new PicturePreview(QSize(160, 160));
   size_ = new QLabel;
+  connect(preview_, &PicturePreview::pictureLoaded, size_,
+          [this](QSize size) { size_->setText(PictureSizeText(size)); });
   if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
     auto *column = new QVBoxLayout;
     column->addWidget(preview_);
@@ -111,13 +148,26 @@ CImageFileDlg::CImageFileDlg(QWidget *parent, const QString &directory)
     grid->addLayout(column, 0, grid->columnCount(), grid->rowCount(), 1);
   }
   connect(this, &QFileDialog::currentChanged, this, &CImageFileDlg::ShowPreview);
+  // A name typed into the name field shows its picture too, once it names a file.
+  if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+    connect(name, &QLineEdit::textEdited, this, &CImageFileDlg::NameTyped);
 }
 
 void CImageFileDlg::ShowPreview(const QString &path) {
-  CPicture picture([](std::string_view, std::string_view) {});
-  const bool loaded = QFileInfo(path).isFile() && picture.LoadFromFile(path) && picture.width() > 0;
-  preview_->setPixmap(PreviewPixmap(loaded ? picture.image() : QImage(), preview_->size()));
-  size_->setText(loaded ? SizeText(picture.width(), picture.height()) : QString());
+  if (!QFileInfo(path).isFile()) {
+    preview_->SetPath(QString());
+    size_->clear();
+    return;
+  }
+  if (path != preview_->path()) size_->clear();
+  preview_->SetPath(path);
+}
+
+void CImageFileDlg::NameTyped(const QString &text) {
+  const QString name = text.trimmed();
+  if (name.isEmpty()) return;
+  const QFileInfo info(QFileInfo(name).isAbsolute() ? name : directory().filePath(name));
+  if (info.isFile()) ShowPreview(info.absoluteFilePath());
 }
 
 QString CImageFileDlg::GetPicture(QWidget *parent, const QString &directory) {
@@ -311,11 +361,15 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
   keep_->setChecked(true);
   zoomBox_ = new QComboBox;
   zoomBox_->setEditable(true);
+  zoomBox_->setInsertPolicy(QComboBox::NoInsert);  // a typed zoom is applied, not added to the list
   for (int z : {10, 25, 50, 75, 100, 150, 200}) zoomBox_->addItem(ZoomText(z));
   auto *plus = new QPushButton(QStringLiteral("+"));
   auto *minus = new QPushButton(QStringLiteral("-"));
   auto *fit = new QPushButton(ToQString(Str(StrId::ImportZoomFit)));
   for (QPushButton *b : {plus, minus, fit}) b->setAutoDefault(false);
+  plus->setIcon(ZoomIcon('+'));
+  minus->setIcon(ZoomIcon('-'));
+  fit->setIcon(ZoomIcon('f'));
   preview_ = new ImportResultPreview;
 
   auto *sizes = new QGridLayout;
@@ -331,6 +385,9 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
     sizes->addWidget(new QLabel(ToQString(Str(StrId::ImportBrightness))), 3, 0);
     sizes->addWidget(brightness_, 3, 1);
     connect(brightness_, &QSlider::valueChanged, this, [this] { Convert(); });
+  } else {
+    // The row stays empty, so that both pages have the same geometry.
+    sizes->setRowMinimumHeight(3, QSlider(Qt::Horizontal).sizeHint().height());
   }
   auto *right = new QVBoxLayout;
   right->addLayout(sizes);
@@ -346,7 +403,10 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
   auto *left = new QVBoxLayout;
   left->addWidget(scroll_);
   left->addLayout(zoomRow);
+  left->addStretch();
   auto *layout = new QHBoxLayout(this);
+  // The picture box keeps its size and the zoom row stays below it on both pages.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addLayout(left);
   layout->addLayout(right);
 
@@ -369,6 +429,8 @@ CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(
     ShowZoom();
   });
   connect(zoomBox_, &QComboBox::textActivated, this, &CImportImgPage::ApplyZoomText);
+  // Enter in the zoom box applies the typed zoom; it must not reach the wizard's Finish button.
+  zoomBox_->lineEdit()->installEventFilter(this);
 }
 
 void CImportImgPage::initializePage() {
@@ -384,6 +446,17 @@ void CImportImgPage::initializePage() {
     Convert();
   }
   ShowZoom();
+}
+
+bool CImportImgPage::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == zoomBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ApplyZoomText(zoomBox_->lineEdit()->text());
+      return true;
+    }
+  }
+  return QWizardPage::eventFilter(watched, event);
 }
 
 void CImportImgPage::ShowZoom() {
@@ -453,11 +526,10 @@ CImportImgStart::CImportImgStart(CImportImgWizard &wizard) : wizard_(wizard) {
   path_->setReadOnly(true);
   auto *browse = new QPushButton(ToQString(Str(StrId::ImportBrowse)));
   browse->setAutoDefault(false);
-  preview_ = new QLabel;
-  preview_->setFixedSize(160, 160);
-  preview_->setAlignment(Qt::AlignCenter);
-  preview_->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray"));
+  preview_ = new PicturePreview(QSize(160, 160));
   size_ = new QLabel;
+  connect(preview_, &PicturePreview::pictureLoaded, size_,
+          [this](QSize size) { size_->setText(PictureSizeText(size)); });
   auto *pathRow = new QHBoxLayout;
   pathRow->addWidget(path_);
   pathRow->addWidget(browse);
@@ -492,14 +564,8 @@ void CImportImgStart::Browse() {
 
 void CImportImgStart::ShowPreview() {
   // Errors are the conversion page's to report; the preview just stays white.
-  CPicture picture([](std::string_view, std::string_view) {});
-  if (!picture.LoadFromFile(wizard_.imagePath) || picture.width() <= 0 || picture.height() <= 0) {
-    preview_->setPixmap(QPixmap());
-    size_->clear();
-    return;
-  }
-  preview_->setPixmap(PreviewPixmap(picture.image(), preview_->size()));
-  size_->setText(SizeText(picture.width(), picture.height()));
+  if (wizard_.imagePath != preview_->path()) size_->clear();
+  preview_->SetPath(wizard_.imagePath);
 }
 
 bool CImportImgStart::validatePage() {
@@ -521,10 +587,20 @@ CImportImgWizard::CImportImgWizard(const QString &path, const std::array<uint32_
   start_ = new CImportImgStart(*this);
   bandW_ = new CImportImgPage(*this, false);
   colourPage_ = new CImportImgPage(*this, true);
+  // Room for the conversion pages' titles on two lines, which the wizard's own size leaves out.
+  setMinimumHeight(450);
   setPage(StartPage, start_);
   setPage(BlackWhitePage, bandW_);
   setPage(ColourPage, colourPage_);
   setStartId(StartPage);
+  // "Справка" opens the page about turning a picture into a puzzle.
+  setOption(QWizard::HaveHelpButton);
+  setButtonText(QWizard::HelpButton, ToQString(Str(StrId::ButtonHelp)));
+  connect(this, &QWizard::helpRequested, this, [this] { RequestHelp(this, HelpTopic::ImportPicture); });
+  auto *helpKey = new QAction(this);  // F1 as everywhere else in the program
+  helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(helpKey);
+  connect(helpKey, &QAction::triggered, this, &QWizard::helpRequested);
 }
 
 }  // namespace quadrill

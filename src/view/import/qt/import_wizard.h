@@ -14,6 +14,7 @@
 
 #include "view/import/image_convert.h"
 #include "view/import/qt/picture.h"
+#include "view/import/qt/picture_preview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -80,25 +81,32 @@ class ImportResultPreview : public QWidget {
   std::array<uint32_t, kPaletteSize> palette_{};
 };
 
-// A file-open dialog with a preview of the selected picture and its size ("%ldx%ld").
+// A file-open dialog with a preview of the selected picture and its size ("%ldx%ld"): the file
+// clicked in the list or the name typed in the name field.
 class CImageFileDlg : public QFileDialog {
   Q_OBJECT
  public:
   explicit CImageFileDlg(QWidget *parent = nullptr, const QString &directory = QString());
-  // Shows the picture at `path` reduced by a whole factor to fit, and its size; empty otherwise.
+  // Has the preview load the picture at `path` (a file that is not there leaves it white).
   void ShowPreview(const QString &path);
   QLabel *sizeLabel() const { return size_; }
-  QLabel *previewBox() const { return preview_; }
+  PicturePreview *previewBox() const { return preview_; }
   // Runs the dialog; the chosen file, or empty when cancelled.
   static QString GetPicture(QWidget *parent, const QString &directory);
 
  private:
-  QLabel *preview_ = nullptr;
+  void NameTyped(const QString &text);
+
+  PicturePreview *preview_ = nullptr;
   QLabel *size_ = nullptr;
 };
 
-// The picture reduced by u = ceil(max side / smaller box side) (at least 1), centred on white.
-QPixmap PreviewPixmap(const QImage &image, QSize box);
+// "%ldx%ld" of a picture's size; empty for an empty size.
+QString PictureSizeText(QSize size);
+
+// The picture file dialog's filter: the listed kinds, and the first entry ("Файлы рисунков")
+// widened by every other kind the installed image plug-ins read.
+QString ImportFileFilter();
 
 class CImportImgWizard;
 
@@ -118,6 +126,9 @@ class CImportImgPage : public QWizardPage {
   void Convert();
   // The zoom as typed or picked: "%" dropped, then a number.
   void ApplyZoomText(const QString &text);
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void SelectionChanged();
@@ -149,6 +160,7 @@ class CImportImgStart : public QWizardPage {
   int nextId() const override;
   QRadioButton *colourChoice() const { return colour_; }
   QLabel *sizeLabel() const { return size_; }
+  PicturePreview *preview() const { return preview_; }
 
  private:
   void Browse();
@@ -158,7 +170,7 @@ class CImportImgStart : public QWizardPage {
   QRadioButton *blackWhite_ = nullptr;
   QRadioButton *colour_ = nullptr;
   QLineEdit *path_ = nullptr;
-  QLabel *preview_ = nullptr;
+  PicturePreview *preview_ = nullptr;
   QLabel *size_ = nullptr;
 };
 

@@ -70,7 +70,9 @@ TEST(Picture, QtWrittenFormatsLoad) {
     const char *format;
     int w, h;
   };
-  const Case cases[] = {{"bmp", 30, 20}, {"png", 30, 20}, {"jpg", 30, 20}, {"ico", 32, 32}};
+  // The filter's own kinds, and those of the image plug-ins the program installs.
+  const Case cases[] = {{"bmp", 30, 20}, {"png", 30, 20}, {"jpg", 30, 20}, {"ico", 32, 32},
+                        {"webp", 30, 20}, {"tiff", 30, 20}};
   for (const Case &c : cases) {
     Reported reported;
     CPicture picture(reported.Sink());
@@ -87,6 +89,22 @@ TEST(Picture, QtWrittenFormatsLoad) {
     EXPECT_GT(right & 0xFF, 200u) << c.format;
     EXPECT_TRUE(reported.texts.empty());
   }
+}
+
+// An SVG drawing (the SVG image plug-in) loads at its own size, drawn into pixels.
+TEST(Picture, SvgDrawingLoads) {
+  const QByteArray svg(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\">"
+      "<rect width=\"15\" height=\"20\" fill=\"#ff0000\"/><rect x=\"15\" width=\"15\" height=\"20\" fill=\"#0000ff\"/></svg>");
+  Reported reported;
+  CPicture picture(reported.Sink());
+  ASSERT_TRUE(picture.LoadFromBuffer(svg)) << "the SVG image plug-in (qt6-svg) is missing";
+  EXPECT_EQ(picture.width(), 30);
+  EXPECT_EQ(picture.height(), 20);
+  const PixelBuffer pixels = picture.Pixels();
+  EXPECT_EQ(pixels.At(2, 10), 0xFF0000u);
+  EXPECT_EQ(pixels.At(27, 10), 0x0000FFu);
+  EXPECT_TRUE(reported.texts.empty());
 }
 
 TEST(Picture, GifAndFileSize) {
