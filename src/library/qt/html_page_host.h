@@ -35,11 +35,14 @@ class PageEngine;
 // arguments.
 //
 // WebEngine is a module of its own (library/qt/page_engine.h), loaded with the first host: a
-// program that shows no page does not load it. What the host lets in: only pages under qrc:/pages/ load, in a profile
-// of the host's own that keeps nothing on disk; every request for another scheme (a remote picture, a file: address) is
-// blocked. A link to an http or https address opens in the system's browser and the page stays. A "qdrwcmd:" link is
-// cancelled and its command reported, but only while one of our pages is shown. Dropped files, the context menu and new
-// windows are refused.
+// program that shows no page does not load it. Code that uses the host needs no WebEngine
+// header and must not link Qt6::WebEngineWidgets (that would load WebEngine at every start).
+//
+// What the host lets in: only pages under qrc:/pages/ load, in a profile of the host's own that
+// keeps nothing on disk; every request for another scheme (a remote picture, a file: address)
+// is blocked. A link to an http or https address opens in the system's browser and the page
+// stays. A "qdrwcmd:" link is cancelled and its command reported, but only while one of our
+// pages is shown. Dropped files, the context menu and new windows are refused.
 class HtmlPageHost : public QWidget {
   Q_OBJECT
 
