@@ -17,6 +17,7 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/quadrill_app.h"
 #include "library/qt/html_page_host.h"
+#include "library/qt/navigator.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -85,11 +86,22 @@ int main(int argc, char *argv[]) {
     app.Exit();
     return *code;
   }
-  if (commandLine.timing)
+  if (commandLine.timing) {
     QTimer::singleShot(0, [&clock] {
       std::fprintf(stderr, "main window shown after %lld ms (%lld ms after the process started)\n", clock.elapsed(),
                    MsSinceProcessStart());
     });
+    // And the start page, once its page has loaded and the fill's scripts have run.
+    if (quadrill::CNavigatorFrame *navigator = app.frame()->NavigatorFrame()) {
+      quadrill::CNavigatorView *view = navigator->view();
+      QObject::connect(view, &quadrill::HtmlPageHost::pageLoaded, view, [view, &clock] {
+        view->runScript(QStringLiteral("true"), [&clock](const QVariant &) {
+          std::fprintf(stderr, "start page filled after %lld ms (%lld ms after the process started)\n", clock.elapsed(),
+                       MsSinceProcessStart());
+        });
+      });
+    }
+  }
   // Once the window is up (and timed): the rules dialog under its option, and a new user is shown
   // the sample puzzles to choose one from.
   QTimer::singleShot(0, [&app] { app.startupPrompts(); });

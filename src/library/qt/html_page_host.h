@@ -7,13 +7,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWebEngineView;
 
 namespace quadrill {
 
-class HostedPage;
+class PageEngine;
 
 // How to use it:
 //
@@ -33,11 +34,15 @@ class HostedPage;
 // JsStringLiteral (library/page_script.h); setElementHtml and the form calls quote their own
 // arguments.
 //
-// What the host lets in: only pages under qrc:/pages/ load, in a profile of the host's own
-// that keeps nothing on disk; every request for another scheme (a remote picture, a file:
-// address) is blocked. A link to an http or https address opens in the system's browser and
-// the page stays. A "qdrwcmd:" link is cancelled and its command reported, but only while one
-// of our pages is shown. Dropped files, the context menu and new windows are refused.
+// WebEngine is a module of its own (library/qt/page_engine.h), loaded with the first host: a
+// program that shows no page does not load it. Code that uses the host needs no WebEngine
+// header and must not link Qt6::WebEngineWidgets (that would load WebEngine at every start).
+//
+// What the host lets in: only pages under qrc:/pages/ load, in a profile of the host's own that
+// keeps nothing on disk; every request for another scheme (a remote picture, a file: address)
+// is blocked. A link to an http or https address opens in the system's browser and the page
+// stays. A "qdrwcmd:" link is cancelled and its command reported, but only while one of our
+// pages is shown. Dropped files, the context menu and new windows are refused.
 class HtmlPageHost : public QWidget {
   Q_OBJECT
 
@@ -72,8 +77,11 @@ class HtmlPageHost : public QWidget {
   // from the event loop (never inside this call), and not at all once the host is gone.
   void getChecked(const QString &form, const QString &input, std::function<void(std::optional<bool>)> done);
 
-  // The view, for tests and screenshots.
-  QWebEngineView *view() const { return view_; }
+  // The view, for tests and screenshots (null when WebEngine could not be loaded). Code that
+  // calls it links Qt6::WebEngineWidgets itself.
+  QWebEngineView *view() const;
+  // The same view as a plain widget (to click on, grab, focus), for code that links no WebEngine.
+  QWidget *pageWidget() const;
 
  signals:
   // A "qdrwcmd:" link was followed on one of our pages: the text after the prefix, percent
@@ -86,12 +94,11 @@ class HtmlPageHost : public QWidget {
   void pageChanged(const QUrl &url);
 
  private:
-  friend class HostedPage;
   // Called by the page for every navigation; returns whether it may go on.
   bool allowNavigation(const QUrl &url, bool userLink, bool mainFrame);
+  void loadFinished(bool ok);
 
-  QWebEngineView *view_ = nullptr;
-  HostedPage *page_ = nullptr;
+  std::unique_ptr<PageEngine> engine_;
   bool loaded_ = false;
   bool navigating_ = false;  // a navigation the hook let through has not finished yet
 };
@@ -99,9 +106,10 @@ class HtmlPageHost : public QWidget {
 // Whether `url` is one of the program's pages (qrc:/pages/…).
 bool IsOwnPageUrl(const QUrl &url);
 
-// What WebEngine needs before the QApplication exists: shared OpenGL contexts, and, when the
-// program runs as root (where Chromium refuses its sandbox), the sandbox switched off. Cheap:
-// WebEngine itself starts only with the first HtmlPageHost.
+// What WebEngine needs before the QApplication exists: when the program runs as root (where
+// Chromium refuses its sandbox), the sandbox switched off. Cheap: WebEngine itself (the module
+// quadrill_webengine) is loaded with the first HtmlPageHost, and sets up its shared OpenGL
+// context then.
 void PreparePageHost();
 
 }  // namespace quadrill

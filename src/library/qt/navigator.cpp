@@ -19,7 +19,9 @@ constexpr const char *kOpenAsGame = "openasgame";
 constexpr const char *kOpenInEditor = "openineditor";
 constexpr const char *kTipText = "TipText";
 
-QString Q(const char *s) { return QString::fromLatin1(s); }
+QString Q(const char *s) {
+  return QString::fromLatin1(s);
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ CNavigatorDoc::CNavigatorDoc(NavigatorEnvironment &env, std::string tipsText)
   tipsStore_.Open(tipsText.size());
 }
 
-QString CNavigatorDoc::title() const { return ToQString(Str(StrId::NavigatorTitle)); }
+QString CNavigatorDoc::title() const {
+  return ToQString(Str(StrId::NavigatorTitle));
+}
 
 std::string CNavigatorDoc::currentTipMarkup() const {
   if (tips_.empty()) return {};
@@ -37,9 +41,13 @@ std::string CNavigatorDoc::currentTipMarkup() const {
   return TipMarkup(tips_[i]);
 }
 
-void CNavigatorDoc::nextTip() { tipsStore_.setCurrent(NextTipIndex(tipsStore_.current(), tips_.size())); }
+void CNavigatorDoc::nextTip() {
+  tipsStore_.setCurrent(NextTipIndex(tipsStore_.current(), tips_.size()));
+}
 
-void CNavigatorDoc::previousTip() { tipsStore_.setCurrent(PreviousTipIndex(tipsStore_.current(), tips_.size())); }
+void CNavigatorDoc::previousTip() {
+  tipsStore_.setCurrent(PreviousTipIndex(tipsStore_.current(), tips_.size()));
+}
 
 void CNavigatorDoc::updateAllViews() {
   if (view_) view_->fillPage();
@@ -70,7 +78,9 @@ void CNavigatorView::fillPage() {
   setChecked(Q(kOpenModeForm), Q(kOpenInEditor), !game);
 }
 
-void CNavigatorView::showTip() { setElementHtml(Q(kTipText), QString::fromStdString(doc_.currentTipMarkup())); }
+void CNavigatorView::showTip() {
+  setElementHtml(Q(kTipText), QString::fromStdString(doc_.currentTipMarkup()));
+}
 
 void CNavigatorView::onPageCommand(const QString &command) {
   const auto request = ParseNavigatorCommand(command.toStdString());
@@ -81,17 +91,39 @@ void CNavigatorView::onPageCommand(const QString &command) {
     if (self) emit self->pageCommandDone(command);
   };
   switch (request->command) {
-    case NavigatorCommand::Create: env.RunNavigatorCommand(Command::FileNew); break;
-    case NavigatorCommand::Open: env.RunNavigatorCommand(Command::FileOpen); break;
-    case NavigatorCommand::Options: env.RunNavigatorCommand(Command::Options); break;
-    case NavigatorCommand::Help: env.ShowHelp(HelpTopic::Overview); break;
-    case NavigatorCommand::HelpGame: env.ShowHelp(HelpTopic::Game); break;
-    case NavigatorCommand::HelpAutoSolve: env.ShowHelp(HelpTopic::AutoSolve); break;
-    case NavigatorCommand::HelpImport: env.ShowHelp(HelpTopic::ImportPicture); break;
-    case NavigatorCommand::HelpForPuzzle: env.RunNavigatorCommand(Command::SolvingRules); break;
-    case NavigatorCommand::Download: env.RunNavigatorCommand(Command::DownloadPuzzles); break;
-    case NavigatorCommand::Guestbook: env.OpenWebPage(WebPage::Guestbook); break;
-    case NavigatorCommand::HomePage: env.OpenWebPage(WebPage::HomePage); break;
+    case NavigatorCommand::Create:
+      env.RunNavigatorCommand(Command::FileNew);
+      break;
+    case NavigatorCommand::Open:
+      env.RunNavigatorCommand(Command::FileOpen);
+      break;
+    case NavigatorCommand::Options:
+      env.RunNavigatorCommand(Command::Options);
+      break;
+    case NavigatorCommand::Help:
+      env.ShowHelp(HelpTopic::Overview);
+      break;
+    case NavigatorCommand::HelpGame:
+      env.ShowHelp(HelpTopic::Game);
+      break;
+    case NavigatorCommand::HelpAutoSolve:
+      env.ShowHelp(HelpTopic::AutoSolve);
+      break;
+    case NavigatorCommand::HelpImport:
+      env.ShowHelp(HelpTopic::ImportPicture);
+      break;
+    case NavigatorCommand::HelpForPuzzle:
+      env.RunNavigatorCommand(Command::SolvingRules);
+      break;
+    case NavigatorCommand::Download:
+      env.RunNavigatorCommand(Command::DownloadPuzzles);
+      break;
+    case NavigatorCommand::Guestbook:
+      env.OpenWebPage(WebPage::Guestbook);
+      break;
+    case NavigatorCommand::HomePage:
+      env.OpenWebPage(WebPage::HomePage);
+      break;
     case NavigatorCommand::TipPrevious:
       doc_.previousTip();
       showTip();

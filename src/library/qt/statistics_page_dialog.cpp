@@ -50,7 +50,7 @@ StatisticsPageDialog::StatisticsPageDialog(const PlayerList &players, QWidget *p
   });
   connect(players_, &QComboBox::currentIndexChanged, this, [this] { showValues(); });
   page_->navigate(QString::fromLatin1(kPage));
-  resize(700, 460);
+  resize(780, 520);
 }
 
 void StatisticsPageDialog::showValues() {

@@ -34,7 +34,7 @@ void PrintTo(const HelpContentsEntry &e, std::ostream *os) {
 namespace {
 
 using testing::PageTest;
-using testing::WaitFor;
+using testing::WaitUntil;
 
 const QString kHelpDir = QStringLiteral(":/pages/help/");
 
@@ -100,7 +100,7 @@ class HelpWindowTest : public PageTest {
   // Waits until the window's host has loaded the page the window shows.
   static bool Loaded(const std::string &page) {
     HtmlPageHost *host = Window().host();
-    return WaitFor([&] {
+    return WaitUntil([&] {
       return host->isLoaded() && HelpPageOfUrl(host->view()->url()) == page && Window().currentPage() == page;
     });
   }

@@ -22,7 +22,7 @@ namespace quadrill {
 namespace {
 
 using testing::PageTest;
-using testing::WaitFor;
+using testing::WaitUntil;
 
 // Records the web addresses the program hands to the system's browser.
 class BrowserRecorder : public QObject {
@@ -71,7 +71,7 @@ TEST_F(PageTest, ScriptBeforeTheLoadDoesNothing) {
     result = v;
   });
   host.runScript(QStringLiteral("document.title='x'"));
-  ASSERT_TRUE(WaitFor([&] { return called; }));
+  ASSERT_TRUE(WaitUntil([&] { return called; }));
   EXPECT_TRUE(result.isNull());
   EXPECT_FALSE(host.isLoaded());
 }
@@ -95,10 +95,10 @@ TEST_F(PageTest, CommandLinksAreCancelledAndReported) {
   QSignalSpy commands(&host, &HtmlPageHost::commandRequested);
   QSignalSpy loads(&host, &HtmlPageHost::pageLoaded);
   ASSERT_TRUE(Click(host, QStringLiteral("cmd")));
-  ASSERT_TRUE(WaitFor([&] { return commands.count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return commands.count() == 1; }));
   EXPECT_EQ(commands[0][0].toString(), QStringLiteral("open"));
   ASSERT_TRUE(Click(host, QStringLiteral("cmdspace")));
-  ASSERT_TRUE(WaitFor([&] { return commands.count() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return commands.count() == 2; }));
   EXPECT_EQ(commands[1][0].toString(), QStringLiteral("recent:/tmp/a%20b.jcd"));
   // The page stayed: nothing loaded again and the script state is still there.
   host.runScript(QStringLiteral("Record(\"still\", \"here\");"));
@@ -114,10 +114,10 @@ TEST_F(PageTest, WebLinksOpenInTheSystemBrowserAndFilesNowhere) {
   host.show();
   ASSERT_TRUE(Load(host, QStringLiteral("HOSTTEST.HTM")));
   ASSERT_TRUE(Click(host, QStringLiteral("web")));
-  ASSERT_TRUE(WaitFor([&] { return browser.opened.size() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 1; }));
   EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("http://quadrill.example.org/page")));
   ASSERT_TRUE(Click(host, QStringLiteral("webnew")));
-  ASSERT_TRUE(WaitFor([&] { return browser.opened.size() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return browser.opened.size() == 2; }));
   EXPECT_EQ(browser.opened[1], QUrl(QStringLiteral("https://quadrill.example.org/new")));
   // A file link and a script that sends the page to a file leave our page where it is.
   ASSERT_TRUE(Click(host, QStringLiteral("file")));
@@ -125,7 +125,7 @@ TEST_F(PageTest, WebLinksOpenInTheSystemBrowserAndFilesNowhere) {
   // A command link after them proves they have been dealt with.
   QSignalSpy commands(&host, &HtmlPageHost::commandRequested);
   ASSERT_TRUE(Click(host, QStringLiteral("cmd")));
-  ASSERT_TRUE(WaitFor([&] { return commands.count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return commands.count() == 1; }));
   EXPECT_EQ(host.view()->url(), QUrl(QStringLiteral("qrc:/pages/HOSTTEST.HTM")));
   EXPECT_EQ(Eval(host, QStringLiteral("document.title")).toString(), QStringLiteral("host test"));
   EXPECT_EQ(browser.opened.size(), 2);  // the file went nowhere
@@ -157,7 +157,7 @@ TEST_F(PageTest, RemoteRequestsAreBlocked) {
           "fetch(base+'/f').catch(function(){failed++;});"
           "var x=new Image();x.onerror=function(){failed++;};x.src='file:///usr/share/pixmaps/debian-logo.png';")
           .arg(base));
-  ASSERT_TRUE(WaitFor([&] { return Eval(host, QStringLiteral("window.failed")).toInt() == 5; }));
+  ASSERT_TRUE(WaitUntil([&] { return Eval(host, QStringLiteral("window.failed")).toInt() == 5; }));
   EXPECT_EQ(connections, 0);
 }
 

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariant>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +24,7 @@ inline const bool kPageHostPrepared = (PreparePageHost(), true);
 
 // Spins the event loop until `done` holds; false if it has not after a generous while (a
 // guard against a hang, not a measure of speed).
-inline bool WaitFor(const std::function<bool()> &done, int guardMs = 60000) {
+inline bool WaitUntil(const std::function<bool()> &done, int guardMs = 60000) {
   QDeadlineTimer guard(guardMs);
   while (!done()) {
     if (guard.hasExpired()) return false;
@@ -35,12 +34,12 @@ inline bool WaitFor(const std::function<bool()> &done, int guardMs = 60000) {
 }
 
 class PageTest : public ::testing::Test {
- protected:
+ public:
   // Loads `page` into `host` and waits for the page-loaded notification.
   static bool Load(HtmlPageHost &host, const QString &page) {
     QSignalSpy loaded(&host, &HtmlPageHost::pageLoaded);
     if (!host.navigate(page)) return false;
-    if (!WaitFor([&] { return loaded.count() > 0; })) return false;
+    if (!WaitUntil([&] { return loaded.count() > 0; })) return false;
     return loaded.last().at(0).toBool() && host.isLoaded();
   }
   // The value of `script` in the page.
@@ -51,7 +50,7 @@ class PageTest : public ::testing::Test {
       result = v;
       done = true;
     });
-    WaitFor([&] { return done; });
+    WaitUntil([&] { return done; });
     return result;
   }
   // Clicks the middle of the element with id `id` with the mouse, as a user would (a click from
@@ -63,7 +62,9 @@ class PageTest : public ::testing::Test {
                                         .arg(id));
     const QVariantList xy = box.toList();
     if (xy.size() != 2) return false;
-    QWidget *target = host.view()->focusProxy() ? host.view()->focusProxy() : host.view();
+    QWidget *page = host.pageWidget();
+    if (!page) return false;
+    QWidget *target = page->focusProxy() ? page->focusProxy() : page;
     const QPoint at(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
     return true;
@@ -75,7 +76,7 @@ class PageTest : public ::testing::Test {
       result = v;
       done = true;
     });
-    WaitFor([&] { return done; });
+    WaitUntil([&] { return done; });
     return result;
   }
 };
