@@ -65,7 +65,7 @@ TEST(NavigatorRules, RecentListMarkupAndScript) {
 TEST(NavigatorRules, EveryRecentLinkOpensItsOwnPath) {
   // Whatever bytes a path holds, the link's command gives it back.
   std::mt19937 rng(7);
-  const std::string alphabet = std::string("aZ09 %\"'<>&\\/:.\t#?\x01", 21) + "\xD0\x9A\xE0";
+  const std::string alphabet = std::string("aZ09 %\"'<>&\\/:.\t#?\x01", 19) + "\xD0\x9A\xE0";
   for (int n = 0; n < 1000; ++n) {
     std::string path = "/";
     for (int k = int(rng() % 14); k > 0; --k) path += alphabet[rng() % alphabet.size()];
