@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -88,6 +89,38 @@ QIcon ZoomIcon(char kind) {
   if (kind == '+') p.drawLine(QPointF(6.25, 3.8), QPointF(6.25, 8.7));
   return QIcon(pixmap);
 }
+
+// The picture box's scroll area: a line step of one pixel and a page step of a tenth of the
+// range plus one. QScrollArea sets its own steps whenever it lays out its scroll bars, so they
+// are put back after each of those moments.
+class PictureScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool event(QEvent *e) override {
+    const bool handled = QScrollArea::event(e);
+    FixSteps();
+    return handled;
+  }
+  bool eventFilter(QObject *watched, QEvent *e) override {
+    const bool handled = QScrollArea::eventFilter(watched, e);
+    FixSteps();
+    return handled;
+  }
+  void resizeEvent(QResizeEvent *e) override {
+    QScrollArea::resizeEvent(e);
+    FixSteps();
+  }
+
+ private:
+  void FixSteps() {
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+      bar->setSingleStep(1);
+      bar->setPageStep((bar->maximum() - bar->minimum()) / 10 + 1);
+    }
+  }
+};
 
 }  // namespace
 
@@ -342,7 +375,7 @@ void ImportResultPreview::paintEvent(QPaintEvent *) {
 CImportImgPage::CImportImgPage(CImportImgWizard &wizard, bool colour) : wizard_(wizard), colour_(colour) {
   setTitle(ToQString(Str(colour ? StrId::ImportColourTitle : StrId::ImportBlackWhiteTitle)));
   box_ = new ImageSelectBox;
-  scroll_ = new QScrollArea;
+  scroll_ = new PictureScrollArea;
   scroll_->setWidget(box_);
   scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setFixedSize(kBoxSize + QSize(4, 4));

@@ -122,6 +122,7 @@ class CImportImgPage : public QWizardPage {
   QCheckBox *keepProportions() const { return keep_; }
   QComboBox *zoomBox() const { return zoomBox_; }
   QSlider *brightnessSlider() const { return brightness_; }
+  QScrollArea *pictureScroll() const { return scroll_; }
   // Reruns the conversion into the wizard's result.
   void Convert();
   // The zoom as typed or picked: "%" dropped, then a number.

@@ -2,6 +2,9 @@
 // the selection, and Finish leaving the converted cells.
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +103,15 @@ TEST_F(ImportWizard, BlackAndWhiteToFinish) {
   }
   EXPECT_EQ(page->zoomBox()->count(), 7);  // the list keeps its seven entries
   EXPECT_TRUE(wizard.isVisible());           // Enter in the zoom box does not finish the wizard
+  // At 300 % the picture scrolls: a line is one pixel, a page a tenth of the range plus one.
+  page->ApplyZoomText(QStringLiteral("300%"));
+  ASSERT_EQ(page->box()->zoom(), 300);
+  QCoreApplication::processEvents();
+  for (QScrollBar *bar : {page->pictureScroll()->horizontalScrollBar(), page->pictureScroll()->verticalScrollBar()}) {
+    ASSERT_GT(bar->maximum(), bar->minimum());
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), (bar->maximum() - bar->minimum()) / 10 + 1);
+  }
   page->ApplyZoomText(QStringLiteral("100%"));
   ASSERT_EQ(page->box()->zoom(), 100);
   // A drag smaller than 5 x 5 pixels selects the whole picture again; a larger one selects.
