@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScreen>
 #include <cstdio>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -433,6 +434,93 @@ TEST_F(ControlBarsTest, PackedPaneValuesFillThePanesFormat) {
   EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "12x7");
   frame->SetStatusPanePacked(StatusPane::CellPosition, kClearPane);
   EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "");
+}
+
+TEST_F(ControlBarsTest, TheViewsPanesReachTheFramePackedAndSigned) {
+  OpenPuzzle(WritePuzzle("pk.jcd", {"#########...", "............", "............", "............", "............",
+                                    "............"}));
+  CMainFrame *frame = app_->frame();
+  app_->frame()->OnCommand(Command::EditPicture);
+  app_->frame()->OnCommand(Command::DrawRectangle);
+  // The cell counted from both sides, and a shape dragged up and to the left: negative sizes.
+  const struct {
+    int row, col;
+    const char *position;
+  } cells[] = {{0, 0, "(1,1) (12,6)"}, {5, 11, "(12,6) (1,1)"}, {4, 4, "(5,5) (8,2)"}};
+  for (const auto &c : cells) {
+    MoveTo(view_->CellCenter(c.row, c.col));
+    EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), c.position);
+  }
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(4, 4));
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "1x1");
+  MoveTo(view_->CellCenter(2, 1), Qt::LeftButton);
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "-4x-3");
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "(5,5) (8,2)") << "the anchor while dragging";
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(2, 1));
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "");
+  // In a game the clue under the mouse; leaving the window clears the view's panes.
+  app_->frame()->OnCommand(Command::SolveByHand);
+  MoveTo(view_->ClueCenter({true, 0, 0}));
+  EXPECT_EQ(frame->PaneText(StatusPane::ClueValue), "9");
+  MoveTo(view_->CellCenter(1, 2));
+  EXPECT_EQ(frame->PaneText(StatusPane::ClueValue), "");
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "(3,2) (10,5)");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view_, &leave);
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "");
+}
+
+TEST_F(ControlBarsTest, AFirstStartDocksEveryBarInItsPlace) {
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  CMainFrame *frame = app_->frame();
+  frame->show();
+  QToolBar *variants = Bar(ControlBar::Variants);
+  QToolBar *size = frame->sizeBar();
+  const QPoint corner = size->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20);
+  ASSERT_TRUE(WaitFor([&] { return variants->pos() == corner; }, 5000)) << variants->pos().x() << "," << variants->pos().y();
+  // Every bar docked at the top on a row of its own, the clipboard bar beside the size bar.
+  const struct {
+    QToolBar *bar;
+    Qt::ToolBarArea area;
+    bool rowOfItsOwn;
+  } places[] = {{Bar(ControlBar::Standard), Qt::TopToolBarArea, false},
+                {size, Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Clipboard), Qt::TopToolBarArea, false},
+                {frame->paletteBar(), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Drawing), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Solving), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Statistics), Qt::LeftToolBarArea, false}};
+  for (const auto &p : places) {
+    EXPECT_FALSE(p.bar->isWindow()) << p.bar->windowTitle().toStdString();
+    EXPECT_EQ(frame->toolBarArea(p.bar), p.area) << p.bar->windowTitle().toStdString();
+    EXPECT_EQ(frame->toolBarBreak(p.bar), p.rowOfItsOwn) << p.bar->windowTitle().toStdString();
+  }
+  EXPECT_TRUE(variants->isWindow()) << "the variants bar floats";
+  EXPECT_EQ(Shown(), std::vector<int>{});
+  // Beside the size bar, the clipboard bar comes after it on its row.
+  app_->openFile(WritePuzzle("c.jcd", {"#.", ".#"}).toStdString());
+  frame->OnCommand(Command::EditPicture);
+  ASSERT_FALSE(Bar(ControlBar::Clipboard)->isHidden());
+  QApplication::processEvents();
+  EXPECT_EQ(Bar(ControlBar::Clipboard)->y(), size->y());
+  EXPECT_GE(Bar(ControlBar::Clipboard)->x(), size->geometry().right());
+}
+
+TEST_F(ControlBarsTest, AFirstStartKeepsTheFloatingBarOnASmallScreen) {
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  CMainFrame *frame = app_->frame();
+  // A window whose size bar lies at the screen's bottom right corner: the bar's place would be off it.
+  const QRect area = frame->screen()->availableGeometry();
+  frame->resize(400, 300);
+  frame->move(area.right() - 20, area.bottom() - 20);
+  frame->show();
+  QToolBar *variants = Bar(ControlBar::Variants);
+  const QSize want = variants->sizeHint();
+  const QPoint inside(area.right() + 1 - want.width(), area.bottom() + 1 - want.height());
+  EXPECT_TRUE(WaitFor([&] { return variants->pos() == inside; }, 5000)) << variants->pos().x() << "," << variants->pos().y();
+  EXPECT_TRUE(variants->isWindow());
 }
 
 TEST_F(ControlBarsTest, TurningSeveralPuzzlesOffKeepsTheChosenOne) {
