@@ -636,9 +636,13 @@ void CMainFrame::BuildBars() {
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Solving));
   QToolBar *variants = make(ControlBar::Variants);
   addToolBar(Qt::TopToolBarArea, variants);
-  // Floating as a drag off the dock leaves a bar: a frameless tool window that docks again.
+  // Floating as a drag off the dock leaves a bar: a frameless tool window that docks again. It
+  // takes its place when it first shows, by the main window as it stands then.
   variants->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   floatingAtDefault_ = true;
+  connect(variants, &QToolBar::visibilityChanged, this, [this](bool shown) {
+    if (shown) PlaceFloatingBars();
+  });
   for (auto &[id, bar] : allBars_)
     if (IsContextBar(id)) bar->hide();
   SetLargeButtons(app_.options().largeToolbarButtons);
@@ -693,7 +697,13 @@ QToolBar *CMainFrame::Bar(ControlBar bar) const {
 }
 
 void CMainFrame::SetLargeButtons(bool large) {
-  for (auto &[id, bar] : bars_) bar->SetLargeButtons(large);
+  for (auto &[id, bar] : bars_) {
+    // A floating bar is a window of its own: it takes the size of its new buttons where it is.
+    const QPoint at = bar->pos();
+    bar->SetLargeButtons(large);
+    if (!bar->isWindow()) continue;
+    bar->setGeometry(QRect(at, bar->sizeHint()));  // in one step, which X keeps in place
+  }
 }
 
 void CMainFrame::UpdateContextBars() {
@@ -742,6 +752,8 @@ void CMainFrame::BarClosedByUser(ControlBar bar) {
 }
 
 void CMainFrame::SaveLayout(SettingsStore &store) {
+  // A floating bar that never showed is kept where it would have.
+  PlaceFloatingBars();
   // Context bars start hidden at every run, whatever they showed at the end of this one.
   std::vector<QToolBar *> shown;
   for (auto &[id, bar] : allBars_)
@@ -933,12 +945,6 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
   // From here on the program is closing: a later start opens its file on its own.
   app_.StopReceivingFiles();
   event->accept();
-}
-
-void CMainFrame::showEvent(QShowEvent *event) {
-  QMainWindow::showEvent(event);
-  // Once the bars have their places on the screen.
-  if (floatingAtDefault_) QTimer::singleShot(0, this, [this] { PlaceFloatingBars(); });
 }
 
 void CMainFrame::PlaceFloatingBars() {

@@ -118,7 +118,6 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dropEvent(QDropEvent *event) override;
   void changeEvent(QEvent *event) override;
-  void showEvent(QShowEvent *event) override;
 
  private:
   void BuildMenus();
@@ -135,7 +134,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void AchievementsWithoutPuzzle();
   void BuildBars();
   // A first start's floating bar: the variants bar at the size bar's corner moved by (10, 20),
-  // kept on the screen.
+  // kept on the screen; once only, and not after a saved layout.
   void PlaceFloatingBars();
   // "Настроить" of the tool bars dialog: the button editor of that bar.
   void CustomizeButtons(ControlBar bar);
@@ -160,7 +159,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last
   // The window as it was before full screen, which leaving full screen brings back.
   QByteArray beforeFullScreen_;
-  // The variants bar floats where a first start puts it until the window is first shown.
+  // The variants bar floats where a first start puts it, placed when it first shows.
   bool floatingAtDefault_ = false;
   // Where the mail's copies of modified puzzles wait for the mail program; made on first use.
   std::unique_ptr<QTemporaryDir> mailFolder_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QToolButton>
 #include <cstdlib>
@@ -475,10 +476,9 @@ TEST_F(ControlBarsTest, AFirstStartDocksEveryBarInItsPlace) {
   ASSERT_FALSE(app_->Start().has_value());
   CMainFrame *frame = app_->frame();
   frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
   QToolBar *variants = Bar(ControlBar::Variants);
   QToolBar *size = frame->sizeBar();
-  const QPoint corner = size->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20);
-  ASSERT_TRUE(WaitFor([&] { return variants->pos() == corner; }, 5000)) << variants->pos().x() << "," << variants->pos().y();
   // Every bar docked at the top on a row of its own, the clipboard bar beside the size bar.
   const struct {
     QToolBar *bar;
@@ -498,6 +498,11 @@ TEST_F(ControlBarsTest, AFirstStartDocksEveryBarInItsPlace) {
   }
   EXPECT_TRUE(variants->isWindow()) << "the variants bar floats";
   EXPECT_EQ(Shown(), std::vector<int>{});
+  // Where it floats: taken when it first shows, from the size bar's corner.
+  const QPoint corner = size->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20);
+  variants->show();
+  EXPECT_EQ(variants->pos(), corner);
+  variants->hide();
   // Beside the size bar, the clipboard bar comes after it on its row.
   app_->openFile(WritePuzzle("c.jcd", {"#.", ".#"}).toStdString());
   frame->OnCommand(Command::EditPicture);
@@ -513,14 +518,70 @@ TEST_F(ControlBarsTest, AFirstStartKeepsTheFloatingBarOnASmallScreen) {
   CMainFrame *frame = app_->frame();
   // A window whose size bar lies at the screen's bottom right corner: the bar's place would be off it.
   const QRect area = frame->screen()->availableGeometry();
+  frame->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
   frame->resize(400, 300);
   frame->move(area.right() - 20, area.bottom() - 20);
-  frame->show();
+  QApplication::processEvents();
   QToolBar *variants = Bar(ControlBar::Variants);
   const QSize want = variants->sizeHint();
   const QPoint inside(area.right() + 1 - want.width(), area.bottom() + 1 - want.height());
-  EXPECT_TRUE(WaitFor([&] { return variants->pos() == inside; }, 5000)) << variants->pos().x() << "," << variants->pos().y();
+  ASSERT_GT(frame->sizeBar()->mapToGlobal(QPoint(0, 0)).y() + 20, inside.y()) << "the place would be off the screen";
+  variants->show();
+  EXPECT_EQ(variants->pos(), inside);
   EXPECT_TRUE(variants->isWindow());
+}
+
+// The full analysis of an ambiguous puzzle shows the variants bar floating at its first-start
+// place; with QUADRILL_SHOT_DIR under X the screen is taken at both button sizes.
+TEST_F(ControlBarsTest, TheFullAnalysisShowsTheFloatingVariantsBar) {
+  // Two diagonal pairs inside a frame: each pair can lie either way.
+  OpenPuzzle(WritePuzzle("amb.jcd", {"##########", "#........#", "#.#......#", "#..#.....#", "#........#",
+                                     "#........#", "#....#...#", "#.....#..#", "#........#", "##########"}));
+  CMainFrame *frame = app_->frame();
+  frame->resize(1000, 700);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QToolBar *variants = Bar(ControlBar::Variants);
+  // "Полный анализ" on (the options may have it on already), then "Начать".
+  if (!frame->Action(Command::FullAnalysis)->isChecked()) frame->OnCommand(Command::FullAnalysis);
+  ASSERT_TRUE(frame->Action(Command::FullAnalysis)->isChecked());
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
+                        [](QDialog &d) { return qobject_cast<QMessageBox *>(&d) != nullptr && ClickButton(d, "OK"); }});
+    frame->OnCommand(Command::StartSolve);
+    ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
+  }
+  ASSERT_GE(doc_->model().variants.size(), 2u);
+  EXPECT_TRUE(variants->isVisible());
+  EXPECT_TRUE(variants->isWindow()) << "floating";
+  EXPECT_EQ(variants->pos(), frame->sizeBar()->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20));
+  EXPECT_EQ(frame->PaneText(StatusPane::Variant).toStdString(),
+            "Вариант 1 из " + std::to_string(doc_->model().variants.size()) + "  ");
+  const char *dir = std::getenv("QUADRILL_SHOT_DIR");
+  const bool shots = dir && *dir && QGuiApplication::platformName() != "offscreen";
+  if (shots) QDir().mkpath(dir);
+  for (const bool large : {false, true}) {
+    const QPoint at = variants->pos();
+    app_->options().largeToolbarButtons = large;
+    app_->applyOptionsToViews();
+    QApplication::processEvents();
+    // The floating bar stays where it is and grows to show both buttons whole.
+    EXPECT_EQ(variants->pos(), at);
+    for (const Command c : {Command::PrevVariant, Command::NextVariant}) {
+      auto *button = qobject_cast<QToolButton *>(variants->widgetForAction(frame->Action(c)));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->iconSize(), large ? QSize(24, 24) : QSize(16, 16));
+      EXPECT_TRUE(button->isVisible()) << CommandId(c);
+      EXPECT_TRUE(variants->rect().contains(button->geometry())) << CommandId(c);
+    }
+    if (!shots) continue;
+    QTest::qWait(300);
+    frame->OnCommand(large ? Command::NextVariant : Command::PrevVariant);
+    QTest::qWait(300);
+    const QString name = QStringLiteral("%1/variants-%2.png").arg(QString::fromUtf8(dir), large ? "large" : "small");
+    EXPECT_TRUE(frame->screen()->grabWindow(0).save(name)) << name.toStdString();
+  }
 }
 
 TEST_F(ControlBarsTest, TurningSeveralPuzzlesOffKeepsTheChosenOne) {
