@@ -576,9 +576,8 @@ TEST_F(ControlBarsTest, TheFullAnalysisShowsTheFloatingVariantsBar) {
       EXPECT_TRUE(variants->rect().contains(button->geometry())) << CommandId(c);
     }
     if (!shots) continue;
-    QTest::qWait(300);
     frame->OnCommand(large ? Command::NextVariant : Command::PrevVariant);
-    QTest::qWait(300);
+    QTest::qWait(300);  // for the X server to draw the floating window
     const QString name = QStringLiteral("%1/variants-%2.png").arg(QString::fromUtf8(dir), large ? "large" : "small");
     EXPECT_TRUE(frame->screen()->grabWindow(0).save(name)) << name.toStdString();
   }
