@@ -125,6 +125,29 @@ TEST_F(MailTest, AModifiedPuzzleGoesAsTheCopyASaveWouldWrite) {
   }
 }
 
+TEST_F(MailTest, ANewPuzzleWithoutAFileGoesAsACopyUnderItsTitle) {
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  app_->options().chooseModeForNewPuzzle = false;
+  app_->frame()->OnCommand(Command::FileNew);
+  ASSERT_EQ(app_->frame()->ChildFrames().size(), 1u);
+  doc_ = &app_->frame()->ChildFrames().front()->document();
+  ASSERT_TRUE(doc_->pathName().empty());
+  app_->frame()->OnCommand(Command::FileSend);
+  const QStringList args = Arguments();
+  ASSERT_EQ(args.size(), 2);
+  EXPECT_EQ(QFileInfo(args[1]).fileName().toStdString(), doc_->plainTitle() + ".jcd");
+  PuzzleFileData sent;
+  FileKind kind{};
+  std::string error;
+  const QByteArray attached = Attached();
+  ASSERT_TRUE(LoadPuzzleBytes({attached.begin(), attached.end()}, "new.jcd", sent, kind, error)) << error;
+  EXPECT_EQ(kind, FileKind::Native);
+  EXPECT_EQ(sent.model.width, doc_->model().width);
+  EXPECT_EQ(sent.model.height, doc_->model().height);
+  EXPECT_TRUE(doc_->pathName().empty()) << "sending is no save";
+}
+
 TEST_F(MailTest, AMailProgramThatFailsIsReportedAndItsCopyRemoved) {
   OpenPuzzle(WritePuzzle("fail.jcd", {"#.", ".#"}));
   PaintACell(0, 1);
