@@ -512,6 +512,27 @@ TEST_F(ControlBarsTest, AFirstStartDocksEveryBarInItsPlace) {
   EXPECT_GE(Bar(ControlBar::Clipboard)->x(), size->geometry().right());
 }
 
+TEST_F(ControlBarsTest, TheFloatingBarKeepsItsPlaceInTheSavedLayout) {
+  KeepSettings();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  app_->frame()->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->frame()));
+  QToolBar *variants = Bar(ControlBar::Variants);
+  variants->show();
+  variants->move(variants->pos() + QPoint(30, 40));  // where the user dragged it
+  const QPoint at = variants->pos();
+  app_->Exit();
+  app_.reset();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  variants = Bar(ControlBar::Variants);
+  EXPECT_TRUE(variants->isHidden()) << "a context bar starts hidden";
+  EXPECT_TRUE(variants->isWindow()) << "still floating";
+  variants->show();
+  EXPECT_EQ(variants->pos(), at) << "not put back at the first start's place";
+}
+
 TEST_F(ControlBarsTest, AFirstStartKeepsTheFloatingBarOnASmallScreen) {
   app_ = std::make_unique<QuadrillApp>(Args({}));
   ASSERT_FALSE(app_->Start().has_value());
