@@ -533,6 +533,23 @@ TEST_F(ControlBarsTest, TheFloatingBarKeepsItsPlaceInTheSavedLayout) {
   EXPECT_EQ(variants->pos(), at) << "not put back at the first start's place";
 }
 
+TEST_F(ControlBarsTest, AVariantsBarDockedByTheUserStaysDocked) {
+  KeepSettings();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  QToolBar *variants = Bar(ControlBar::Variants);
+  // As a drag onto the bottom dock leaves it.
+  variants->setWindowFlags(Qt::Widget);
+  app_->frame()->addToolBar(Qt::BottomToolBarArea, variants);
+  app_->Exit();
+  app_.reset();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  variants = Bar(ControlBar::Variants);
+  EXPECT_FALSE(variants->isWindow());
+  EXPECT_EQ(app_->frame()->toolBarArea(variants), Qt::BottomToolBarArea);
+}
+
 TEST_F(ControlBarsTest, AFirstStartKeepsTheFloatingBarOnASmallScreen) {
   app_ = std::make_unique<QuadrillApp>(Args({}));
   ASSERT_FALSE(app_->Start().has_value());
