@@ -4,7 +4,6 @@
 #include "app/qt/about_dialog.h"
 
 #include <QActionGroup>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -21,6 +20,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "app/qt/buttons_dialog.h"
 #include "app/qt/command_icons.h"
@@ -610,10 +610,10 @@ void CMainFrame::BuildBars() {
   };
   // The places of a first start, kept until a saved layout replaces them: every bar docked at
   // the top on a row of its own, in this order, but the clipboard bar, which shares the size
-  // bar's row just after it, the variants bar, which floats near the size bar (placed once the
-  // window is shown, see PlaceFloatingBars), and the statistics bar. That one is a column
-  // of groups some 500 pixels tall: as a row at the top it would leave the puzzle a strip, so
-  // it docks on the left.
+  // bar's row just after it, the variants bar, which floats near the size bar (placed when it
+  // first shows, see PlaceFloatingBars), and the statistics bar. That one is a column of
+  // groups some 500 pixels tall: as a row at the top it would leave the puzzle a strip, so it
+  // docks on the left.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
   addToolBarBreak(Qt::TopToolBarArea);
   size_ = new CSizeBar(this);
