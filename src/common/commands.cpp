@@ -14,7 +14,7 @@ CommandState Always(const Ctx &) {
   return {true, false};
 }
 // Windows and dialogs that are not built yet.
-CommandState NotBuilt(const Ctx &) {
+[[maybe_unused]] CommandState NotBuilt(const Ctx &) {
   return {};
 }
 CommandState WithPuzzle(const Ctx &c) {
@@ -63,7 +63,7 @@ constexpr CommandInfo kCommands[] = {
     C(FilePrintPreview, S::MenuFilePrintPreview, "", L::Frame, WithPuzzle),
     C(SaveMetafile, S::MenuSaveMetafile, "", L::Frame, WithPuzzle),
     C(SaveBmp, S::MenuSaveBmp, "", L::Frame, WithPuzzle),
-    C(FileSend, S::MenuFileSend, "", L::Document, NotBuilt),
+    C(FileSend, S::MenuFileSend, "", L::Document, kLayer),
     C(Exit, S::MenuExit, "", L::Frame, Always),
     // Edit
     C(Undo, S::MenuUndo, "Ctrl+Z", L::Document, kLayer),

@@ -38,6 +38,11 @@ std::array<int, 4> UnpackPaneValues(int32_t packed) {
   return {byte(8), byte(0), byte(24), byte(16)};
 }
 
+int32_t PackPaneValues(int first, int second, int third, int fourth) {
+  const auto byte = [](int v, int shift) { return (static_cast<uint32_t>(v) & 0xffu) << shift; };
+  return static_cast<int32_t>(byte(first, 8) | byte(second, 0) | byte(third, 24) | byte(fourth, 16));
+}
+
 std::string PackedPaneText(std::string_view format, int32_t packed) {
   if (packed == kClearPane) return {};
   const std::array<int, 4> v = UnpackPaneValues(packed);

@@ -38,6 +38,8 @@ const StatusPaneInfo &PaneInfo(StatusPane pane);
 // A pane's values packed into one number, as views send them: four signed bytes, read in the
 // order of bits 8-15, 0-7, 24-31, 16-23. The value -1 stands for "clear the pane".
 inline constexpr int32_t kClearPane = -1;
+// Packs four values so that UnpackPaneValues gives them back (each is cut to a signed byte).
+int32_t PackPaneValues(int first, int second, int third, int fourth);
 std::array<int, 4> UnpackPaneValues(int32_t packed);
 // The pane's text for a packed value: its format filled with the four values in that order;
 // empty for kClearPane.

@@ -42,4 +42,20 @@ bool PrepareMailAttachment(CPuzzleDoc &doc, const std::string &tempFolder, std::
   return true;
 }
 
+bool SendDocumentByMail(CPuzzleDoc &doc, const std::string &tempFolder, const MailSender &send) {
+  std::string attachment;
+  std::string error;
+  bool temporary = false;
+  bool sent = PrepareMailAttachment(doc, tempFolder, attachment, temporary, error);
+  if (sent) {
+    sent = send(attachment, error);
+    std::error_code ec;
+    if (!sent && temporary) std::filesystem::remove(attachment, ec);
+  }
+  if (!sent)
+    doc.services().ui.ShowMessage(
+        {std::nullopt, error, doc.plainTitle(), "", MessageIcon::Warning, MessageButtons::Ok, Answer::Ok});
+  return sent;
+}
+
 }  // namespace quadrill

@@ -1,6 +1,7 @@
 // Sending a puzzle by e-mail: which file to attach (the document's own, or a fresh copy).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "document/puzzle_doc.h"
@@ -13,5 +14,15 @@ namespace quadrill {
 // copy once the mail program has it. False with the reason when no file could be had.
 bool PrepareMailAttachment(CPuzzleDoc &doc, const std::string &tempFolder, std::string &attachment, bool &temporary,
                            std::string &error);
+
+// Hands a file to the mail program: false with the program's message when it could not.
+using MailSender = std::function<bool(const std::string &path, std::string &error)>;
+
+// Command::FileSend: the attachment of PrepareMailAttachment handed to `send`; a failure of
+// either is shown to the user with its message, captioned with the document's title. A
+// temporary copy is removed at once when it could not be handed over. One that was handed
+// over stays: a mail program may read its attachments only when the mail goes out, so the
+// copy lives as long as `tempFolder`, a private folder that its owner removes at exit.
+bool SendDocumentByMail(CPuzzleDoc &doc, const std::string &tempFolder, const MailSender &send);
 
 }  // namespace quadrill

@@ -32,6 +32,9 @@ class FrameSink {
   virtual void SelectColour(int /*colour*/) {}
   // A status bar pane's text; empty clears it.
   virtual void SetStatusPane(StatusPane pane, const std::string &text) = 0;
+  // A pane's values as the views send them (user message + 10): four signed bytes packed by
+  // PackPaneValues, shown in the pane's own format; kClearPane clears the pane.
+  virtual void SetStatusPanePacked(StatusPane pane, int32_t packed);
   // The document's title changed (frame captions, window menu).
   virtual void TitleChanged(CPuzzleDoc &doc) = 0;
   // A document took a new path (the recent-file list).

@@ -236,6 +236,8 @@ CommandState CPuzzleDoc::commandState(Command id, const DocView *view) const {
       return {running, false};
     case Command::FullAnalysis:
       return {!running, model_.searchEnabled};
+    case Command::FileSend:  // the copy is written from the model, like a save
+      return {!running, false};
     case Command::Hint:
     case Command::CrossOut:
     case Command::AcceptGuesses:

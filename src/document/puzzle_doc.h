@@ -88,6 +88,8 @@ class CPuzzleDoc : private ProgressListener {
   virtual ~CPuzzleDoc();
   CPuzzleDoc(const CPuzzleDoc &) = delete;
   CPuzzleDoc &operator=(const CPuzzleDoc &) = delete;
+  // The application's services, for the rules kept beside the document (the mail).
+  const DocServices &services() const { return s_; }
 
   // The puzzle the document holds.
   PuzzleModel &model() { return model_; }

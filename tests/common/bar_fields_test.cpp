@@ -55,6 +55,18 @@ TEST(PackedPaneTest, UnpackingAgreesWithShiftingEveryByte) {
   }
 }
 
+TEST(PackedPaneTest, PackingPutsEachValueInItsByteAndUnpacksBack) {
+  EXPECT_EQ(PackPaneValues(-1, 5, 3, 2), Pack(5, 255, 2, 3));
+  EXPECT_EQ(PackPaneValues(80, 1, 0, 0), Pack(1, 80, 0, 0));
+  EXPECT_EQ(PackPaneValues(-1, -1, -1, -1), kClearPane);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> value(-128, 127);
+  for (int i = 0; i < 2000; ++i) {
+    const std::array<int, 4> v{value(random), value(random), value(random), value(random)};
+    EXPECT_EQ(UnpackPaneValues(PackPaneValues(v[0], v[1], v[2], v[3])), v);
+  }
+}
+
 TEST(ButtonSetTest, TheCustomisableBarsAreSavedUnderTheirOldNames) {
   const struct {
     ControlBar bar;

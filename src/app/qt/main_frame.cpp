@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -16,8 +17,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "app/qt/buttons_dialog.h"
 #include "app/qt/command_icons.h"
@@ -29,6 +32,8 @@
 #include "app/qt/tool_bars_dialog.h"
 #include "common/strings.h"
 #include "common/format_text.h"
+#include "document/doc_mail.h"
+#include "platform/mail.h"
 #include "platform/settings_store.h"
 #include "library/qt/navigator.h"
 #include "library/qt/players_dialog.h"
@@ -410,6 +415,12 @@ bool CMainFrame::DocumentCommand(CPuzzleDoc &doc, CPuzzleView *view, Command id)
     case Command::Properties:
       doc.editProperties();
       return true;
+    case Command::FileSend:
+      // The copies of modified puzzles go into a folder of this run's own, gone at exit.
+      if (!mailFolder_) mailFolder_ = std::make_unique<QTemporaryDir>();
+      SendDocumentByMail(doc, (mailFolder_->isValid() ? mailFolder_->path() : QDir::tempPath()).toStdString(),
+                         SendFileByMail);
+      return true;
     case Command::SolveByHand:
       doc.enterSolving(view);
       // A game shows the clue areas and the sketch in panes of their own when the option says
@@ -597,18 +608,21 @@ void CMainFrame::BuildBars() {
     allBars_[id] = bar;
     return bar;
   };
-  // The standard bar on a row of its own; below it the palette, then the bars that follow the puzzle.
+  // The places of a first start, kept until a saved layout replaces them: every bar docked at
+  // the top on a row of its own, in this order, but the clipboard bar, which shares the size
+  // bar's row just after it, the variants bar, which floats near the size bar (placed when it
+  // first shows, see PlaceFloatingBars), and the statistics bar. That one is a column of
+  // groups some 500 pixels tall: as a row at the top it would leave the puzzle a strip, so it
+  // docks on the left.
   addToolBar(Qt::TopToolBarArea, make(ControlBar::Standard));
   addToolBarBreak(Qt::TopToolBarArea);
-  // The size and zoom of the puzzle under the workspace, above the status bar.
   size_ = new CSizeBar(this);
-  addToolBar(Qt::BottomToolBarArea, size_);
+  addToolBar(Qt::TopToolBarArea, size_);
   allBars_[ControlBar::Size] = size_;
+  addToolBar(Qt::TopToolBarArea, make(ControlBar::Clipboard));
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, palette_);
-  for (ControlBar id : {ControlBar::Drawing, ControlBar::Solving, ControlBar::Clipboard, ControlBar::Variants}) {
-    addToolBar(Qt::TopToolBarArea, make(id));
-    bars_[id]->hide();
-  }
+  addToolBarBreak(Qt::TopToolBarArea);
   stats_ = new CStatisticsBar(app_.options(), this);
   connect(stats_, &CStatisticsBar::optionsChanged, this, [this] { app_.applyOptionsToViews(); });
   connect(stats_, &CStatisticsBar::commandRequested, this, [this](Command id) { OnCommand(id); });
@@ -616,8 +630,21 @@ void CMainFrame::BuildBars() {
     if (!shown) BarClosedByUser(ControlBar::Statistics);
   });
   addToolBar(Qt::LeftToolBarArea, stats_);
-  stats_->hide();
   allBars_[ControlBar::Statistics] = stats_;
+  addToolBar(Qt::TopToolBarArea, make(ControlBar::Drawing));
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, make(ControlBar::Solving));
+  QToolBar *variants = make(ControlBar::Variants);
+  addToolBar(Qt::TopToolBarArea, variants);
+  // Floating as a drag off the dock leaves a bar: a frameless tool window that docks again. It
+  // takes its place when it first shows, by the main window as it stands then.
+  variants->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  floatingAtDefault_ = true;
+  connect(variants, &QToolBar::visibilityChanged, this, [this](bool shown) {
+    if (shown) PlaceFloatingBars();
+  });
+  for (auto &[id, bar] : allBars_)
+    if (IsContextBar(id)) bar->hide();
   SetLargeButtons(app_.options().largeToolbarButtons);
 }
 
@@ -664,18 +691,19 @@ void CMainFrame::LeaveFullScreen() {
   if (!beforeFullScreen_.isEmpty()) restoreGeometry(beforeFullScreen_);
 }
 
-void CMainFrame::SetStatusPanePacked(StatusPane pane, int32_t packed) {
-  const StatusPaneInfo &info = PaneInfo(pane);
-  SetStatusPane(pane, info.format ? PackedPaneText(Str(*info.format), packed) : std::string());
-}
-
 QToolBar *CMainFrame::Bar(ControlBar bar) const {
   const auto it = allBars_.find(bar);
   return it == allBars_.end() ? nullptr : it->second;
 }
 
 void CMainFrame::SetLargeButtons(bool large) {
-  for (auto &[id, bar] : bars_) bar->SetLargeButtons(large);
+  for (auto &[id, bar] : bars_) {
+    // A floating bar is a window of its own: it takes the size of its new buttons where it is.
+    const QPoint at = bar->pos();
+    bar->SetLargeButtons(large);
+    if (!bar->isWindow()) continue;
+    bar->setGeometry(QRect(at, bar->sizeHint()));  // in one step, which X keeps in place
+  }
 }
 
 void CMainFrame::UpdateContextBars() {
@@ -724,6 +752,8 @@ void CMainFrame::BarClosedByUser(ControlBar bar) {
 }
 
 void CMainFrame::SaveLayout(SettingsStore &store) {
+  // A floating bar that never showed is kept where it would have.
+  PlaceFloatingBars();
   // Context bars start hidden at every run, whatever they showed at the end of this one.
   std::vector<QToolBar *> shown;
   for (auto &[id, bar] : allBars_)
@@ -758,8 +788,9 @@ void CMainFrame::RestoreLayout(const SettingsStore &store) {
   const auto bytes = store.ReadBinary(ProfileSection(kLayoutSection), kLayoutValue);
   if (!bytes || bytes->empty()) return;
   // A value Qt cannot read leaves the layout as it was: the defaults.
-  restoreState(QByteArray(reinterpret_cast<const char *>(bytes->data()), static_cast<qsizetype>(bytes->size())),
-               kLayoutVersion);
+  if (restoreState(QByteArray(reinterpret_cast<const char *>(bytes->data()), static_cast<qsizetype>(bytes->size())),
+                   kLayoutVersion))
+    floatingAtDefault_ = false;
   for (auto &[id, bar] : allBars_)
     if (IsContextBar(id)) bar->hide();
   UpdateCommandStates();
@@ -914,6 +945,21 @@ void CMainFrame::closeEvent(QCloseEvent *event) {
   // From here on the program is closing: a later start opens its file on its own.
   app_.StopReceivingFiles();
   event->accept();
+}
+
+void CMainFrame::PlaceFloatingBars() {
+  QToolBar *variants = Bar(ControlBar::Variants);
+  if (!floatingAtDefault_ || !variants || !variants->isWindow()) return;
+  floatingAtDefault_ = false;
+  QPoint at = (size_->isVisible() ? size_->mapToGlobal(QPoint(0, 0)) : mapToGlobal(QPoint(0, 0))) + QPoint(10, 20);
+  // A small screen may not hold the bar there: it moves in just as far as it must.
+  const QSize want = variants->sizeHint();
+  if (const QScreen *s = screen()) {
+    const QRect area = s->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - want.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - want.height())));
+  }
+  variants->move(at);
 }
 
 void CMainFrame::changeEvent(QEvent *event) {

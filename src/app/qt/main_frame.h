@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <array>
@@ -89,9 +90,6 @@ class CMainFrame : public QMainWindow, public FrameSink {
   void SaveLayout(SettingsStore &store);
   void RestoreLayout(const SettingsStore &store);
   QString PaneText(StatusPane pane) const;
-  // A pane's values packed as four signed bytes, the views' form: the pane's own format
-  // filled with them, or the pane cleared for kClearPane.
-  void SetStatusPanePacked(StatusPane pane, int32_t packed);
 
   // Runs a command as the menu would, by the layer its row names: view, document, frame, application.
   void OnCommand(Command id);
@@ -110,6 +108,7 @@ class CMainFrame : public QMainWindow, public FrameSink {
   int CurrentColour() const override;
   void SelectColour(int colour) override;
   void SetStatusPane(StatusPane pane, const std::string &text) override;
+  using FrameSink::SetStatusPanePacked;  // the views' packed values, in the pane's format
   void TitleChanged(CPuzzleDoc &doc) override;
   void PathChanged(CPuzzleDoc &doc, const std::string &path) override;
 
@@ -134,6 +133,9 @@ class CMainFrame : public QMainWindow, public FrameSink {
   // The achievements with no puzzle open: offers to open one and shows its table.
   void AchievementsWithoutPuzzle();
   void BuildBars();
+  // A first start's floating bar: the variants bar at the size bar's corner moved by (10, 20),
+  // kept on the screen; once only, and not after a saved layout.
+  void PlaceFloatingBars();
   // "Настроить" of the tool bars dialog: the button editor of that bar.
   void CustomizeButtons(ControlBar bar);
   // The menu's action of a command, or one of the bars' own for a command the menus lack.
@@ -157,6 +159,10 @@ class CMainFrame : public QMainWindow, public FrameSink {
   QPointer<CChildFrame> activeChild_;  // the puzzle window that was active last
   // The window as it was before full screen, which leaving full screen brings back.
   QByteArray beforeFullScreen_;
+  // The variants bar floats where a first start puts it, placed when it first shows.
+  bool floatingAtDefault_ = false;
+  // Where the mail's copies of modified puzzles wait for the mail program; made on first use.
+  std::unique_ptr<QTemporaryDir> mailFolder_;
   // The button bars: standard, drawing, solving, clipboard and variants.
   std::map<ControlBar, CTableToolBar *> bars_;
   // "Статистика", docked on the left while a puzzle is solved.

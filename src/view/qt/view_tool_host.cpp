@@ -282,15 +282,12 @@ void ViewToolHost::TakeFocus() {
 }
 
 void ViewToolHost::SetStatusPane(StatusPane pane, int a, int b, int c, int d) {
-  FrameSink *frame = Frame(view_);
-  if (!frame) return;
-  // The pane's format takes as many of the values as it has conversions.
-  const std::optional<StrId> format = PaneInfo(pane).format;
-  frame->SetStatusPane(pane, format ? FormatStr(*format, {a, b, c, d}) : std::to_string(a));
+  // Packed as the frame message carries them; the pane's format takes as many as it has conversions.
+  if (FrameSink *frame = Frame(view_)) frame->SetStatusPanePacked(pane, PackPaneValues(a, b, c, d));
 }
 
 void ViewToolHost::ClearStatusPane(StatusPane pane) {
-  if (FrameSink *frame = Frame(view_)) frame->SetStatusPane(pane, std::string());
+  if (FrameSink *frame = Frame(view_)) frame->SetStatusPanePacked(pane, kClearPane);
 }
 
 void ViewToolHost::CaptureMouse() {

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScreen>
 #include <cstdio>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QToolButton>
 #include <cstdlib>
@@ -433,6 +435,190 @@ TEST_F(ControlBarsTest, PackedPaneValuesFillThePanesFormat) {
   EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "12x7");
   frame->SetStatusPanePacked(StatusPane::CellPosition, kClearPane);
   EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "");
+}
+
+TEST_F(ControlBarsTest, TheViewsPanesReachTheFramePackedAndSigned) {
+  OpenPuzzle(WritePuzzle("pk.jcd", {"#########...", "............", "............", "............", "............",
+                                    "............"}));
+  CMainFrame *frame = app_->frame();
+  app_->frame()->OnCommand(Command::EditPicture);
+  app_->frame()->OnCommand(Command::DrawRectangle);
+  // The cell counted from both sides, and a shape dragged up and to the left: negative sizes.
+  const struct {
+    int row, col;
+    const char *position;
+  } cells[] = {{0, 0, "(1,1) (12,6)"}, {5, 11, "(12,6) (1,1)"}, {4, 4, "(5,5) (8,2)"}};
+  for (const auto &c : cells) {
+    MoveTo(view_->CellCenter(c.row, c.col));
+    EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), c.position);
+  }
+  QTest::mousePress(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(4, 4));
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "1x1");
+  MoveTo(view_->CellCenter(2, 1), Qt::LeftButton);
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "-4x-3");
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "(5,5) (8,2)") << "the anchor while dragging";
+  QTest::mouseRelease(Port(), Qt::LeftButton, Qt::NoModifier, view_->CellCenter(2, 1));
+  EXPECT_EQ(frame->PaneText(StatusPane::ShapeSize), "");
+  // In a game the clue under the mouse; leaving the window clears the view's panes.
+  app_->frame()->OnCommand(Command::SolveByHand);
+  MoveTo(view_->ClueCenter({true, 0, 0}));
+  EXPECT_EQ(frame->PaneText(StatusPane::ClueValue), "9");
+  MoveTo(view_->CellCenter(1, 2));
+  EXPECT_EQ(frame->PaneText(StatusPane::ClueValue), "");
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "(3,2) (10,5)");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view_, &leave);
+  EXPECT_EQ(frame->PaneText(StatusPane::CellPosition), "");
+}
+
+TEST_F(ControlBarsTest, AFirstStartDocksEveryBarInItsPlace) {
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  CMainFrame *frame = app_->frame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QToolBar *variants = Bar(ControlBar::Variants);
+  QToolBar *size = frame->sizeBar();
+  // Every bar docked at the top on a row of its own, the clipboard bar beside the size bar.
+  const struct {
+    QToolBar *bar;
+    Qt::ToolBarArea area;
+    bool rowOfItsOwn;
+  } places[] = {{Bar(ControlBar::Standard), Qt::TopToolBarArea, false},
+                {size, Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Clipboard), Qt::TopToolBarArea, false},
+                {frame->paletteBar(), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Drawing), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Solving), Qt::TopToolBarArea, true},
+                {Bar(ControlBar::Statistics), Qt::LeftToolBarArea, false}};
+  for (const auto &p : places) {
+    EXPECT_FALSE(p.bar->isWindow()) << p.bar->windowTitle().toStdString();
+    EXPECT_EQ(frame->toolBarArea(p.bar), p.area) << p.bar->windowTitle().toStdString();
+    EXPECT_EQ(frame->toolBarBreak(p.bar), p.rowOfItsOwn) << p.bar->windowTitle().toStdString();
+  }
+  EXPECT_TRUE(variants->isWindow()) << "the variants bar floats";
+  EXPECT_EQ(Shown(), std::vector<int>{});
+  // Where it floats: taken when it first shows, from the size bar's corner.
+  const QPoint corner = size->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20);
+  variants->show();
+  EXPECT_EQ(variants->pos(), corner);
+  variants->hide();
+  // Beside the size bar, the clipboard bar comes after it on its row.
+  app_->openFile(WritePuzzle("c.jcd", {"#.", ".#"}).toStdString());
+  frame->OnCommand(Command::EditPicture);
+  ASSERT_FALSE(Bar(ControlBar::Clipboard)->isHidden());
+  QApplication::processEvents();
+  EXPECT_EQ(Bar(ControlBar::Clipboard)->y(), size->y());
+  EXPECT_GE(Bar(ControlBar::Clipboard)->x(), size->geometry().right());
+}
+
+TEST_F(ControlBarsTest, TheFloatingBarKeepsItsPlaceInTheSavedLayout) {
+  KeepSettings();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  app_->frame()->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->frame()));
+  QToolBar *variants = Bar(ControlBar::Variants);
+  variants->show();
+  variants->move(variants->pos() + QPoint(30, 40));  // where the user dragged it
+  const QPoint at = variants->pos();
+  app_->Exit();
+  app_.reset();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  variants = Bar(ControlBar::Variants);
+  EXPECT_TRUE(variants->isHidden()) << "a context bar starts hidden";
+  EXPECT_TRUE(variants->isWindow()) << "still floating";
+  variants->show();
+  EXPECT_EQ(variants->pos(), at) << "not put back at the first start's place";
+}
+
+TEST_F(ControlBarsTest, AVariantsBarDockedByTheUserStaysDocked) {
+  KeepSettings();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  QToolBar *variants = Bar(ControlBar::Variants);
+  // As a drag onto the bottom dock leaves it.
+  variants->setWindowFlags(Qt::Widget);
+  app_->frame()->addToolBar(Qt::BottomToolBarArea, variants);
+  app_->Exit();
+  app_.reset();
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  variants = Bar(ControlBar::Variants);
+  EXPECT_FALSE(variants->isWindow());
+  EXPECT_EQ(app_->frame()->toolBarArea(variants), Qt::BottomToolBarArea);
+}
+
+TEST_F(ControlBarsTest, AFirstStartKeepsTheFloatingBarOnASmallScreen) {
+  app_ = std::make_unique<QuadrillApp>(Args({}));
+  ASSERT_FALSE(app_->Start().has_value());
+  CMainFrame *frame = app_->frame();
+  // A window whose size bar lies at the screen's bottom right corner: the bar's place would be off it.
+  const QRect area = frame->screen()->availableGeometry();
+  frame->showNormal();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->resize(400, 300);
+  frame->move(area.right() - 20, area.bottom() - 20);
+  QApplication::processEvents();
+  QToolBar *variants = Bar(ControlBar::Variants);
+  const QSize want = variants->sizeHint();
+  const QPoint inside(area.right() + 1 - want.width(), area.bottom() + 1 - want.height());
+  ASSERT_GT(frame->sizeBar()->mapToGlobal(QPoint(0, 0)).y() + 20, inside.y()) << "the place would be off the screen";
+  variants->show();
+  EXPECT_EQ(variants->pos(), inside);
+  EXPECT_TRUE(variants->isWindow());
+}
+
+// The full analysis of an ambiguous puzzle shows the variants bar floating at its first-start
+// place; with QUADRILL_SHOT_DIR under X the screen is taken at both button sizes.
+TEST_F(ControlBarsTest, TheFullAnalysisShowsTheFloatingVariantsBar) {
+  // Two diagonal pairs inside a frame: each pair can lie either way.
+  OpenPuzzle(WritePuzzle("amb.jcd", {"##########", "#........#", "#.#......#", "#..#.....#", "#........#",
+                                     "#........#", "#....#...#", "#.....#..#", "#........#", "##########"}));
+  CMainFrame *frame = app_->frame();
+  frame->resize(1000, 700);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  QToolBar *variants = Bar(ControlBar::Variants);
+  // "Полный анализ" on (the options may have it on already), then "Начать".
+  if (!frame->Action(Command::FullAnalysis)->isChecked()) frame->OnCommand(Command::FullAnalysis);
+  ASSERT_TRUE(frame->Action(Command::FullAnalysis)->isChecked());
+  {
+    ModalScript answer({[](QDialog &d) { return ClickButton(d, "Продолжить"); },  // "Внимание!"
+                        [](QDialog &d) { return qobject_cast<QMessageBox *>(&d) != nullptr && ClickButton(d, "OK"); }});
+    frame->OnCommand(Command::StartSolve);
+    ASSERT_TRUE(WaitFor([&] { return answer.done() && !doc_->solverRunning(); }));
+  }
+  ASSERT_GE(doc_->model().variants.size(), 2u);
+  EXPECT_TRUE(variants->isVisible());
+  EXPECT_TRUE(variants->isWindow()) << "floating";
+  EXPECT_EQ(variants->pos(), frame->sizeBar()->mapToGlobal(QPoint(0, 0)) + QPoint(10, 20));
+  EXPECT_EQ(frame->PaneText(StatusPane::Variant).toStdString(),
+            "Вариант 1 из " + std::to_string(doc_->model().variants.size()) + "  ");
+  const char *dir = std::getenv("QUADRILL_SHOT_DIR");
+  const bool shots = dir && *dir && QGuiApplication::platformName() != "offscreen";
+  if (shots) QDir().mkpath(dir);
+  for (const bool large : {false, true}) {
+    const QPoint at = variants->pos();
+    app_->options().largeToolbarButtons = large;
+    app_->applyOptionsToViews();
+    QApplication::processEvents();
+    // The floating bar stays where it is and grows to show both buttons whole.
+    EXPECT_EQ(variants->pos(), at);
+    for (const Command c : {Command::PrevVariant, Command::NextVariant}) {
+      auto *button = qobject_cast<QToolButton *>(variants->widgetForAction(frame->Action(c)));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->iconSize(), large ? QSize(24, 24) : QSize(16, 16));
+      EXPECT_TRUE(button->isVisible()) << CommandId(c);
+      EXPECT_TRUE(variants->rect().contains(button->geometry())) << CommandId(c);
+    }
+    if (!shots) continue;
+    frame->OnCommand(large ? Command::NextVariant : Command::PrevVariant);
+    QTest::qWait(300);  // for the X server to draw the floating window
+    const QString name = QStringLiteral("%1/variants-%2.png").arg(QString::fromUtf8(dir), large ? "large" : "small");
+    EXPECT_TRUE(frame->screen()->grabWindow(0).save(name)) << name.toStdString();
+  }
 }
 
 TEST_F(ControlBarsTest, TurningSeveralPuzzlesOffKeepsTheChosenOne) {

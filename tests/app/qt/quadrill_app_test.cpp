@@ -156,6 +156,7 @@ TEST_F(QuadrillAppTest, OpensTheCommandLineFileInGameModeWithAPausedClock) {
 
   // The picture is drawn once and not again for a repaint that changed nothing.
   CPuzzleView *grid = splitter->Pane(1, 1);
+  QApplication::processEvents();  // the window's layout settled first: the bars have their places
   grid->grab();
   const int redraws = grid->pictureRedraws();
   EXPECT_GT(redraws, 0);
