@@ -116,7 +116,9 @@ TEST_F(MailTest, AModifiedPuzzleGoesAsTheCopyASaveWouldWrite) {
     EXPECT_EQ(sent.model.grid, saved.model.grid);
     EXPECT_EQ(sent.model.grid, doc_->model().grid);
     EXPECT_EQ(sent.model.grid[2], 0) << "the painted cell";
-    if (c.kind != FileKind::Native) EXPECT_EQ(attached, Contents(path)) << "a file without times is the same bytes";
+    if (c.kind != FileKind::Native) {
+      EXPECT_EQ(attached, Contents(path)) << "a file without times is the same bytes";
+    }
     // The copies go with the program.
     app_->Exit();
     app_.reset();
