@@ -333,14 +333,80 @@ bool SetSearch::WitnessFits() const {
 }
 
 bool SetSearch::AnySolution() {
+  if (!taker_ || !taker_->HelpsQuestions()) return FreeNode();
+  FreeQuestion q;
+  q.cancel = cancel_;
+  question_ = &q;
+  taker_->BeginQuestion();
+  foundWitness_ = false;
+  const bool own = FreeNode() && foundWitness_;
+  question_ = nullptr;
+  return taker_->EndQuestion(q, own, *this) || Stopped();
+}
+
+bool SetSearch::RunFreeJob(const FreeJob &job, FreeQuestion &question, SubtreeTaker *taker, bool onTop) {
+  SubtreeTaker *const savedTaker = taker_;
+  const std::atomic<bool> *const savedCancel = cancel_;
+  const size_t mark = trail_.size();
+  if (onTop) {
+    // Within the current state: only the cells the part has narrowed change.
+    for (int r = 0; r < height_; ++r)
+      for (int c = 0; c < width_; ++c) {
+        const auto p = static_cast<size_t>(r * kPitch + c);
+        if (sets_[p] == job.sets[p]) continue;
+        trail_.push_back(Saved{static_cast<uint16_t>(p), sets_[p]});
+        sets_[p] = job.sets[p];
+      }
+  } else {
+    std::copy(job.sets.begin(), job.sets.end(), sets_.begin());
+    trail_.clear();
+    frames_.clear();
+  }
+  taker_ = taker;
+  cancel_ = question.cancel;
+  question_ = &question;
+  foundWitness_ = false;
+  bool found = false;
+  for (unsigned vs = job.values; vs && !found; vs &= vs - 1) {
+    const size_t m = trail_.size();
+    Assign(job.pos, static_cast<uint16_t>(1u << __builtin_ctz(vs)));
+    found = Propagate() && ProbeIfDue() && FreeNode() && foundWitness_;
+    Undo(m);
+  }
+  Undo(onTop ? mark : 0);
+  question_ = nullptr;
+  taker_ = savedTaker;
+  cancel_ = savedCancel;
+  return found;
+}
+
+bool SetSearch::GiveFree() {
+  for (FreeFrame &f : freeFrames_) {
+    if (!f.untried) continue;
+    FreeJob job;
+    job.sets = sets_;
+    for (size_t i = trail_.size(); i-- > f.mark;) job.sets[trail_[i].pos] = trail_[i].set;
+    job.pos = f.pos;
+    job.values = f.untried;
+    f.untried = 0;
+    ++freeGiven_;
+    taker_->Help(*question_, std::move(job));
+    return true;
+  }
+  return false;
+}
+
+bool SetSearch::FreeNode() {
   ++freeNodes_;
   Ticks();
   if (Stopped()) return true;  // the caller stops as well
-  if (taker_ && taker_->Hungry()) GiveAway();
+  if (question_ && question_->done.load(std::memory_order_relaxed)) return true;  // answered elsewhere
+  if (taker_ && taker_->Hungry() && !(question_ && GiveFree()) && taker_->WantsSubtrees()) GiveAway();
   const int pos = BranchCell();
   if (pos < 0) {
     std::copy(sets_.begin(), sets_.end(), witness_.begin());
     haveWitness_ = true;
+    foundWitness_ = true;
     return true;
   }
   uint64_t keyA = 0, keyB = 0;
@@ -355,14 +421,23 @@ bool SetSearch::AnySolution() {
   for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) values[count++] = __builtin_ctz(vs);
   const uint16_t *impact = &impact_[static_cast<size_t>(pos) * 16];
   std::stable_sort(values, values + count, [impact](int x, int y) { return impact[x] < impact[y]; });
-  for (int k = 0; k < count; ++k) {
+  const long givenBefore = freeGiven_;
+  const size_t f = freeFrames_.size();
+  freeFrames_.push_back(FreeFrame{trail_.size(), pos, sets_[static_cast<size_t>(pos)]});
+  bool found = false;
+  for (int k = 0; k < count && !found; ++k) {
+    const auto bit = static_cast<uint16_t>(1u << values[k]);
+    if ((freeFrames_[f].untried & bit) == 0) continue;  // given away
+    freeFrames_[f].untried = static_cast<uint16_t>(freeFrames_[f].untried & ~bit);
     const size_t mark = trail_.size();
-    Assign(pos, static_cast<uint16_t>(1u << values[k]));
-    const bool found = Propagate() && ProbeIfDue() && AnySolution();
+    Assign(pos, bit);
+    found = Propagate() && ProbeIfDue() && FreeNode();
     Undo(mark);
-    if (found) return true;
   }
-  RememberFailed(keyA, keyB);
+  freeFrames_.pop_back();
+  if (found) return true;
+  // A node that gave a part away has not searched all of its subtree.
+  if (freeGiven_ == givenBefore) RememberFailed(keyA, keyB);
   return false;
 }
 
@@ -370,7 +445,7 @@ SolveResult SetSearch::Node(int index, int depth, double share) {
   ++nodes_;
   Ticks();
   if (Stopped()) return SolveResult::Finished;
-  if (taker_ && taker_->Hungry()) GiveAway();
+  if (taker_ && taker_->Hungry() && taker_->WantsSubtrees()) GiveAway();
   const int count = static_cast<int>(order_.size());
   while (index < count && Single(sets_[order_[static_cast<size_t>(index)] & 0x7FFF])) ++index;
   if (index == count) {
@@ -469,6 +544,7 @@ SolveResult SetSearch::RunSubtree(const SearchSubtree &subtree, SubtreeTaker *ta
   std::copy(subtree.sets.begin(), subtree.sets.end(), sets_.begin());
   trail_.clear();
   frames_.clear();
+  freeFrames_.clear();
   SolveResult r;
   if (subtree.values == 0) {
     r = Node(subtree.index, subtree.depth, subtree.childShare);

@@ -33,6 +33,27 @@ struct SearchSubtree {
   double childShare = 1;
 };
 
+// A part of a free-order question given away: the state at a node, its cell and the
+// values still to try there.
+struct FreeJob {
+  std::vector<uint16_t> sets;
+  int pos = 0;
+  uint16_t values = 0;
+};
+
+// The question "has this state any solution?", asked in a free order, while idle
+// threads help with parts of it. It lives on the asking search's stack; all but `done`
+// belongs to the taker and is read and written under its lock.
+struct FreeQuestion {
+  std::atomic<bool> done{false};  // answered or given up: the helpers stop
+  const std::atomic<bool> *cancel = nullptr;  // the asking search's
+  bool found = false;
+  int outstanding = 0;  // parts given away and not finished
+  std::vector<uint16_t> witness;  // a helper's solution
+};
+
+class SetSearch;
+
 // Where a search hands work that idle threads may take. Hungry() is asked at every
 // node, so it must be cheap. Take() receives the outermost node's untried values, which
 // come after everything the giving search still does.
@@ -40,6 +61,17 @@ class SubtreeTaker {
  public:
   virtual bool Hungry() const = 0;
   virtual void Take(SearchSubtree subtree) = 0;
+  // Whether, when hungry, idle threads should get scan-order subtrees (or wait for
+  // parts of free-order questions).
+  virtual bool WantsSubtrees() const { return true; }
+  // Parts of a free-order question for idle threads (by default none help).
+  virtual bool HelpsQuestions() const { return false; }
+  virtual void BeginQuestion() {}
+  virtual void Help(FreeQuestion &, FreeJob) {}
+  // Waits for the parts given away (running the ones not taken yet on `asker`, which
+  // stands at the question's state) and returns whether the state has a solution;
+  // when only a helper found one, it becomes the asker's witness.
+  virtual bool EndQuestion(FreeQuestion &, bool found, SetSearch &) { return found; }
 
  protected:
   ~SubtreeTaker() = default;
@@ -80,6 +112,17 @@ class SetSearch {
   // values whenever it is hungry. `cancel`, when given, ends the subtree as a stop does.
   SolveResult RunSubtree(const SearchSubtree &subtree, SubtreeTaker *taker = nullptr,
                          const std::atomic<bool> *cancel = nullptr);
+  // A part of a free-order question, from its own state (`onTop`: the search stands at
+  // the question's state, which the part's state lies within). Returns whether it found
+  // a solution, which is then the witness.
+  bool RunFreeJob(const FreeJob &job, FreeQuestion &question, SubtreeTaker *taker, bool onTop);
+  const std::vector<uint16_t> &Witness() const { return witness_; }
+  void SetWitness(const std::vector<uint16_t> &w) {
+    witness_ = w;
+    haveWitness_ = true;
+  }
+  bool StopAsked() const { return Stopped(); }
+  SubtreeTaker *Taker() const { return taker_; }
   // Asked at every few nodes while the search runs (for reports over time).
   void SetTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
@@ -138,6 +181,10 @@ class SetSearch {
   // Whether the current state has any solution, by a search in a free order; a
   // solution found is kept as the witness.
   bool AnySolution();
+  // A node of the free-order search; a part of it may be given to helpers.
+  bool FreeNode();
+  // Gives the outermost free-order node's untried values to helpers; false when none.
+  bool GiveFree();
   // The undecided cell to guess in the free order, -1 when all are decided.
   int BranchCell() const;
   // Whether the witness is a completion of the current state.
@@ -184,6 +231,16 @@ class SetSearch {
   long freeNodes_ = 0;
   long cacheHits_ = 0;
   std::vector<Frame> frames_;
+  // The free-order nodes on the way, for helpers to take untried values from.
+  struct FreeFrame {
+    size_t mark;
+    int pos;
+    uint16_t untried;
+  };
+  std::vector<FreeFrame> freeFrames_;
+  FreeQuestion *question_ = nullptr;
+  long freeGiven_ = 0;        // free-order parts given away
+  bool foundWitness_ = false;  // this search reached a solution in the free order
   SubtreeTaker *taker_ = nullptr;
   const std::atomic<bool> *cancel_ = nullptr;
   std::function<void()> tick_;
