@@ -5,6 +5,7 @@
 #include "model/set_search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/line_solver.h"
 #include "model/solver_engine.h"
@@ -17,6 +18,7 @@ inline bool Single(uint16_t s) { return (s & (s - 1)) == 0; }
 constexpr size_t kCacheFirstEntries = size_t{1} << 12;
 constexpr size_t kCacheMaxEntries = size_t{1} << 21;  // 16 bytes each: 32 MB at most
 constexpr size_t kCacheWays = 4;
+constexpr size_t kLineCacheBytes = size_t{4} << 20;  // the line cache, at most
 inline uint64_t Avalanche(uint64_t x) {
   x ^= x >> 33;
   x *= 0xFF51AFD7ED558CCDull;
@@ -54,7 +56,7 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   words_.reserve(static_cast<size_t>(height_ + width_));
   for (const auto &l : m.rowLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
   for (const auto &l : m.colLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
-  InitBuffers();
+  InitBuffers(kLineCacheBytes);
 }
 
 SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink)
@@ -72,7 +74,8 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
       words_(root.words_),
       oracle_(root.oracle_) {
   std::copy(std::begin(root.valueBit_), std::end(root.valueBit_), std::begin(valueBit_));
-  InitBuffers();
+  // The pool has a search per thread: each gets a smaller line cache.
+  InitBuffers(kLineCacheBytes / 4);
   // What the root's search has learnt so far holds for every subtree of its tree: the
   // trial values' reach, the states without solutions and a solution.
   impact_ = root.impact_;
@@ -84,13 +87,19 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
   sinceSolution_ = root.sinceSolution_;
 }
 
-void SetSearch::InitBuffers() {
+void SetSearch::InitBuffers(size_t lineCacheBytes) {
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   witness_.assign(sets_.size(), 0);
+  // Slots of the line cache: a power of two that fits the budget.
+  lineStride_ = 2 + 2 * static_cast<size_t>(std::max(width_, height_));
+  lineSlots_ = 1;
+  while (lineSlots_ * 2 * (lineStride_ * 2 + 8) <= lineCacheBytes) lineSlots_ *= 2;
+  lineKeys_.clear();  // made at the first line solved
+  lineData_.clear();
   trail_.reserve(4096);
   frames_.reserve(static_cast<size_t>(maxDepth_) + 1);
 }
@@ -117,9 +126,64 @@ void SetSearch::Undo(size_t mark) {
   }
 }
 
+uint64_t SetSearch::LineKey(int line, const uint16_t *cells, int length) {
+  uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(line + 1);
+  int i = 0;
+  for (; i + 4 <= length; i += 4) {
+    uint64_t w;
+    std::memcpy(&w, cells + i, sizeof w);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  uint64_t w = 0;
+  std::memcpy(&w, cells + i, static_cast<size_t>(length - i) * sizeof(uint16_t));
+  h = Avalanche(h ^ w ^ static_cast<uint64_t>(length) << 56);
+  return h | 1;  // never a free slot's
+}
+
+int SetSearch::SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed,
+                               uint16_t *old) {
+  const auto &w = words_[static_cast<size_t>(line)];
+  const auto solve = [&] {
+    std::copy(in, in + length, out);
+    return LineSolver::SolveSets(out, 1, length, w.data(), static_cast<int>(w.size()), valueBit_, changed, old);
+  };
+  if (lineSlots_ == 0 || w.empty() || !tuning_.lineCache) return solve();
+  if (lineKeys_.empty()) {
+    lineKeys_.assign(lineSlots_, 0);
+    lineData_.assign(lineSlots_ * lineStride_, 0);
+  }
+  const uint64_t key = LineKey(line, in, length);
+  const size_t slot = static_cast<size_t>(key >> 20) & (lineSlots_ - 1);
+  uint16_t *data = &lineData_[slot * lineStride_];
+  const auto size = static_cast<size_t>(length);
+  // The key only finds the slot: the line's cells are compared in full.
+  if (lineKeys_[slot] == key && data[0] == line && std::equal(in, in + length, data + 2)) {
+    ++lineHits_;
+    if (data[1] == 0) return -1;
+    int n = 0;
+    for (int i = 0; i < length; ++i) {
+      out[i] = data[2 + size + static_cast<size_t>(i)];
+      if (out[i] != in[i]) {
+        changed[n] = static_cast<uint8_t>(i);
+        old[n++] = in[i];
+      }
+    }
+    return n;
+  }
+  const int n = solve();
+  lineKeys_[slot] = key;
+  data[0] = static_cast<uint16_t>(line);
+  data[1] = n >= 0 ? 1 : 0;
+  std::copy(in, in + length, data + 2);
+  if (n >= 0) std::copy(out, out + length, data + 2 + size);
+  return n;
+}
+
 bool SetSearch::Propagate() {
   uint8_t changed[kMaxSide];
   uint16_t old[kMaxSide];
+  uint16_t in[kMaxSide], out[kMaxSide];
   while (queueHead_ != queueTail_) {
     const int line = queue_[queueHead_];
     if (++queueHead_ == queue_.size()) queueHead_ = 0;
@@ -127,9 +191,10 @@ bool SetSearch::Propagate() {
     const bool row = line < height_;
     const int index = row ? line : line - height_;
     uint16_t *start = row ? &sets_[static_cast<size_t>(index * kPitch)] : &sets_[static_cast<size_t>(index)];
-    const auto &w = words_[static_cast<size_t>(line)];
-    const int n = LineSolver::SolveSets(start, row ? 1 : kPitch, row ? width_ : height_, w.data(),
-                                        static_cast<int>(w.size()), valueBit_, changed, old);
+    const int stride = row ? 1 : kPitch;
+    const int length = row ? width_ : height_;
+    for (int i = 0; i < length; ++i) in[i] = start[i * stride];
+    const int n = SolveLineCached(line, in, length, out, changed, old);
     if (n < 0) {
       while (queueHead_ != queueTail_) {
         queued_[static_cast<size_t>(queue_[queueHead_])] = 0;
@@ -139,6 +204,7 @@ bool SetSearch::Propagate() {
     }
     for (int i = 0; i < n; ++i) {
       const int p = changed[i];
+      start[p * stride] = out[p];
       trail_.push_back(Saved{static_cast<uint16_t>(row ? index * kPitch + p : p * kPitch + index), old[i]});
       Enqueue(row ? height_ + p : p);
     }

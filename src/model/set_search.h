@@ -20,6 +20,7 @@ struct SetSearchTuning {
   // Scan-order nodes without a solution after which subtrees are first asked, in a
   // free order, whether they hold any (0: from the start; -1: never).
   long oracleAfterNodes = 100;
+  bool lineCache = true;  // keep the line solver's results for the cells it saw
 };
 
 // A subtree of the scan-order search, cut off to run apart from the rest: the state at
@@ -135,6 +136,7 @@ class SetSearch {
   long Nodes() const { return nodes_; }
   long FreeNodes() const { return freeNodes_; }
   long CacheHits() const { return cacheHits_; }
+  long LineCacheHits() const { return lineHits_; }
 
  private:
   struct Saved {
@@ -151,7 +153,7 @@ class SetSearch {
   bool Stopped() const {
     return stop_.stop_requested() || (cancel_ && cancel_->load(std::memory_order_relaxed));
   }
-  void InitBuffers();
+  void InitBuffers(size_t lineCacheBytes);
   void Cover(double share) { covered_.store(covered_.load(std::memory_order_relaxed) + share, std::memory_order_relaxed); }
   void Ticks() {
     if (tick_ && (++tickCount_ & 63) == 0) tick_();
@@ -166,6 +168,11 @@ class SetSearch {
   void Assign(int pos, uint16_t set);
   void Enqueue(int line);
   bool Propagate();
+  // The line cache: the set solver's result for a line's cells, kept per slot with the
+  // cells it was found for. `in` is the line's cells, `out` gets them solved; returns
+  // as LineSolver::SolveSets does.
+  static uint64_t LineKey(int line, const uint16_t *cells, int length);
+  int SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed, uint16_t *old);
   bool Probe(bool &removedAny);
   // Probing where it has lately paid: a node whose probing removes nothing doubles the
   // number of nodes below that skip it, one that removes something resets it.
@@ -203,6 +210,10 @@ class SetSearch {
 
   std::vector<uint16_t> sets_;                 // 80 x 80 candidate sets, row pitch 80
   std::vector<std::vector<uint16_t>> words_;  // clue words: rows, then columns
+  std::vector<uint64_t> lineKeys_;  // per slot: the key of the cells kept, 0 when free
+  std::vector<uint16_t> lineData_;  // per slot: line, whether it has a placement, cells in, cells out
+  size_t lineSlots_ = 0, lineStride_ = 0;
+  long lineHits_ = 0;
   std::vector<Saved> trail_;
   std::vector<int> queue_;  // ring of lines to solve, each at most once
   std::vector<uint8_t> queued_;
