@@ -100,6 +100,7 @@ void SetSearch::InitBuffers(size_t lineCacheBytes) {
   while (lineSlots_ * 2 * (lineStride_ * 2 + 8) <= lineCacheBytes) lineSlots_ *= 2;
   lineKeys_.clear();  // made at the first line solved
   lineData_.clear();
+  HashAllLines();
   trail_.reserve(4096);
   frames_.reserve(static_cast<size_t>(maxDepth_) + 1);
 }
@@ -113,6 +114,7 @@ void SetSearch::Enqueue(int line) {
 
 void SetSearch::Assign(int pos, uint16_t set) {
   trail_.push_back(Saved{static_cast<uint16_t>(pos), sets_[static_cast<size_t>(pos)]});
+  Rehash(pos, sets_[static_cast<size_t>(pos)], set);
   sets_[static_cast<size_t>(pos)] = set;
   Enqueue(pos / kPitch);
   Enqueue(height_ + pos % kPitch);
@@ -122,23 +124,24 @@ void SetSearch::Undo(size_t mark) {
   while (trail_.size() > mark) {
     const Saved s = trail_.back();
     trail_.pop_back();
+    Rehash(s.pos, sets_[s.pos], s.set);
     sets_[s.pos] = s.set;
   }
 }
 
-uint64_t SetSearch::LineKey(int line, const uint16_t *cells, int length) {
-  uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(line + 1);
-  int i = 0;
-  for (; i + 4 <= length; i += 4) {
-    uint64_t w;
-    std::memcpy(&w, cells + i, sizeof w);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  uint64_t w = 0;
-  std::memcpy(&w, cells + i, static_cast<size_t>(length - i) * sizeof(uint16_t));
-  h = Avalanche(h ^ w ^ static_cast<uint64_t>(length) << 56);
-  return h | 1;  // never a free slot's
+void SetSearch::HashAllLines() {
+  lineHash_.assign(static_cast<size_t>(height_ + width_), 0);
+  for (int r = 0; r < height_; ++r)
+    for (int c = 0; c < width_; ++c) {
+      const int pos = r * kPitch + c;
+      const uint64_t h = CellHash(pos, sets_[static_cast<size_t>(pos)]);
+      lineHash_[static_cast<size_t>(r)] ^= h;
+      lineHash_[static_cast<size_t>(height_ + c)] ^= h;
+    }
+}
+
+uint64_t SetSearch::LineKey(int line) const {
+  return Avalanche(lineHash_[static_cast<size_t>(line)] ^ static_cast<uint64_t>(line)) | 1;  // never a free slot's
 }
 
 int SetSearch::SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed,
@@ -153,8 +156,8 @@ int SetSearch::SolveLineCached(int line, const uint16_t *in, int length, uint16_
     lineKeys_.assign(lineSlots_, 0);
     lineData_.assign(lineSlots_ * lineStride_, 0);
   }
-  const uint64_t key = LineKey(line, in, length);
-  const size_t slot = static_cast<size_t>(key >> 20) & (lineSlots_ - 1);
+  const uint64_t key = LineKey(line);
+  const size_t slot = LineSlot(line);
   uint16_t *data = &lineData_[slot * lineStride_];
   const auto size = static_cast<size_t>(length);
   // The key only finds the slot: the line's cells are compared in full.
@@ -193,6 +196,13 @@ bool SetSearch::Propagate() {
     uint16_t *start = row ? &sets_[static_cast<size_t>(index * kPitch)] : &sets_[static_cast<size_t>(index)];
     const int stride = row ? 1 : kPitch;
     const int length = row ? width_ : height_;
+    if (!lineKeys_.empty()) {
+      // The slot is fetched while the cells are gathered.
+      const size_t slot = LineSlot(line);
+      __builtin_prefetch(&lineKeys_[slot]);
+      __builtin_prefetch(&lineData_[slot * lineStride_]);
+      __builtin_prefetch(&lineData_[slot * lineStride_] + 32);
+    }
     for (int i = 0; i < length; ++i) in[i] = start[i * stride];
     const int n = SolveLineCached(line, in, length, out, changed, old);
     if (n < 0) {
@@ -205,7 +215,9 @@ bool SetSearch::Propagate() {
     for (int i = 0; i < n; ++i) {
       const int p = changed[i];
       start[p * stride] = out[p];
-      trail_.push_back(Saved{static_cast<uint16_t>(row ? index * kPitch + p : p * kPitch + index), old[i]});
+      const int pos = row ? index * kPitch + p : p * kPitch + index;
+      Rehash(pos, old[i], out[p]);
+      trail_.push_back(Saved{static_cast<uint16_t>(pos), old[i]});
       Enqueue(row ? height_ + p : p);
     }
   }
@@ -421,10 +433,12 @@ bool SetSearch::RunFreeJob(const FreeJob &job, FreeQuestion &question, SubtreeTa
         const auto p = static_cast<size_t>(r * kPitch + c);
         if (sets_[p] == job.sets[p]) continue;
         trail_.push_back(Saved{static_cast<uint16_t>(p), sets_[p]});
+        Rehash(static_cast<int>(p), sets_[p], job.sets[p]);
         sets_[p] = job.sets[p];
       }
   } else {
     std::copy(job.sets.begin(), job.sets.end(), sets_.begin());
+    HashAllLines();
     trail_.clear();
     frames_.clear();
   }
@@ -608,6 +622,7 @@ SolveResult SetSearch::RunSubtree(const SearchSubtree &subtree, SubtreeTaker *ta
   taker_ = taker;
   cancel_ = cancel;
   std::copy(subtree.sets.begin(), subtree.sets.end(), sets_.begin());
+  HashAllLines();
   trail_.clear();
   frames_.clear();
   freeFrames_.clear();

@@ -171,7 +171,21 @@ class SetSearch {
   // The line cache: the set solver's result for a line's cells, kept per slot with the
   // cells it was found for. `in` is the line's cells, `out` gets them solved; returns
   // as LineSolver::SolveSets does.
-  static uint64_t LineKey(int line, const uint16_t *cells, int length);
+  // Each line's hash follows its cells: the XOR of a hash of each cell's position and set.
+  static uint64_t CellHash(int pos, uint16_t set) {
+    uint64_t x = (static_cast<uint64_t>(pos) << 16 | set) * 0x9E3779B97F4A7C15ull;
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    return x ^ (x >> 32);
+  }
+  void Rehash(int pos, uint16_t from, uint16_t to) {
+    const uint64_t d = CellHash(pos, from) ^ CellHash(pos, to);
+    lineHash_[static_cast<size_t>(pos / kMaxSide)] ^= d;
+    lineHash_[static_cast<size_t>(height_ + pos % kMaxSide)] ^= d;
+  }
+  void HashAllLines();
+  uint64_t LineKey(int line) const;
+  size_t LineSlot(int line) const { return static_cast<size_t>(LineKey(line) >> 20) & (lineSlots_ - 1); }
   int SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed, uint16_t *old);
   bool Probe(bool &removedAny);
   // Probing where it has lately paid: a node whose probing removes nothing doubles the
@@ -210,6 +224,7 @@ class SetSearch {
 
   std::vector<uint16_t> sets_;                 // 80 x 80 candidate sets, row pitch 80
   std::vector<std::vector<uint16_t>> words_;  // clue words: rows, then columns
+  std::vector<uint64_t> lineHash_;  // per line, rows then columns
   std::vector<uint64_t> lineKeys_;  // per slot: the key of the cells kept, 0 when free
   std::vector<uint16_t> lineData_;  // per slot: line, whether it has a placement, cells in, cells out
   size_t lineSlots_ = 0, lineStride_ = 0;
