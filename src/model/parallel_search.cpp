@@ -213,9 +213,12 @@ struct ParallelSetSearch::Impl {
   void EnsureSearch(Worker &w, std::unique_lock<std::mutex> &lock) {
     if (w.search) return;
     lock.unlock();
-    auto search = std::make_unique<SetSearch>(root, stop, [this, &w](const uint16_t *sets) {
-      return Found(w.task, sets, w.index);
-    });
+    // The pool's line caches together stay within one budget, each at most the
+    // run's search's.
+    const size_t lineCache = std::clamp(SetSearch::kPoolLineCacheBytes / workers.size(), size_t{1} << 20,
+                                        SetSearch::kLineCacheBytes);
+    auto search = std::make_unique<SetSearch>(
+        root, stop, [this, &w](const uint16_t *sets) { return Found(w.task, sets, w.index); }, lineCache);
     lock.lock();
     w.search = std::move(search);
   }

@@ -18,7 +18,6 @@ inline bool Single(uint16_t s) { return (s & (s - 1)) == 0; }
 constexpr size_t kCacheFirstEntries = size_t{1} << 12;
 constexpr size_t kCacheMaxEntries = size_t{1} << 21;  // 16 bytes each: 32 MB at most
 constexpr size_t kCacheWays = 4;
-constexpr size_t kLineCacheBytes = size_t{4} << 20;  // the line cache, at most
 inline uint64_t Avalanche(uint64_t x) {
   x ^= x >> 33;
   x *= 0xFF51AFD7ED558CCDull;
@@ -59,7 +58,7 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   InitBuffers(kLineCacheBytes);
 }
 
-SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink)
+SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink, size_t lineCacheBytes)
     : width_(root.width_),
       height_(root.height_),
       values_(root.values_),
@@ -74,8 +73,7 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
       words_(root.words_),
       oracle_(root.oracle_) {
   std::copy(std::begin(root.valueBit_), std::end(root.valueBit_), std::begin(valueBit_));
-  // The pool has a search per thread: each gets a smaller line cache.
-  InitBuffers(kLineCacheBytes / 4);
+  InitBuffers(lineCacheBytes);
   // What the root's search has learnt so far holds for every subtree of its tree: the
   // trial values' reach, the states without solutions and a solution.
   impact_ = root.impact_;
@@ -94,10 +92,9 @@ void SetSearch::InitBuffers(size_t lineCacheBytes) {
   lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   witness_.assign(sets_.size(), 0);
-  // Slots of the line cache: a power of two that fits the budget.
+  // As many line cache slots as fit the budget.
   lineStride_ = 2 + 2 * static_cast<size_t>(std::max(width_, height_));
-  lineSlots_ = 1;
-  while (lineSlots_ * 2 * (lineStride_ * 2 + 8) <= lineCacheBytes) lineSlots_ *= 2;
+  lineSlots_ = lineCacheBytes / (lineStride_ * sizeof(uint16_t) + sizeof(uint64_t));
   lineKeys_.clear();  // made at the first line solved
   lineData_.clear();
   HashAllLines();

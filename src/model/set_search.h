@@ -92,8 +92,14 @@ class SetSearch {
             std::stop_token stop, SolutionSink sink, Tuning tuning = {});
 
   // A search over the same clues and scan order for subtrees of `root`'s tree, with
-  // buffers, cache and statistics of its own (for another thread).
-  SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink);
+  // buffers, cache and statistics of its own (for another thread), and a line cache of
+  // at most `lineCacheBytes`.
+  SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink, size_t lineCacheBytes);
+
+  // The line cache of the first constructor's search, and the one that the searches of
+  // a pool share out among them.
+  static constexpr size_t kLineCacheBytes = size_t{4} << 20;
+  static constexpr size_t kPoolLineCacheBytes = size_t{32} << 20;
   SetSearch(const SetSearch &) = delete;
   SetSearch &operator=(const SetSearch &) = delete;
 
@@ -185,7 +191,9 @@ class SetSearch {
   }
   void HashAllLines();
   uint64_t LineKey(int line) const;
-  size_t LineSlot(int line) const { return static_cast<size_t>(LineKey(line) >> 20) & (lineSlots_ - 1); }
+  size_t LineSlot(int line) const {
+    return static_cast<size_t>((static_cast<unsigned __int128>(LineKey(line)) * lineSlots_) >> 64);
+  }
   int SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed, uint16_t *old);
   bool Probe(bool &removedAny);
   // Probing where it has lately paid: a node whose probing removes nothing doubles the
