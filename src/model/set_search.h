@@ -99,7 +99,7 @@ class SetSearch {
   // The line cache of the first constructor's search, and the one that the searches of
   // a pool share out among them.
   static constexpr size_t kLineCacheBytes = size_t{4} << 20;
-  static constexpr size_t kPoolLineCacheBytes = size_t{32} << 20;
+  static constexpr size_t kPoolLineCacheBytes = size_t{24} << 20;
   SetSearch(const SetSearch &) = delete;
   SetSearch &operator=(const SetSearch &) = delete;
 
