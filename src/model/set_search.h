@@ -174,9 +174,6 @@ class SetSearch {
   void Assign(int pos, uint16_t set);
   void Enqueue(int line);
   bool Propagate();
-  // The line cache: the set solver's result for a line's cells, kept per slot with the
-  // cells it was found for. `in` is the line's cells, `out` gets them solved; returns
-  // as LineSolver::SolveSets does.
   // Each line's hash follows its cells: the XOR of a hash of each cell's position and set.
   static uint64_t CellHash(int pos, uint16_t set) {
     uint64_t x = (static_cast<uint64_t>(pos) << 16 | set) * 0x9E3779B97F4A7C15ull;
@@ -194,6 +191,9 @@ class SetSearch {
   size_t LineSlot(int line) const {
     return static_cast<size_t>((static_cast<unsigned __int128>(LineKey(line)) * lineSlots_) >> 64);
   }
+  // The line cache: the set solver's result for a line's cells, kept per slot with the
+  // cells it was found for. `in` is the line's cells, `out` gets them solved (the
+  // changed cells at least); returns as LineSolver::SolveSets does.
   int SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed, uint16_t *old);
   bool Probe(bool &removedAny);
   // Probing where it has lately paid: a node whose probing removes nothing doubles the
