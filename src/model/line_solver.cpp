@@ -12,23 +12,39 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quadrill {
 
 namespace {
 
-using Mask = unsigned __int128;
+using Mask = unsigned __int128;  // any line; lines of up to 64 cells use one word
+using Word = uint64_t;
 constexpr int kMaxLen = kMaxSide;
 
-inline Mask Bit(int i) { return Mask{1} << i; }
-inline Mask Low(int n) { return n <= 0 ? Mask{0} : n >= 128 ? ~Mask{0} : Bit(n) - 1; }  // bits 0..n-1
+template <class M>
+constexpr int kBits = static_cast<int>(sizeof(M) * 8);
+
+template <class M>
+inline M Bit(int i) {
+  return M{1} << i;
+}
+template <class M>
+inline M Low(int n) {  // bits 0..n-1
+  return n <= 0 ? M{0} : n >= kBits<M> ? ~M{0} : Bit<M>(n) - 1;
+}
 inline int LowestBit(Mask m) {
   const auto lo = static_cast<uint64_t>(m);
   return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<uint64_t>(m >> 64));
 }
+inline int LowestBit(Word m) { return __builtin_ctzll(m); }
 inline int HighestBit(Mask m) {
   const auto hi = static_cast<uint64_t>(m >> 64);
   return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(static_cast<uint64_t>(m));
 }
+inline int HighestBit(Word m) { return 63 - __builtin_clzll(m); }
 inline int PopCount(Mask m) {
   return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
 }
@@ -44,17 +60,49 @@ inline Mask Mirror(Mask m, int length) {
   const Mask r = (Mask{Reverse64(static_cast<uint64_t>(m))} << 64) | Reverse64(static_cast<uint64_t>(m >> 64));
   return r >> (128 - length);
 }
+inline Word Mirror(Word m, int length) { return Reverse64(m) >> (64 - length); }
+
+// Bit b of each of blocks * 16 cell sets, as two 64-cell words.
+inline void BitPlanes(const uint16_t *cells, int blocks, int b, uint64_t *out) {
+  out[0] = out[1] = 0;
+#if defined(__SSE2__)
+  const __m128i shift = _mm_cvtsi32_si128(15 - b);
+  for (int i = 0; i < blocks; ++i) {
+    // Bit b to each cell's sign bit; the saturating pack keeps the signs, one byte a cell.
+    const __m128i lo = _mm_sll_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cells + 16 * i)), shift);
+    const __m128i hi = _mm_sll_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(cells + 16 * i + 8)), shift);
+    const auto bits = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi))));
+    out[i >> 2] |= bits << (16 * (i & 3));
+  }
+#else
+  for (int p = 0; p < blocks * 16; ++p) out[p >> 6] |= static_cast<uint64_t>((cells[p] >> b) & 1) << (p & 63);
+#endif
+}
+
+// A mask of two 64-cell words (the high one is empty for a one-word mask).
+template <class M>
+inline M Join(uint64_t lo, uint64_t hi);
+template <>
+inline Word Join<Word>(uint64_t lo, uint64_t) {
+  return lo;
+}
+template <>
+inline Mask Join<Mask>(uint64_t lo, uint64_t hi) {
+  return (Mask{hi} << 64) | lo;
+}
 
 // The seeds plus every cell reached from a seed by stepping right over cells of e:
 // x is in the result when some seed a <= x has all of a..x-1 in e. The carries of
 // e + (seeds & e) are exactly those steps.
-inline Mask Fill(Mask seeds, Mask e) {
-  const Mask t = seeds & e;
+template <class M>
+inline M Fill(M seeds, M e) {
+  const M t = seeds & e;
   return seeds | ((e + t) ^ e ^ t);
 }
 // Starts b with all of b..b+n-1 in h.
-inline Mask Runs(Mask h, int n) {
-  Mask x = h;
+template <class M>
+inline M Runs(M h, int n) {
+  M x = h;
   int have = 1;
   while (have * 2 <= n) {
     x &= x >> have;
@@ -64,8 +112,9 @@ inline Mask Runs(Mask h, int n) {
   return x;
 }
 // Every cell of a block of n cells starting at a bit of v.
-inline Mask Spread(Mask v, int n) {
-  Mask x = v;
+template <class M>
+inline M Spread(M v, int n) {
+  M x = v;
   int have = 1;
   while (have * 2 <= n) {
     x |= x << have;
@@ -75,28 +124,30 @@ inline Mask Spread(Mask v, int n) {
   return x;
 }
 
-// The placements of one line's clues over its cells.
-struct Placements {
+// The placements of one line's clues over its cells, on masks of type M (at least
+// as many bits as the line has cells).
+template <class M>
+struct PlacementsOf {
   int length = 0;
   int count = 0;
-  Mask all = 0;
-  Mask empty = 0;      // cells that may be empty
-  Mask undecided = 0;  // cells not decided yet
+  M all = 0;
+  M empty = 0;      // cells that may be empty
+  M undecided = 0;  // cells not decided yet
   uint8_t len[kMaxCluesPerLine];
   uint8_t colour[kMaxCluesPerLine];
   uint8_t slot[kMaxCluesPerLine];
   int slotCount = 0;
   uint8_t slotColour[16];
   unsigned present = 0;  // LoadSets: every value bit some cell holds
-  Mask hold[16];                  // cells that may hold the slot's colour
-  Mask valid[kMaxCluesPerLine];  // starts of clue i in some complete placement
+  M hold[16];                  // cells that may hold the slot's colour
+  M valid[kMaxCluesPerLine];  // starts of clue i in some complete placement
 
   // Loads cells and clue words; false when a clue cannot be represented.
   bool Load(const uint8_t *cells, int stride, int lengthIn, const uint16_t *packed, int countIn, uint8_t colourMask) {
     length = lengthIn;
     count = countIn;
     if (length < 1 || length > kMaxLen || count > kMaxCluesPerLine) return false;
-    all = Low(length);
+    all = Low<M>(length);
     slotCount = 0;
     for (int i = 0; i < count; ++i) {
       len[i] = static_cast<uint8_t>(packed[i] & 0xFF);
@@ -125,11 +176,11 @@ struct Placements {
       e[w] = ew;
       u[w] = uw;
     }
-    empty = (Mask{e[1]} << 64) | e[0];
-    undecided = (Mask{u[1]} << 64) | u[0];
+    empty = Join<M>(e[0], e[1]);
+    undecided = Join<M>(u[0], u[1]);
     for (int k = 0; k < slotCount; ++k) {
       const uint8_t c = slotColour[k];
-      hold[k] = undecided | (c < 16 ? (Mask{byColour[1][c]} << 64) | byColour[0][c] : Mask{0});
+      hold[k] = undecided | (c < 16 ? Join<M>(byColour[0][c], byColour[1][c]) : M{0});
     }
     return true;
   }
@@ -141,7 +192,7 @@ struct Placements {
     length = lengthIn;
     count = countIn;
     if (length < 1 || length > kMaxLen || count > kMaxCluesPerLine) return false;
-    all = Low(length);
+    all = Low<M>(length);
     slotCount = 0;
     for (int i = 0; i < count; ++i) {
       len[i] = static_cast<uint8_t>(packed[i] & 0xFF);
@@ -152,30 +203,28 @@ struct Placements {
       if (k == slotCount) slotColour[slotCount++] = colour[i];
       slot[i] = static_cast<uint8_t>(k);
     }
-    uint64_t byValue[2][16] = {};
-    present = 0;
-    for (int w = 0; w * 64 < length; ++w) {
-      const int end = std::min(length, w * 64 + 64);
-      uint64_t b = 1;
-      for (int p = w * 64; p < end; ++p, b <<= 1) {
-        const unsigned c = cells[p * stride];
-        present |= c;
-        for (unsigned v = c; v; v &= v - 1) byValue[w][__builtin_ctz(v)] |= b;
-      }
-    }
-    empty = (Mask{byValue[1][0]} << 64) | byValue[0][0];
+    // The cells are copied into a buffer of whole 16-cell blocks; then one bit plane
+    // per value wanted (empty and the clue colours) is read off 16 cells at a time.
+    // Any other value shows in `present`.
+    uint16_t buf[kMaxLen + 16];
+    unsigned any = 0;
+    for (int p = 0; p < length; ++p) any |= buf[p] = cells[p * stride];
+    const int blocks = (length + 15) / 16;
+    for (int p = length; p < blocks * 16; ++p) buf[p] = 0;
+    present = any;
+    uint64_t e[2], h[16][2];
+    BitPlanes(buf, blocks, 0, e);
+    for (int k = 0; k < slotCount; ++k) BitPlanes(buf, blocks, valueBit[slotColour[k]], h[k]);
+    empty = Join<M>(e[0], e[1]);
     undecided = all;
-    for (int k = 0; k < slotCount; ++k) {
-      const uint8_t v = valueBit[slotColour[k]];
-      hold[k] = (Mask{byValue[1][v]} << 64) | byValue[0][v];
-    }
+    for (int k = 0; k < slotCount; ++k) hold[k] = Join<M>(h[k][0], h[k][1]);
     return true;
   }
 
   // Starts from which clues 0..i fit to their left, for every i, over the cells given
   // by e and h (the line itself or its mirror, with the clues then taken last first).
-  void Forward(Mask e, const Mask *h, bool mirrored, Mask *starts) const {
-    Mask seeds = Bit(0);
+  void Forward(M e, const M *h, bool mirrored, M *starts) const {
+    M seeds = Bit<M>(0);
     for (int j = 0; j < count; ++j) {
       const int i = mirrored ? count - 1 - j : j;
       if (j > 0) {
@@ -189,18 +238,18 @@ struct Placements {
 
   // Fills valid; returns whether the line has a placement.
   bool Run() {
-    Mask left[kMaxCluesPerLine], right[kMaxCluesPerLine];
+    M left[kMaxCluesPerLine], right[kMaxCluesPerLine];
     Forward(empty, hold, false, left);
     // The last block must leave only cells that may be empty after it; most
     // contradictions show here, before the mirrored pass.
-    const Mask fixedCells = all & ~empty;
+    const M fixedCells = all & ~empty;
     if (fixedCells != 0) {
       const int after = HighestBit(fixedCells) + 1 - len[count - 1];
-      if ((left[count - 1] & ~Low(after)) == 0) return false;
+      if ((left[count - 1] & ~Low<M>(after)) == 0) return false;
     } else if (left[count - 1] == 0) {
       return false;
     }
-    Mask mirroredHold[16];
+    M mirroredHold[16];
     for (int k = 0; k < slotCount; ++k) mirroredHold[k] = Mirror(hold[k], length);
     Forward(Mirror(empty, length), mirroredHold, true, right);
     for (int i = 0; i < count; ++i) {
@@ -212,16 +261,16 @@ struct Placements {
   }
 
   // Cells that are empty in some complete placement.
-  Mask EmptyCells() const {
-    Mask m = Low(HighestBit(valid[0]));  // before the first block
+  M EmptyCells() const {
+    M m = Low<M>(HighestBit(valid[0]));  // before the first block
     const int afterLast = LowestBit(valid[count - 1]) + len[count - 1];
-    m |= all & ~Low(afterLast);  // after the last block
-    const Mask mirroredEmpty = Mirror(empty, length);
+    m |= all & ~Low<M>(afterLast);  // after the last block
+    const M mirroredEmpty = Mirror(empty, length);
     for (int i = 1; i < count; ++i) {
       // Between blocks i-1 and i: reachable over empty cells from the end of a
       // position of i-1 and, leftwards, from the start of a position of i.
-      const Mask fromLeft = Fill(valid[i - 1] << len[i - 1], empty) & empty;
-      const Mask fromRight = Mirror(Fill(Mirror(valid[i], length) << 1, mirroredEmpty) & mirroredEmpty, length);
+      const M fromLeft = Fill(valid[i - 1] << len[i - 1], empty) & empty;
+      const M fromRight = Mirror(Fill(Mirror(valid[i], length) << 1, mirroredEmpty) & mirroredEmpty, length);
       m |= fromLeft & fromRight;
     }
     return m;
@@ -264,24 +313,21 @@ void CopyLine(const PuzzleModel &m, bool isRow, int line, uint8_t *out, uint8_t 
   }
 }
 
-}  // namespace
-
-LineResult LineSolver::SolveWords(uint8_t *cells, int stride, int length, const uint16_t *packed, int count,
-                                  ClueLine *crossing) {
-  if (count == 0) return SolveEmptyLine(cells, stride, length, crossing);
-  Placements p;
+template <class M>
+LineResult SolveWordsOn(uint8_t *cells, int stride, int length, const uint16_t *packed, int count, ClueLine *crossing) {
+  PlacementsOf<M> p;
   if (!p.Load(cells, stride, length, packed, count, 0xFF) || !p.Run()) return LineResult{0, false};
 
-  const Mask emptyCells = p.EmptyCells();
-  Mask covered = 0, coveredTwice = 0, cover[16] = {};
+  const M emptyCells = p.EmptyCells();
+  M covered = 0, coveredTwice = 0, cover[16] = {};
   for (int i = 0; i < count; ++i) cover[p.slot[i]] |= Spread(p.valid[i], p.len[i]);
   for (int k = 0; k < p.slotCount; ++k) {
     coveredTwice |= covered & cover[k];
     covered |= cover[k];
   }
   LineResult r;
-  const auto decide = [&](Mask cellsToSet, uint8_t value) {
-    for (Mask m = cellsToSet; m; m &= m - 1) {
+  const auto decide = [&](M cellsToSet, uint8_t value) {
+    for (M m = cellsToSet; m; m &= m - 1) {
       const int pos = LowestBit(m);
       cells[pos * stride] = value;
       ++r.newCells;
@@ -289,9 +335,56 @@ LineResult LineSolver::SolveWords(uint8_t *cells, int stride, int length, const 
     }
   };
   decide(p.undecided & emptyCells & ~covered, work::Empty);
-  const Mask single = p.undecided & ~emptyCells & ~coveredTwice;
+  const M single = p.undecided & ~emptyCells & ~coveredTwice;
   for (int k = 0; k < p.slotCount; ++k) decide(single & cover[k], p.slotColour[k]);
   return r;
+}
+
+template <class M>
+int SolveSetsOn(uint16_t *cells, int stride, int length, const uint16_t *packed, int count, const uint8_t *valueBit,
+                uint8_t *changedPos, uint16_t *oldSets) {
+  int changed = 0;
+  PlacementsOf<M> p;
+  if (!p.LoadSets(cells, stride, length, packed, count, valueBit) || !p.Run()) return -1;
+  // Per value bit, the cells where the value survives.
+  M keep[16];
+  keep[0] = p.EmptyCells();
+  unsigned used = 1;
+  for (int k = 0; k < p.slotCount; ++k) {
+    keep[valueBit[p.slotColour[k]]] = 0;
+    used |= 1u << valueBit[p.slotColour[k]];
+  }
+  for (int i = 0; i < count; ++i) keep[valueBit[p.colour[i]]] |= Spread(p.valid[i], p.len[i]);
+  // Cells losing a value: those holding a value that is not kept there (a value of no
+  // clue of this line is never kept).
+  M lose = p.empty & ~keep[0];
+  for (int k = 0; k < p.slotCount; ++k) lose |= p.hold[k] & ~keep[valueBit[p.slotColour[k]]];
+  const unsigned foreign = p.present & ~used;
+  if (foreign)
+    for (int pos = 0; pos < length; ++pos)
+      if (cells[pos * stride] & foreign) lose |= Bit<M>(pos);
+  for (M m = lose; m; m &= m - 1) {
+    const int pos = LowestBit(m);
+    uint16_t &c = cells[pos * stride];
+    uint16_t next = 0;
+    for (unsigned v = c & used; v; v &= v - 1) {
+      const int b = __builtin_ctz(v);
+      if ((keep[b] >> pos) & 1) next = static_cast<uint16_t>(next | (1u << b));
+    }
+    changedPos[changed] = static_cast<uint8_t>(pos);
+    oldSets[changed++] = c;
+    c = next;
+  }
+  return changed;
+}
+
+}  // namespace
+
+LineResult LineSolver::SolveWords(uint8_t *cells, int stride, int length, const uint16_t *packed, int count,
+                                  ClueLine *crossing) {
+  if (count == 0) return SolveEmptyLine(cells, stride, length, crossing);
+  return length <= kBits<Word> ? SolveWordsOn<Word>(cells, stride, length, packed, count, crossing)
+                               : SolveWordsOn<Mask>(cells, stride, length, packed, count, crossing);
 }
 
 LineResult LineSolver::SolveLine(uint8_t *cells, int stride, int length, const ClueLine &line, ClueLine *crossing) {
@@ -315,38 +408,8 @@ int LineSolver::SolveSets(uint16_t *cells, int stride, int length, const uint16_
     }
     return changed;
   }
-  Placements p;
-  if (!p.LoadSets(cells, stride, length, packed, count, valueBit) || !p.Run()) return -1;
-  // Per value bit, the cells where the value survives.
-  Mask keep[16];
-  keep[0] = p.EmptyCells();
-  unsigned used = 1;
-  for (int k = 0; k < p.slotCount; ++k) {
-    keep[valueBit[p.slotColour[k]]] = 0;
-    used |= 1u << valueBit[p.slotColour[k]];
-  }
-  for (int i = 0; i < count; ++i) keep[valueBit[p.colour[i]]] |= Spread(p.valid[i], p.len[i]);
-  // Cells losing a value: those holding a value that is not kept there (a value of no
-  // clue of this line is never kept).
-  Mask lose = p.empty & ~keep[0];
-  for (int k = 0; k < p.slotCount; ++k) lose |= p.hold[k] & ~keep[valueBit[p.slotColour[k]]];
-  const unsigned foreign = p.present & ~used;
-  if (foreign)
-    for (int pos = 0; pos < length; ++pos)
-      if (cells[pos * stride] & foreign) lose |= Bit(pos);
-  for (Mask m = lose; m; m &= m - 1) {
-    const int pos = LowestBit(m);
-    uint16_t &c = cells[pos * stride];
-    uint16_t next = 0;
-    for (unsigned v = c & used; v; v &= v - 1) {
-      const int b = __builtin_ctz(v);
-      if ((keep[b] >> pos) & 1) next = static_cast<uint16_t>(next | (1u << b));
-    }
-    changedPos[changed] = static_cast<uint8_t>(pos);
-    oldSets[changed++] = c;
-    c = next;
-  }
-  return changed;
+  return length <= kBits<Word> ? SolveSetsOn<Word>(cells, stride, length, packed, count, valueBit, changedPos, oldSets)
+                               : SolveSetsOn<Mask>(cells, stride, length, packed, count, valueBit, changedPos, oldSets);
 }
 
 int LineSolver::HintLine(PuzzleModel &m, bool isRow, int line, bool guessMode) {
@@ -391,7 +454,7 @@ bool LineSolver::CheckLine(PuzzleModel &m, bool isRow, int line, int &totalClues
   totalClues += l->Count();
   uint16_t packed[kMaxCluesPerLine];
   const int k = PackClues(*l, packed);
-  Placements p;
+  PlacementsOf<Mask> p;
   const bool pass = p.Load(copy, 1, length, packed, k, 0x1F) && p.Run();
   l->error = !pass;
   if (!pass) {

@@ -58,7 +58,88 @@ struct ParallelSetSearch::Impl {
       return owner->hungry.load(std::memory_order_relaxed) > owner->pending.load(std::memory_order_relaxed);
     }
     void Take(SearchSubtree subtree) override { owner->Insert(task, std::move(subtree)); }
+    bool HelpsQuestions() const override { return true; }
+    bool WantsSubtrees() const override { return owner->questions.load(std::memory_order_relaxed) == 0; }
+    void Help(FreeQuestion &q, FreeJob job) override { owner->Post(q, std::move(job)); }
+    void BeginQuestion() override { owner->questions.fetch_add(1, std::memory_order_relaxed); }
+    bool EndQuestion(FreeQuestion &q, bool found, SetSearch &asker) override {
+      const bool r = owner->Join(q, found, asker);
+      owner->questions.fetch_sub(1, std::memory_order_relaxed);
+      return r;
+    }
   };
+
+  // Parts of free-order questions not taken yet, taken before any subtree.
+  struct Part {
+    FreeQuestion *question;
+    FreeJob job;
+  };
+  std::list<Part> parts;
+  std::condition_variable partDone;  // askers: a part of their question finished
+  long partsGiven = 0;
+
+  void Post(FreeQuestion &q, FreeJob job) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (quit || q.done.load(std::memory_order_relaxed)) return;
+    ++q.outstanding;
+    ++partsGiven;
+    parts.push_back(Part{&q, std::move(job)});
+    pending.fetch_add(1, std::memory_order_relaxed);
+    workReady.notify_one();
+  }
+
+  // Under the lock: a part finished, with or without a solution in `search`'s witness.
+  void PartFinished(FreeQuestion &q, bool found, const SetSearch &search, bool asker) {
+    --q.outstanding;
+    if (found && !q.found) {
+      q.found = true;
+      q.done.store(true, std::memory_order_relaxed);
+      if (!asker) q.witness = search.Witness();
+    }
+    partDone.notify_all();
+  }
+
+  bool Join(FreeQuestion &q, bool found, SetSearch &asker) {
+    std::unique_lock<std::mutex> lock(mutex);
+    bool own = found;
+    if (found) {
+      q.found = true;
+      q.done.store(true, std::memory_order_relaxed);
+    }
+    for (;;) {
+      if (asker.StopAsked()) q.done.store(true, std::memory_order_relaxed);
+      if (q.done.load(std::memory_order_relaxed)) {
+        for (auto it = parts.begin(); it != parts.end();) {
+          if (it->question == &q) {
+            it = parts.erase(it);
+            --q.outstanding;
+            pending.fetch_sub(1, std::memory_order_relaxed);
+          } else {
+            ++it;
+          }
+        }
+        if (q.outstanding == 0) break;
+        partDone.wait(lock);
+        continue;
+      }
+      auto it = std::find_if(parts.begin(), parts.end(), [&q](const Part &p) { return p.question == &q; });
+      if (it != parts.end()) {
+        FreeJob job = std::move(it->job);
+        parts.erase(it);
+        pending.fetch_sub(1, std::memory_order_relaxed);
+        lock.unlock();
+        const bool f = asker.RunFreeJob(job, q, asker.Taker(), true);
+        lock.lock();
+        own = own || (f && !q.found);
+        PartFinished(q, f, asker, true);
+        continue;
+      }
+      if (q.outstanding == 0) break;
+      partDone.wait(lock);
+    }
+    if (q.found && !own) asker.SetWitness(q.witness);
+    return q.found;
+  }
 
   const SetSearch &root;
   const long limit;
@@ -72,7 +153,8 @@ struct ParallelSetSearch::Impl {
   std::condition_variable news;       // the calling thread: solutions, a finished subtree, a stop
   TaskList tasks;
   std::atomic<int> hungry{0};   // workers waiting for a subtree
-  std::atomic<int> pending{0};  // subtrees nobody has taken yet
+  std::atomic<int> pending{0};  // subtrees and question parts nobody has taken yet
+  std::atomic<int> questions{0};  // free-order questions being asked
   size_t kept = 0;              // solutions Keep has kept
   bool quit = false;
   long subtrees = 0;
@@ -131,9 +213,12 @@ struct ParallelSetSearch::Impl {
   void EnsureSearch(Worker &w, std::unique_lock<std::mutex> &lock) {
     if (w.search) return;
     lock.unlock();
-    auto search = std::make_unique<SetSearch>(root, stop, [this, &w](const uint16_t *sets) {
-      return Found(w.task, sets, w.index);
-    });
+    // The pool's line caches together stay within one budget, each at most the
+    // run's search's.
+    const size_t lineCache = std::clamp(SetSearch::kPoolLineCacheBytes / workers.size(), size_t{1} << 20,
+                                        SetSearch::kLineCacheBytes);
+    auto search = std::make_unique<SetSearch>(
+        root, stop, [this, &w](const uint16_t *sets) { return Found(w.task, sets, w.index); }, lineCache);
     lock.lock();
     w.search = std::move(search);
   }
@@ -142,6 +227,17 @@ struct ParallelSetSearch::Impl {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       if (quit) return;
+      if (!parts.empty()) {
+        Part part = std::move(parts.front());
+        parts.pop_front();
+        pending.fetch_sub(1, std::memory_order_relaxed);
+        EnsureSearch(w, lock);
+        lock.unlock();
+        const bool found = w.search->RunFreeJob(part.job, *part.question, &w, false);
+        lock.lock();
+        PartFinished(*part.question, found, *w.search, false);
+        continue;
+      }
       auto it = std::find_if(tasks.begin(), tasks.end(), [](const Task &t) { return t.state == State::Pending; });
       if (it == tasks.end()) {
         hungry.fetch_add(1, std::memory_order_relaxed);
@@ -304,6 +400,7 @@ SolveResult ParallelSetSearch::Run(bool &started) {
   for (const auto &w : impl_->workers)
     if (w->search) nodes_ += w->search->Nodes() + w->search->FreeNodes();
   subtrees_ = impl_->subtrees;
+  parts_ = impl_->partsGiven;
   share_ = impl_->TreeShare();
   return result;
 }

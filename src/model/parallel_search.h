@@ -39,9 +39,11 @@ class ParallelSetSearch {
   SolveResult Run(bool &started);
 
   // Statistics over every thread, after Run: search nodes (both orders), subtrees
-  // searched, and the share of the tree finished.
+  // searched, parts of free-order questions given to other threads, and the share of
+  // the tree finished.
   long Nodes() const { return nodes_; }
   long Subtrees() const { return subtrees_; }
+  long Parts() const { return parts_; }
   double TreeShare() const { return share_; }
 
  private:
@@ -50,6 +52,7 @@ class ParallelSetSearch {
   int threads_ = 1;
   long nodes_ = 0;
   long subtrees_ = 0;
+  long parts_ = 0;
   double share_ = 0;
 };
 

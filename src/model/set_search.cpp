@@ -5,6 +5,7 @@
 #include "model/set_search.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/line_solver.h"
 #include "model/solver_engine.h"
@@ -54,10 +55,10 @@ SetSearch::SetSearch(const PuzzleModel &m, const uint8_t *work, const std::vecto
   words_.reserve(static_cast<size_t>(height_ + width_));
   for (const auto &l : m.rowLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
   for (const auto &l : m.colLines) words_.push_back(l.clues.empty() ? std::vector<uint16_t>{} : l.packed);
-  InitBuffers();
+  InitBuffers(kLineCacheBytes);
 }
 
-SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink)
+SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink sink, size_t lineCacheBytes)
     : width_(root.width_),
       height_(root.height_),
       values_(root.values_),
@@ -72,7 +73,7 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
       words_(root.words_),
       oracle_(root.oracle_) {
   std::copy(std::begin(root.valueBit_), std::end(root.valueBit_), std::begin(valueBit_));
-  InitBuffers();
+  InitBuffers(lineCacheBytes);
   // What the root's search has learnt so far holds for every subtree of its tree: the
   // trial values' reach, the states without solutions and a solution.
   impact_ = root.impact_;
@@ -84,13 +85,19 @@ SetSearch::SetSearch(const SetSearch &root, std::stop_token stop, SolutionSink s
   sinceSolution_ = root.sinceSolution_;
 }
 
-void SetSearch::InitBuffers() {
+void SetSearch::InitBuffers(size_t lineCacheBytes) {
   queue_.assign(static_cast<size_t>(height_ + width_ + 1), 0);
   queued_.assign(static_cast<size_t>(height_ + width_), 0);
   probeStamp_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   lineStamp_.assign(static_cast<size_t>(height_ + width_), 0);
   impact_.assign(static_cast<size_t>(kMaxSide) * kPitch * 16, 0);
   witness_.assign(sets_.size(), 0);
+  // As many line cache slots as fit the budget.
+  lineStride_ = 2 + 2 * static_cast<size_t>(std::max(width_, height_));
+  lineSlots_ = lineCacheBytes / (lineStride_ * sizeof(uint16_t) + sizeof(uint64_t));
+  lineKeys_.clear();  // made at the first line solved
+  lineData_.clear();
+  HashAllLines();
   trail_.reserve(4096);
   frames_.reserve(static_cast<size_t>(maxDepth_) + 1);
 }
@@ -104,6 +111,7 @@ void SetSearch::Enqueue(int line) {
 
 void SetSearch::Assign(int pos, uint16_t set) {
   trail_.push_back(Saved{static_cast<uint16_t>(pos), sets_[static_cast<size_t>(pos)]});
+  Rehash(pos, sets_[static_cast<size_t>(pos)], set);
   sets_[static_cast<size_t>(pos)] = set;
   Enqueue(pos / kPitch);
   Enqueue(height_ + pos % kPitch);
@@ -113,13 +121,69 @@ void SetSearch::Undo(size_t mark) {
   while (trail_.size() > mark) {
     const Saved s = trail_.back();
     trail_.pop_back();
+    Rehash(s.pos, sets_[s.pos], s.set);
     sets_[s.pos] = s.set;
   }
+}
+
+void SetSearch::HashAllLines() {
+  lineHash_.assign(static_cast<size_t>(height_ + width_), 0);
+  for (int r = 0; r < height_; ++r)
+    for (int c = 0; c < width_; ++c) {
+      const int pos = r * kPitch + c;
+      const uint64_t h = CellHash(pos, sets_[static_cast<size_t>(pos)]);
+      lineHash_[static_cast<size_t>(r)] ^= h;
+      lineHash_[static_cast<size_t>(height_ + c)] ^= h;
+    }
+}
+
+uint64_t SetSearch::LineKey(int line) const {
+  return Avalanche(lineHash_[static_cast<size_t>(line)] ^ static_cast<uint64_t>(line)) | 1;  // never a free slot's
+}
+
+int SetSearch::SolveLineCached(int line, const uint16_t *in, int length, uint16_t *out, uint8_t *changed,
+                               uint16_t *old) {
+  const auto &w = words_[static_cast<size_t>(line)];
+  const auto solve = [&] {
+    std::copy(in, in + length, out);
+    return LineSolver::SolveSets(out, 1, length, w.data(), static_cast<int>(w.size()), valueBit_, changed, old);
+  };
+  if (lineSlots_ == 0 || w.empty() || !tuning_.lineCache) return solve();
+  if (lineKeys_.empty()) {
+    lineKeys_.assign(lineSlots_, 0);
+    lineData_.assign(lineSlots_ * lineStride_, 0);
+  }
+  const uint64_t key = LineKey(line);
+  const size_t slot = LineSlot(line);
+  uint16_t *data = &lineData_[slot * lineStride_];
+  const auto size = static_cast<size_t>(length);
+  // The key only finds the slot: the line's cells are compared in full.
+  if (lineKeys_[slot] == key && data[0] == line && std::equal(in, in + length, data + 2)) {
+    ++lineHits_;
+    if (data[1] == 0) return -1;
+    int n = 0;
+    for (int i = 0; i < length; ++i) {
+      out[i] = data[2 + size + static_cast<size_t>(i)];
+      if (out[i] != in[i]) {
+        changed[n] = static_cast<uint8_t>(i);
+        old[n++] = in[i];
+      }
+    }
+    return n;
+  }
+  const int n = solve();
+  lineKeys_[slot] = key;
+  data[0] = static_cast<uint16_t>(line);
+  data[1] = n >= 0 ? 1 : 0;
+  std::copy(in, in + length, data + 2);
+  if (n >= 0) std::copy(out, out + length, data + 2 + size);
+  return n;
 }
 
 bool SetSearch::Propagate() {
   uint8_t changed[kMaxSide];
   uint16_t old[kMaxSide];
+  uint16_t in[kMaxSide], out[kMaxSide];
   while (queueHead_ != queueTail_) {
     const int line = queue_[queueHead_];
     if (++queueHead_ == queue_.size()) queueHead_ = 0;
@@ -127,9 +191,17 @@ bool SetSearch::Propagate() {
     const bool row = line < height_;
     const int index = row ? line : line - height_;
     uint16_t *start = row ? &sets_[static_cast<size_t>(index * kPitch)] : &sets_[static_cast<size_t>(index)];
-    const auto &w = words_[static_cast<size_t>(line)];
-    const int n = LineSolver::SolveSets(start, row ? 1 : kPitch, row ? width_ : height_, w.data(),
-                                        static_cast<int>(w.size()), valueBit_, changed, old);
+    const int stride = row ? 1 : kPitch;
+    const int length = row ? width_ : height_;
+    if (!lineKeys_.empty()) {
+      // The slot is fetched while the cells are gathered.
+      const size_t slot = LineSlot(line);
+      __builtin_prefetch(&lineKeys_[slot]);
+      __builtin_prefetch(&lineData_[slot * lineStride_]);
+      __builtin_prefetch(&lineData_[slot * lineStride_] + 32);
+    }
+    for (int i = 0; i < length; ++i) in[i] = start[i * stride];
+    const int n = SolveLineCached(line, in, length, out, changed, old);
     if (n < 0) {
       while (queueHead_ != queueTail_) {
         queued_[static_cast<size_t>(queue_[queueHead_])] = 0;
@@ -139,7 +211,10 @@ bool SetSearch::Propagate() {
     }
     for (int i = 0; i < n; ++i) {
       const int p = changed[i];
-      trail_.push_back(Saved{static_cast<uint16_t>(row ? index * kPitch + p : p * kPitch + index), old[i]});
+      start[p * stride] = out[p];
+      const int pos = row ? index * kPitch + p : p * kPitch + index;
+      Rehash(pos, old[i], out[p]);
+      trail_.push_back(Saved{static_cast<uint16_t>(pos), old[i]});
       Enqueue(row ? height_ + p : p);
     }
   }
@@ -333,14 +408,82 @@ bool SetSearch::WitnessFits() const {
 }
 
 bool SetSearch::AnySolution() {
+  if (!taker_ || !taker_->HelpsQuestions()) return FreeNode();
+  FreeQuestion q;
+  q.cancel = cancel_;
+  question_ = &q;
+  taker_->BeginQuestion();
+  foundWitness_ = false;
+  const bool own = FreeNode() && foundWitness_;
+  question_ = nullptr;
+  return taker_->EndQuestion(q, own, *this) || Stopped();
+}
+
+bool SetSearch::RunFreeJob(const FreeJob &job, FreeQuestion &question, SubtreeTaker *taker, bool onTop) {
+  SubtreeTaker *const savedTaker = taker_;
+  const std::atomic<bool> *const savedCancel = cancel_;
+  const size_t mark = trail_.size();
+  if (onTop) {
+    // Within the current state: only the cells the part has narrowed change.
+    for (int r = 0; r < height_; ++r)
+      for (int c = 0; c < width_; ++c) {
+        const auto p = static_cast<size_t>(r * kPitch + c);
+        if (sets_[p] == job.sets[p]) continue;
+        trail_.push_back(Saved{static_cast<uint16_t>(p), sets_[p]});
+        Rehash(static_cast<int>(p), sets_[p], job.sets[p]);
+        sets_[p] = job.sets[p];
+      }
+  } else {
+    std::copy(job.sets.begin(), job.sets.end(), sets_.begin());
+    HashAllLines();
+    trail_.clear();
+    frames_.clear();
+  }
+  taker_ = taker;
+  cancel_ = question.cancel;
+  question_ = &question;
+  foundWitness_ = false;
+  bool found = false;
+  for (unsigned vs = job.values; vs && !found; vs &= vs - 1) {
+    const size_t m = trail_.size();
+    Assign(job.pos, static_cast<uint16_t>(1u << __builtin_ctz(vs)));
+    found = Propagate() && ProbeIfDue() && FreeNode() && foundWitness_;
+    Undo(m);
+  }
+  Undo(onTop ? mark : 0);
+  question_ = nullptr;
+  taker_ = savedTaker;
+  cancel_ = savedCancel;
+  return found;
+}
+
+bool SetSearch::GiveFree() {
+  for (FreeFrame &f : freeFrames_) {
+    if (!f.untried) continue;
+    FreeJob job;
+    job.sets = sets_;
+    for (size_t i = trail_.size(); i-- > f.mark;) job.sets[trail_[i].pos] = trail_[i].set;
+    job.pos = f.pos;
+    job.values = f.untried;
+    f.untried = 0;
+    ++freeGiven_;
+    taker_->Help(*question_, std::move(job));
+    return true;
+  }
+  return false;
+}
+
+bool SetSearch::FreeNode() {
   ++freeNodes_;
   Ticks();
   if (Stopped()) return true;  // the caller stops as well
-  if (taker_ && taker_->Hungry()) GiveAway();
+  if (question_ && question_->done.load(std::memory_order_relaxed)) return true;  // answered elsewhere
+  if (taker_ && taker_->Hungry() && !(question_ && GiveFree()) && taker_->WantsSubtrees()) GiveAway();
   const int pos = BranchCell();
   if (pos < 0) {
     std::copy(sets_.begin(), sets_.end(), witness_.begin());
     haveWitness_ = true;
+    foundWitness_ = true;
     return true;
   }
   uint64_t keyA = 0, keyB = 0;
@@ -355,14 +498,23 @@ bool SetSearch::AnySolution() {
   for (unsigned vs = sets_[static_cast<size_t>(pos)]; vs; vs &= vs - 1) values[count++] = __builtin_ctz(vs);
   const uint16_t *impact = &impact_[static_cast<size_t>(pos) * 16];
   std::stable_sort(values, values + count, [impact](int x, int y) { return impact[x] < impact[y]; });
-  for (int k = 0; k < count; ++k) {
+  const long givenBefore = freeGiven_;
+  const size_t f = freeFrames_.size();
+  freeFrames_.push_back(FreeFrame{trail_.size(), pos, sets_[static_cast<size_t>(pos)]});
+  bool found = false;
+  for (int k = 0; k < count && !found; ++k) {
+    const auto bit = static_cast<uint16_t>(1u << values[k]);
+    if ((freeFrames_[f].untried & bit) == 0) continue;  // given away
+    freeFrames_[f].untried = static_cast<uint16_t>(freeFrames_[f].untried & ~bit);
     const size_t mark = trail_.size();
-    Assign(pos, static_cast<uint16_t>(1u << values[k]));
-    const bool found = Propagate() && ProbeIfDue() && AnySolution();
+    Assign(pos, bit);
+    found = Propagate() && ProbeIfDue() && FreeNode();
     Undo(mark);
-    if (found) return true;
   }
-  RememberFailed(keyA, keyB);
+  freeFrames_.pop_back();
+  if (found) return true;
+  // A node that gave a part away has not searched all of its subtree.
+  if (freeGiven_ == givenBefore) RememberFailed(keyA, keyB);
   return false;
 }
 
@@ -370,7 +522,7 @@ SolveResult SetSearch::Node(int index, int depth, double share) {
   ++nodes_;
   Ticks();
   if (Stopped()) return SolveResult::Finished;
-  if (taker_ && taker_->Hungry()) GiveAway();
+  if (taker_ && taker_->Hungry() && taker_->WantsSubtrees()) GiveAway();
   const int count = static_cast<int>(order_.size());
   while (index < count && Single(sets_[order_[static_cast<size_t>(index)] & 0x7FFF])) ++index;
   if (index == count) {
@@ -467,8 +619,10 @@ SolveResult SetSearch::RunSubtree(const SearchSubtree &subtree, SubtreeTaker *ta
   taker_ = taker;
   cancel_ = cancel;
   std::copy(subtree.sets.begin(), subtree.sets.end(), sets_.begin());
+  HashAllLines();
   trail_.clear();
   frames_.clear();
+  freeFrames_.clear();
   SolveResult r;
   if (subtree.values == 0) {
     r = Node(subtree.index, subtree.depth, subtree.childShare);

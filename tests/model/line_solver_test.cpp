@@ -378,3 +378,192 @@ TEST(LineSolver, CheckAllLinesCountsErrorsAndProgress) {
   EXPECT_TRUE(LineSolver::CheckAllLines(none, true, false));
   EXPECT_EQ(none.solvedPercent, 42);
 }
+
+namespace {
+
+// Per cell, the value bits (bit 0 empty, bit v colour v - 1) that some placement of the
+// clues agreeing with every cell's set gives the cell; empty when no placement agrees.
+// Plain recursion that gives up on a branch as soon as a cell disagrees.
+struct SetSupport {
+  const std::vector<TestClue> *clues;
+  const std::vector<uint16_t> *sets;
+  int length;
+  std::vector<uint16_t> support, current;
+  bool any = false;
+
+  void Place(size_t i, int pos) {
+    const auto &c = *clues;
+    const auto &s = *sets;
+    if (i == c.size()) {
+      for (int p = pos; p < length; ++p)
+        if ((s[static_cast<size_t>(p)] & 1) == 0) return;
+      any = true;
+      for (int p = 0; p < length; ++p)
+        support[static_cast<size_t>(p)] |= p < pos ? current[static_cast<size_t>(p)] : uint16_t{1};
+      return;
+    }
+    const auto bit = static_cast<uint16_t>(1u << (c[i].colour + 1));
+    const int from = pos + (i > 0 && c[i - 1].colour == c[i].colour ? 1 : 0);
+    for (int p = pos; p < from && p < length; ++p)
+      if ((s[static_cast<size_t>(p)] & 1) == 0) return;
+    for (int start = from; start + c[i].number <= length; ++start) {
+      if (start > from && (s[static_cast<size_t>(start - 1)] & 1) == 0) return;  // the gap cannot grow
+      bool fits = true;
+      for (int p = start; p < start + c[i].number && fits; ++p) fits = (s[static_cast<size_t>(p)] & bit) != 0;
+      if (!fits) continue;
+      for (int p = pos; p < start; ++p) current[static_cast<size_t>(p)] = 1;
+      for (int p = start; p < start + c[i].number; ++p) current[static_cast<size_t>(p)] = bit;
+      Place(i + 1, start + c[i].number);
+    }
+  }
+};
+
+std::vector<uint16_t> Support(const std::vector<TestClue> &clues, const std::vector<uint16_t> &sets, bool &any) {
+  SetSupport s{&clues, &sets, static_cast<int>(sets.size()), std::vector<uint16_t>(sets.size(), 0),
+               std::vector<uint16_t>(sets.size(), 0)};
+  s.Place(0, 0);
+  any = s.any;
+  return s.support;
+}
+
+// A random line of 1..80 cells: short lines with up to six clues of any length, long
+// ones with clues that leave little slack (so that the placements stay few), around
+// the 64-cell word boundary too. The cells' sets come from a placement, widened at
+// random; some lines get noise or a value of no clue of theirs.
+struct RandomSetLine {
+  std::vector<TestClue> clues;
+  std::vector<uint16_t> sets;
+};
+
+RandomSetLine MakeRandomSetLine(std::mt19937 &rng, int colours) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  RandomSetLine r;
+  const int kind = pick(0, 3);
+  const int length = kind == 0 ? pick(1, 15) : kind == 1 ? pick(60, 68) : pick(16, 80);
+  const int k = kind == 0 ? pick(0, 6) : pick(1, 8);
+  const int slack = kind == 0 ? length : pick(0, 12);
+  int used = 0;
+  for (int i = 0; i < k; ++i) {
+    const auto colour = static_cast<uint8_t>(pick(0, colours - 1));
+    const int gap = i > 0 && r.clues.back().colour == colour ? 1 : 0;
+    const int room = length - slack - used - gap;
+    if (room < 1) break;
+    const int n = kind == 0 ? pick(1, std::min(4, room)) : pick(1, std::max(1, std::min(room, 2 * (length - slack) / k)));
+    r.clues.push_back({n, colour});
+    used += n + gap;
+  }
+  if (used > length) r.clues.clear();
+  // A placement: the slack spread at random over the gaps.
+  std::vector<uint16_t> solution(static_cast<size_t>(length), 1);
+  int pos = 0;
+  int spare = length - used;
+  for (size_t i = 0; i < r.clues.size(); ++i) {
+    const int skip = pick(0, spare);
+    spare -= skip;
+    pos += skip + (i > 0 && r.clues[i - 1].colour == r.clues[i].colour ? 1 : 0);
+    for (int p = pos; p < pos + r.clues[i].number; ++p)
+      solution[static_cast<size_t>(p)] = static_cast<uint16_t>(1u << (r.clues[i].colour + 1));
+    pos += r.clues[i].number;
+  }
+  const uint16_t all = static_cast<uint16_t>((1u << (colours + 2)) - 1);  // one value beyond the clues' colours
+  const int widen = pick(0, 100);
+  const bool noise = pick(0, 4) == 0;
+  r.sets.resize(static_cast<size_t>(length));
+  for (int p = 0; p < length; ++p) {
+    uint16_t s = solution[static_cast<size_t>(p)];
+    if (noise && pick(0, 9) == 0) s = static_cast<uint16_t>(1u << pick(0, colours + 1));
+    if (pick(0, 99) < widen) s = static_cast<uint16_t>(s | (all & static_cast<uint16_t>(pick(0, 0xFFFF))));
+    r.sets[static_cast<size_t>(p)] = s;
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(LineSolverProperty, SolveSetsMatchesBruteForceOnShortAndLongLines) {
+  std::mt19937 rng(20270103);
+  uint8_t valueBit[16];
+  for (int c = 0; c < 16; ++c) valueBit[c] = static_cast<uint8_t>(c + 1 < 16 ? c + 1 : 0xFF);
+  int contradictions = 0, changedLines = 0, longLines = 0;
+  for (int colours : {1, 2, 3}) {
+    for (int iter = 0; iter < 3000; ++iter) {
+      const RandomSetLine r = MakeRandomSetLine(rng, colours);
+      const int length = static_cast<int>(r.sets.size());
+      bool any = false;
+      const auto want = Support(r.clues, r.sets, any);
+      // Laid out as a column of a pitch-80 grid, to exercise the stride.
+      std::vector<uint16_t> grid(static_cast<size_t>(work::Pitch) * work::Pitch, 0x5555);
+      for (int p = 0; p < length; ++p) grid[static_cast<size_t>(p) * work::Pitch + 7] = r.sets[static_cast<size_t>(p)];
+      const auto words = Pack(r.clues);
+      uint8_t changedPos[kMaxSide];
+      uint16_t oldSets[kMaxSide];
+      const int n = LineSolver::SolveSets(&grid[7], work::Pitch, length, words.data(), static_cast<int>(words.size()),
+                                          valueBit, changedPos, oldSets);
+      SCOPED_TRACE("colours " + std::to_string(colours) + " iteration " + std::to_string(iter) + " length " +
+                   std::to_string(length));
+      longLines += length > 64;
+      ASSERT_EQ(n >= 0, any);
+      std::vector<bool> listed(static_cast<size_t>(length), false);
+      for (int i = 0; i < std::max(n, 0); ++i) {
+        ASSERT_LT(changedPos[i], length);
+        ASSERT_FALSE(listed[changedPos[i]]) << "a cell listed twice";
+        listed[changedPos[i]] = true;
+        ASSERT_EQ(oldSets[i], r.sets[changedPos[i]]);
+      }
+      for (int p = 0; p < length; ++p) {
+        const uint16_t have = grid[static_cast<size_t>(p) * work::Pitch + 7];
+        const uint16_t before = r.sets[static_cast<size_t>(p)];
+        ASSERT_EQ(have, any ? static_cast<uint16_t>(before & want[static_cast<size_t>(p)]) : before) << "cell " << p;
+        ASSERT_EQ(listed[static_cast<size_t>(p)], have != before) << "cell " << p;
+      }
+      for (size_t i = 0; i < grid.size(); ++i) {
+        if (i % work::Pitch != 7 || i / work::Pitch >= static_cast<size_t>(length)) {
+          ASSERT_EQ(grid[i], 0x5555);
+        }
+      }
+      contradictions += !any;
+      changedLines += n > 0;
+    }
+  }
+  EXPECT_GT(contradictions, 300);
+  EXPECT_GT(changedLines, 1000);
+  EXPECT_GT(longLines, 1000);
+}
+
+// The byte-cell solver on lines past the 64-cell word: the same cells as the set solver
+// decides from singleton and full sets.
+TEST(LineSolverProperty, SolveWordsMatchesBruteForceOnLongLines) {
+  std::mt19937 rng(20270104);
+  int decided = 0;
+  for (int colours : {1, 2}) {
+    for (int iter = 0; iter < 2000; ++iter) {
+      RandomSetLine r = MakeRandomSetLine(rng, colours);
+      const int length = static_cast<int>(r.sets.size());
+      std::vector<uint8_t> cells(static_cast<size_t>(length));
+      const uint16_t full = static_cast<uint16_t>((1u << (colours + 1)) - 1);
+      for (int p = 0; p < length; ++p) {
+        uint16_t &s = r.sets[static_cast<size_t>(p)];
+        s &= full;
+        if (s == 0 || (s & (s - 1)) != 0) s = full;
+        cells[static_cast<size_t>(p)] =
+            s == full ? work::Undecided : s == 1 ? work::Empty : static_cast<uint8_t>(__builtin_ctz(s) - 1);
+      }
+      bool any = false;
+      const auto want = Support(r.clues, r.sets, any);
+      const auto words = Pack(r.clues);
+      const LineResult res = LineSolver::SolveWords(cells.data(), 1, length, words.data(), static_cast<int>(words.size()), nullptr);
+      SCOPED_TRACE("colours " + std::to_string(colours) + " iteration " + std::to_string(iter));
+      ASSERT_EQ(res.ok, any);
+      if (!any) continue;
+      for (int p = 0; p < length; ++p) {
+        const uint16_t s = want[static_cast<size_t>(p)];
+        const uint8_t expect = (s & (s - 1)) != 0 ? r.sets[static_cast<size_t>(p)] == full ? work::Undecided : cells[static_cast<size_t>(p)]
+                               : s == 1                ? work::Empty
+                                                       : static_cast<uint8_t>(__builtin_ctz(s) - 1);
+        ASSERT_EQ(cells[static_cast<size_t>(p)], expect) << "cell " << p;
+        decided += r.sets[static_cast<size_t>(p)] == full && expect != work::Undecided;
+      }
+    }
+  }
+  EXPECT_GT(decided, 1000);
+}

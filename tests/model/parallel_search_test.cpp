@@ -26,6 +26,7 @@ struct Outcome {
   SolveResult result = SolveResult::NoSolution;
   std::vector<Grid> solutions;  // in the order kept
   long subtrees = 0;
+  long parts = 0;
   double share = 0;
 };
 
@@ -43,7 +44,7 @@ Grid ToGrid(const PuzzleModel &m, const uint16_t *sets) {
 // sink skips the solutions whose first cell is `skipValue`, as the engine's depth check
 // may skip some.
 Outcome RunSearch(PuzzleModel m, const std::vector<std::pair<int, uint8_t>> &decided, int limit, int threads,
-                  int skipValue = -1) {
+                  int skipValue = -1, SetSearch::Tuning tuning = {}) {
   for (auto &l : m.rowLines) SolverEngine::PrepareLine(l, m.width);
   for (auto &l : m.colLines) SolverEngine::PrepareLine(l, m.height);
   SolverEngine::BuildCandidateValues(m);
@@ -58,10 +59,13 @@ Outcome RunSearch(PuzzleModel m, const std::vector<std::pair<int, uint8_t>> &dec
     return SolveResult::Finished;
   };
   const auto skipped = [&](const Grid &g) { return skipValue >= 0 && g[0] == skipValue; };
-  SetSearch search(m, work.data(), order, kMaxSearchDepth, {}, [&](const uint16_t *sets) {
-    Grid g = ToGrid(m, sets);
-    return skipped(g) ? SolveResult::NoSolution : keep(std::move(g));
-  });
+  SetSearch search(
+      m, work.data(), order, kMaxSearchDepth, {},
+      [&](const uint16_t *sets) {
+        Grid g = ToGrid(m, sets);
+        return skipped(g) ? SolveResult::NoSolution : keep(std::move(g));
+      },
+      tuning);
   EXPECT_TRUE(search.Usable());
   if (threads == 0) {
     out.result = search.Run();
@@ -84,6 +88,7 @@ Outcome RunSearch(PuzzleModel m, const std::vector<std::pair<int, uint8_t>> &dec
   out.result = parallel.Run(started);
   EXPECT_TRUE(started);
   out.subtrees = parallel.Subtrees();
+  out.parts = parallel.Parts();
   out.share = parallel.TreeShare();
   return out;
 }
@@ -133,6 +138,43 @@ TEST(ParallelSetSearch, SameSolutionsInTheSameOrderAsOneSearch) {
   EXPECT_GT(none, 3);
   // How much is handed over depends on the threads' timing; some always is.
   EXPECT_GT(subtrees, 0) << "subtrees must be handed between threads";
+}
+
+// With the free-order question asked at every node from the start, idle threads answer
+// parts of the questions; the answers, so the solutions and their order, stay those of
+// the one search without any question, with and without the failed-state cache.
+TEST(ParallelSetSearch, QuestionsAnsweredWithHelpKeepTheSolutions) {
+  std::mt19937 rng(67);
+  long parts = 0;
+  int multi = 0, none = 0;
+  for (int colours : {1, 2, 3}) {
+    for (int iter = 0; iter < 16; ++iter) {
+      PuzzleModel m = RandomPicture(rng, iter % 2 == 0 ? 18 : 13, colours, std::uniform_int_distribution<int>(40, 60)(rng));
+      std::vector<std::pair<int, uint8_t>> decided;
+      if (iter % 4 == 3) {
+        for (int i = 0; i < m.width * m.height; ++i)
+          if (std::uniform_int_distribution<int>(0, 99)(rng) < 4) decided.emplace_back(i, m.grid[static_cast<size_t>(i)]);
+        if (!decided.empty()) decided.back().second = decided.back().second == 15 ? uint8_t{0} : uint8_t{15};
+      }
+      for (int limit : {1, 2, 1000}) {
+        const Outcome want = RunSearch(m, decided, limit, 0, -1, SetSearch::Tuning{false, -1});
+        multi += want.solutions.size() > 1;
+        none += want.result == SolveResult::NoSolution;
+        for (const SetSearch::Tuning t : {SetSearch::Tuning{true, 0}, SetSearch::Tuning{false, 0}}) {
+          const std::string what = "colours " + std::to_string(colours) + " iteration " + std::to_string(iter) +
+                                   " limit " + std::to_string(limit) + " cache " + std::to_string(t.failedCache);
+          const Outcome have = RunSearch(m, decided, limit, 6, -1, t);
+          ASSERT_EQ(have.result, want.result) << what;
+          ASSERT_EQ(have.solutions, want.solutions) << what;
+          parts += have.parts;
+        }
+      }
+    }
+  }
+  EXPECT_GT(multi, 5);
+  EXPECT_GT(none, 2);
+  // How much is handed over depends on the threads' timing; some always is.
+  EXPECT_GT(parts, 0) << "parts of questions must be handed between threads";
 }
 
 TEST(ParallelSetSearch, EveryOrderedSolutionAgainstBruteForce) {

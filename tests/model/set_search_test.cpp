@@ -1,5 +1,6 @@
 // Search on candidate sets: the failed-state cache and the free-order question prune
-// only what holds no solution, so every tuning lists the same solutions in the same order.
+// only what holds no solution, and the line cache gives the line solver's own results,
+// so every tuning lists the same solutions in the same order.
 #include "model/set_search.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace {
 struct Outcome {
   SolveResult result = SolveResult::NoSolution;
   std::vector<Grid> solutions;  // in the order found, palette values 0..15
-  long freeNodes = 0, cacheHits = 0;
+  long freeNodes = 0, cacheHits = 0, lineHits = 0;
 };
 
 // Runs the search from a working grid in which the cells given in `decided` (picture
@@ -55,6 +56,7 @@ Outcome RunSearch(PuzzleModel m, const std::vector<std::pair<int, uint8_t>> &dec
   out.result = search.Run();
   out.freeNodes = search.FreeNodes();
   out.cacheHits = search.CacheHits();
+  out.lineHits = search.LineCacheHits();
   return out;
 }
 
@@ -62,9 +64,9 @@ Outcome RunSearch(PuzzleModel m, const std::vector<std::pair<int, uint8_t>> &dec
 
 TEST(SetSearch, EveryTuningListsTheSameSolutions) {
   std::mt19937 rng(31);
-  const SetSearch::Tuning plain{false, -1};
-  const SetSearch::Tuning tunings[] = {{true, -1}, {false, 0}, {true, 0}, {true, 3}};
-  long freeNodes = 0, cacheHits = 0;
+  const SetSearch::Tuning plain{false, -1, false};
+  const SetSearch::Tuning tunings[] = {{true, -1}, {false, 0}, {true, 0}, {true, 3}, {false, -1, true}, {true, 0, false}};
+  long freeNodes = 0, cacheHits = 0, lineHits = 0;
   int multi = 0, limited = 0;
   for (int colours : {1, 2, 3}) {
     for (int iter = 0; iter < 40; ++iter) {
@@ -87,10 +89,13 @@ TEST(SetSearch, EveryTuningListsTheSameSolutions) {
         limited += want.result == SolveResult::LimitReached;
         for (const auto &t : tunings) {
           const Outcome have = RunSearch(m, decided, limit, t);
-          ASSERT_EQ(have.result, want.result) << what << " cache " << t.failedCache << " oracle " << t.oracleAfterNodes;
-          ASSERT_EQ(have.solutions, want.solutions) << what << " cache " << t.failedCache << " oracle " << t.oracleAfterNodes;
+          const std::string how = " cache " + std::to_string(t.failedCache) + " oracle " +
+                                  std::to_string(t.oracleAfterNodes) + " line cache " + std::to_string(t.lineCache);
+          ASSERT_EQ(have.result, want.result) << what << how;
+          ASSERT_EQ(have.solutions, want.solutions) << what << how;
           freeNodes += have.freeNodes;
           cacheHits += have.cacheHits;
+          lineHits += have.lineHits;
         }
       }
     }
@@ -99,6 +104,7 @@ TEST(SetSearch, EveryTuningListsTheSameSolutions) {
   EXPECT_GT(limited, 10);
   EXPECT_GT(freeNodes, 0) << "the free-order question must be asked";
   EXPECT_GT(cacheHits, 0) << "the cache must be hit";
+  EXPECT_GT(lineHits, 1000) << "the line cache must be hit";
 }
 
 TEST(SetSearch, FreeOrderQuestionFromTheStartMatchesBruteForce) {
