@@ -1,6 +1,8 @@
 // Script string literals and HTML escaping for the program's own pages.
 #include "library/page_script.h"
 
+#include "common/markup_escape.h"
+
 #include <cstdio>
 
 namespace quadrill {
@@ -47,31 +49,6 @@ std::string JsStringLiteral(std::string_view text) {
   return out;
 }
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string HtmlEscape(std::string_view text) { return EscapeMarkup(text); }
 
 }  // namespace quadrill

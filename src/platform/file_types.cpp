@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/markup_escape.h"
 #include "common/strings.h"
 
 extern char **environ;
@@ -56,23 +57,10 @@ bool IsUtf8(std::string_view s) {
 std::string XmlText(std::string_view s) {
   std::string out;
   for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // XML 1.0 has no way to carry other control characters.
-        if (static_cast<uint8_t>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
-    }
+    // Apostrophes stay as they are: every value here sits in double quotes or in text.
+    if (c != '\'' && AppendMarkupEntity(out, c)) continue;
+    // XML 1.0 has no way to carry other control characters.
+    if (static_cast<uint8_t>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
   }
   return out;
 }

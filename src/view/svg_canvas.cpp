@@ -1,6 +1,8 @@
 // The SVG writer: drawings gathered into one element per kind and colour, written as text.
 #include "view/svg_canvas.h"
 
+#include "common/markup_escape.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -92,25 +94,9 @@ std::string XmlEscape(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&apos;";
-          break;
-        default:
-          if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
-      }
+      // XML 1.0 has no way to carry other control characters.
+      if (!AppendMarkupEntity(out, static_cast<char>(c)) && (c >= 0x20 || c == '\t' || c == '\n' || c == '\r'))
+        out += static_cast<char>(c);
       ++i;
       continue;
     }

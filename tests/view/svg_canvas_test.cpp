@@ -29,7 +29,7 @@ Rect LTRB(int left, int top, int right, int bottom) {
 TEST(XmlEscape, MarkupControlCharactersAndBrokenUtf8) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain 12", "plain 12"},
-      {"<a & \"b\" 'c'>", "&lt;a &amp; &quot;b&quot; &apos;c&apos;&gt;"},
+      {"<a & \"b\" 'c'>", "&lt;a &amp; &quot;b&quot; &#39;c&#39;&gt;"},
       {"]]> &amp;", "]]&gt; &amp;amp;"},
       {"Кот\tпёс\n", "Кот\tпёс\n"},                              // UTF-8, tab and line break pass
       {std::string("a\x01\x1F\x7F", 4), "a\x7F"},                // controls XML 1.0 cannot carry are dropped
