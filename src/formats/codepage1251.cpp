@@ -1,6 +1,8 @@
 // Code page 1251 conversion tables and UTF-8 coding.
 #include "formats/codepage1251.h"
 
+#include "common/utf8.h"
+
 #include <cstdint>
 
 namespace quadrill {
@@ -25,19 +27,6 @@ const char16_t kHigh[128] = {
     0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
-
-void AppendUtf8(std::string &out, char32_t u) {
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 char FromCodePoint(char32_t u) {
   if (u < 0x80) return static_cast<char>(u);
