@@ -234,11 +234,7 @@ std::string SvgCanvas::ClipAttribute(const Box &bounds, std::optional<Box> extra
   return " clip-path=\"url(#" + it->second + ")\"";
 }
 
-void SvgCanvas::FillBox(const Box &box, Colour c) {
-  const Box b = Intersect(box, Limit());
-  if (b.Empty()) return;
-  std::string key = "<path fill=\"" + Hex(c) + "\" d=\"";
-  std::string &d = Join(key, true, b);
+void SvgCanvas::AppendBoxPath(std::string &d, const Box &b) {
   d += 'M';
   AppendInt(d, b.x0);
   d += ' ';
@@ -250,6 +246,14 @@ void SvgCanvas::FillBox(const Box &box, Colour c) {
   d += 'h';
   AppendInt(d, b.x0 - b.x1);
   d += 'z';
+}
+
+void SvgCanvas::FillBox(const Box &box, Colour c) {
+  const Box b = Intersect(box, Limit());
+  if (b.Empty()) return;
+  std::string key = "<path fill=\"" + Hex(c) + "\" d=\"";
+  std::string &d = Join(key, true, b);
+  AppendBoxPath(d, b);
 }
 
 void SvgCanvas::FillRect(const Rect &r, Colour c) {
@@ -281,17 +285,7 @@ void SvgCanvas::GradientFill(const Rect &r, Colour from, Colour to, GradientAxis
     it = gradientIds_.emplace(g, id).first;
   }
   std::string &d = Join("<path fill=\"url(#" + it->second + ")\" d=\"", true, b);
-  d += 'M';
-  AppendInt(d, b.x0);
-  d += ' ';
-  AppendInt(d, b.y0);
-  d += 'h';
-  AppendInt(d, b.x1 - b.x0);
-  d += 'v';
-  AppendInt(d, b.y1 - b.y0);
-  d += 'h';
-  AppendInt(d, b.x0 - b.x1);
-  d += 'z';
+  AppendBoxPath(d, b);
 }
 
 void SvgCanvas::Line(Point a, Point b, const Pen &pen, Colour gap) {

@@ -60,6 +60,8 @@ class SvgCanvas : public Canvas {
   Box PixelBox(const Rect &r) const;
   Box Limit() const;
   static Box Intersect(const Box &a, const Box &b);
+  // A path's outline of the box: "Mx yhWvHh-Wz".
+  static void AppendBoxPath(std::string &d, const Box &b);
   // The group of `key` that may take a drawing covering `bounds`: the open one, unless something
   // of another group already covers part of `bounds`; then the groups gathered so far are
   // written out and a new set begins.
