@@ -17,12 +17,11 @@ namespace {
 // What main() does before the QApplication for the pages (qt_bench_main.cpp makes it).
 const bool kPageHostPrepared = (quadrill::PreparePageHost(), true);
 
-void BM_StartupToShownWindow(benchmark::State &state) {
-  QTemporaryDir dir;
-  setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
-  const QString settings = dir.path() + "/q.conf";
+// Starts the program with `extra` arguments until its window is shown, once per iteration.
+void StartToShownWindow(benchmark::State &state, const QString &settings, const QStringList &extra) {
   for (auto _ : state) {
-    quadrill::QuadrillApp app(quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings}));
+    quadrill::QuadrillApp app(quadrill::ParseCommandLine(
+        QStringList{"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings} + extra));
     app.Start();
     QApplication::processEvents();
     benchmark::DoNotOptimize(app.frame()->isVisible());
@@ -31,6 +30,12 @@ void BM_StartupToShownWindow(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
+
+void BM_StartupToShownWindow(benchmark::State &state) {
+  QTemporaryDir dir;
+  setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
+  StartToShownWindow(state, dir.path() + "/q.conf", {});
+}
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
 
 // The same with the 80 x 80 colour puzzle on the command line, opened as a game: every bar of
@@ -38,7 +43,6 @@ BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
 void BM_StartupWithEveryBar(benchmark::State &state) {
   QTemporaryDir dir;
   setenv("XDG_DATA_HOME", (dir.path() + "/data").toUtf8().constData(), 1);
-  const QString settings = dir.path() + "/q.conf";
   const QString puzzle = dir.path() + "/bench.jcd";
   quadrill::PuzzleFileData data;
   data.model = quadrill::BenchColourPicture();
@@ -47,16 +51,7 @@ void BM_StartupWithEveryBar(benchmark::State &state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (auto _ : state) {
-    quadrill::QuadrillApp app(
-        quadrill::ParseCommandLine({"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings, puzzle}));
-    app.Start();
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(app.frame()->isVisible());
-    state.PauseTiming();
-    app.Exit();
-    state.ResumeTiming();
-  }
+  StartToShownWindow(state, dir.path() + "/q.conf", {puzzle});
 }
 BENCHMARK(BM_StartupWithEveryBar)->Unit(benchmark::kMillisecond);
 
