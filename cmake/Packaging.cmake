@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelvarin.example.org/quadrill)
 # The libraries the programs link (Qt 6 among them) are found by dpkg-shlibdeps; the rest is
 # what the program loads at run time: picture decoders, the Arial-compatible clue font, and
-# the tools it calls for mail and the per-user registration of a build.
+# the tools it calls for mail and the per-user registration of a build. Qt SVG's plug-ins draw
+# the icons and read SVG pictures; nothing links the library itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, shared-mime-info, desktop-file-utils")
 # The file types and the menu entry are registered for the whole system by the triggers of
 # shared-mime-info, desktop-file-utils and the icon cache, which watch the folders installed.
@@ -35,7 +36,7 @@ set(CPACK_RPM_PACKAGE_LICENSE GPL-3.0-or-later)
 set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
 set(CPACK_RPM_PACKAGE_URL https://kelvarin.example.org/quadrill)
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
-set(CPACK_RPM_PACKAGE_REQUIRES "qt6-qtimageformats, liberation-sans-fonts")
+set(CPACK_RPM_PACKAGE_REQUIRES "qt6-qtsvg, qt6-qtimageformats, liberation-sans-fonts")
 # The folders themselves belong to the system's packages.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/applications /usr/share/metainfo /usr/share/mime /usr/share/mime/packages /usr/share/icons
