@@ -104,6 +104,7 @@ bool HtmlPageHost::navigate(const QString &pageName) {
   if (!engine_) return false;
   loaded_ = false;
   navigating_ = true;
+  pageName_ = pageName;
   engine_->load(QUrl(QLatin1String(kPagePrefix) + pageName));
   return true;
 }

@@ -60,6 +60,8 @@ class HtmlPageHost : public QWidget {
   // "-", "." and inner "/", or with "..", is refused and nothing is loaded (returns false).
   bool navigate(const QString &pageName);
 
+  // The name last given to navigate() and accepted ("" before the first).
+  const QString &pageName() const { return pageName_; }
   // True from the page-loaded notification until the next navigation starts.
   bool isLoaded() const { return loaded_; }
 
@@ -99,6 +101,7 @@ class HtmlPageHost : public QWidget {
   void loadFinished(bool ok);
 
   std::unique_ptr<PageEngine> engine_;
+  QString pageName_;
   bool loaded_ = false;
   bool navigating_ = false;  // a navigation the hook let through has not finished yet
 };

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
-#include "tutorial/qt/tutorial_page_view.h"
+#include "library/qt/html_page_host.h"
 
 // The pages are compiled into this static library; nothing else refers to them, so the linker
 // would drop them without this call.
@@ -66,10 +66,10 @@ RulesDialog::RulesDialog(const RulesDialogContext &context, QWidget *parent)
     const RulesSection &s = sections[static_cast<size_t>(i)];
     QWidget *page = nullptr;
     if (s.testPage == 0) {
-      auto *html = new TutorialPageView(stack_);
+      auto *html = new HtmlPageHost(stack_);
       html->setObjectName(ToQString(s.page));
       html->navigate(ToQString(s.page));
-      connect(html, &TutorialPageView::commandRequested, this, &RulesDialog::PageCommand);
+      connect(html, &HtmlPageHost::commandRequested, this, &RulesDialog::PageCommand);
       page = html;
     } else {
       auto *scroll = new QScrollArea(stack_);
@@ -162,7 +162,7 @@ void RulesDialog::ShowPage() {
 
 void RulesDialog::PageCommand(const QString &command) {
   // Only the closing page's play link ends the dialog.
-  auto *page = qobject_cast<TutorialPageView *>(sender());
+  auto *page = qobject_cast<HtmlPageHost *>(sender());
   if (command == ToQString(kPlayNowCommand) && page && page == pages_.back()) done(kPlayNow);
 }
 
@@ -173,10 +173,10 @@ TestYourselfPage *RulesDialog::testPage(int number) const {
   return scroll ? qobject_cast<TestYourselfPage *>(scroll->widget()) : nullptr;
 }
 
-std::vector<TutorialPageView *> RulesDialog::htmlPages() const {
-  std::vector<TutorialPageView *> out;
+std::vector<HtmlPageHost *> RulesDialog::htmlPages() const {
+  std::vector<HtmlPageHost *> out;
   for (QWidget *p : pages_)
-    if (auto *html = qobject_cast<TutorialPageView *>(p)) out.push_back(html);
+    if (auto *html = qobject_cast<HtmlPageHost *>(p)) out.push_back(html);
   for (int n = 1; n <= 2; ++n)
     if (TestYourselfPage *t = testPage(n))
       for (const auto &u : t->units()) out.push_back(u.strip);

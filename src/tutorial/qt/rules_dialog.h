@@ -14,7 +14,7 @@
 
 namespace quadrill {
 
-class TutorialPageView;
+class HtmlPageHost;
 
 // The program's side of the dialog: what the test pages need and the option "Показывать при запуске".
 struct RulesDialogContext {
@@ -39,11 +39,11 @@ class RulesDialog : public QDialog {
   void next();
   void back();
 
-  // The page of each section, in order: TutorialPageView or TestYourselfPage.
+  // The page of each section, in order: HtmlPageHost or TestYourselfPage.
   QWidget *page(int index) const { return pages_[static_cast<size_t>(index)]; }
   TestYourselfPage *testPage(int number) const;
   // The HTML pages: the six sections' and the test pages' strips.
-  std::vector<TutorialPageView *> htmlPages() const;
+  std::vector<HtmlPageHost *> htmlPages() const;
   QAbstractButton *sectionButton(int index) const { return sections_->button(index); }
   QPushButton *backButton() const { return back_; }
   QPushButton *nextButton() const { return next_; }

@@ -10,7 +10,6 @@
 #include "app/qt/message_box_dlg.h"
 #include "platform/qt/qt_text.h"
 #include "library/qt/html_page_host.h"
-#include "tutorial/qt/tutorial_page_view.h"
 
 namespace quadrill {
 
@@ -70,12 +69,12 @@ TestYourselfPage::TestYourselfPage(int testPage, const TestPageContext &context,
     Unit &u = units_[i];
     u.info = &infos[i];
     u.colour = infos[i].startColour;
-    u.strip = new TutorialPageView(this);
+    u.strip = new HtmlPageHost(this);
     u.strip->setObjectName(QString::number(infos[i].stripId));
     u.strip->setFixedHeight(kStripHeight);
     // The strip takes the height of its text once the page has been laid out.
-    TutorialPageView *strip = u.strip;
-    connect(strip, &TutorialPageView::pageLoaded, this, [this](bool ok) {
+    HtmlPageHost *strip = u.strip;
+    connect(strip, &HtmlPageHost::pageLoaded, this, [this](bool ok) {
       if (ok) fitStrips_.start();
     });
     u.strip->navigate(ToQString(infos[i].strip));
@@ -132,8 +131,8 @@ TestYourselfPage::~TestYourselfPage() = default;
 void TestYourselfPage::FitStrips() {
   for (Unit &u : units_) {
     if (!u.strip->isLoaded()) continue;
-    QPointer<TutorialPageView> strip = u.strip;
-    u.strip->host()->runScript(QString::fromLatin1(kTextHeightScript), [strip](const QVariant &h) {
+    QPointer<HtmlPageHost> strip = u.strip;
+    u.strip->runScript(QString::fromLatin1(kTextHeightScript), [strip](const QVariant &h) {
       const int height = h.toInt();
       if (strip && height > 0 && height < 400 && height != strip->height()) strip->setFixedHeight(height + 2);
     });

@@ -13,7 +13,7 @@
 
 namespace quadrill {
 
-class TutorialPageView;
+class HtmlPageHost;
 
 // The program's side of the test pages: the example puzzles' services and the colour hint option.
 struct TestPageContext {
@@ -50,7 +50,7 @@ class TestYourselfPage : public QWidget, public ExamplePaletteOwner {
 
   struct Unit {
     const ExampleUnit *info = nullptr;
-    TutorialPageView *strip = nullptr;
+    HtmlPageHost *strip = nullptr;
     ExamplePuzzleHost *host = nullptr;
     QPushButton *restart = nullptr;
     QPushButton *hint = nullptr;

@@ -9,7 +9,6 @@
 #include "document/puzzle_doc_fakes.h"
 #include "library/qt/html_page_host.h"
 #include "tutorial/qt/rules_dialog.h"
-#include "tutorial/qt/tutorial_page_view.h"
 
 namespace quadrill {
 namespace {
@@ -55,15 +54,15 @@ class RulesPagesTest : public ::testing::Test {
 };
 
 TEST_F(RulesPagesTest, EveryPageLoadsWithItsStyleSheetsAndEveryPicture) {
-  const std::vector<TutorialPageView *> pages = dialog_->htmlPages();
+  const std::vector<HtmlPageHost *> pages = dialog_->htmlPages();
   ASSERT_EQ(pages.size(), 6u + 3u + 2u) << "six sections and five strips";
   QStringList names;
-  for (TutorialPageView *page : pages) {
+  for (HtmlPageHost *page : pages) {
     const std::string name = page->pageName().toStdString();
     SCOPED_TRACE(name);
     names << page->pageName();
     ASSERT_TRUE(Spin([&] { return page->isLoaded(); })) << "the page loads from the resources";
-    HtmlPageHost &host = *page->host();
+    HtmlPageHost &host = *page;
     EXPECT_EQ(host.view()->url().toString(), "qrc:/pages/" + page->pageName());
     EXPECT_FALSE(Eval(host, "document.title").toString().isEmpty());
     EXPECT_EQ(Eval(host, "document.documentElement.lang").toString(), "ru");
@@ -93,7 +92,7 @@ TEST_F(RulesPagesTest, EveryPageLoadsWithItsStyleSheetsAndEveryPicture) {
   }
   // The pictures the pages have, counted, so that none is dropped unnoticed.
   int pictures = 0;
-  for (TutorialPageView *page : pages) pictures += Eval(*page->host(), "document.images.length").toInt();
+  for (HtmlPageHost *page : pages) pictures += Eval(*page, "document.images.length").toInt();
   EXPECT_EQ(pictures, 17);
   EXPECT_EQ(names.mid(0, 6), QStringList({"TUTORIAL_INTRO.HTM", "TUTORIAL_RULES.HTM", "TUTORIAL_HOWTOPLAY.HTM",
                                           "TUTORIAL_STRATEGY.HTM", "TUTORIAL_COLORED_PUZZLES.HTM",
@@ -102,10 +101,10 @@ TEST_F(RulesPagesTest, EveryPageLoadsWithItsStyleSheetsAndEveryPicture) {
 
 TEST_F(RulesPagesTest, ClickingThePlayLinkEndsTheDialogWithOne) {
   dialog_->selectSection(7);
-  auto *closing = qobject_cast<TutorialPageView *>(dialog_->page(7));
+  auto *closing = qobject_cast<HtmlPageHost *>(dialog_->page(7));
   ASSERT_NE(closing, nullptr);
   ASSERT_TRUE(Spin([&] { return closing->isLoaded(); }));
-  HtmlPageHost &host = *closing->host();
+  HtmlPageHost &host = *closing;
   const QVariantList xy = Eval(host, "(function(){var e=document.getElementById('playnow');if(!e)return null;"
                                      "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
                                      "return [r.left+r.width/2,r.top+r.height/2];})()")
@@ -128,8 +127,8 @@ TEST_F(RulesPagesTest, TheTestPagesStripsShowTheirWholeText) {
       SCOPED_TRACE(u.strip->pageName().toStdString());
       ASSERT_TRUE(Spin([&] { return u.strip->isLoaded(); }));
       // The strip grows to its text after the load.
-      Spin([&] { return Eval(*u.strip->host(), "document.documentElement.scrollHeight").toInt() <= u.strip->height(); }, 10000);
-      const int content = Eval(*u.strip->host(), "document.documentElement.scrollHeight").toInt();
+      Spin([&] { return Eval(*u.strip, "document.documentElement.scrollHeight").toInt() <= u.strip->height(); }, 10000);
+      const int content = Eval(*u.strip, "document.documentElement.scrollHeight").toInt();
       EXPECT_GT(content, 20);
       EXPECT_LE(content, u.strip->height()) << "no text hidden below the strip's edge";
     }

@@ -11,7 +11,7 @@
 #include "document/puzzle_doc_fakes.h"
 #include "model/solver_engine.h"
 #include "tutorial/qt/rules_dialog.h"
-#include "tutorial/qt/tutorial_page_view.h"
+#include "library/qt/html_page_host.h"
 #include "view/tools/crs_cell_tool.h"
 
 namespace quadrill {
@@ -305,10 +305,10 @@ TEST_F(RulesDialogTest, ASwatchClickExplainsHowToPickAColourUntilTicked) {
 
 TEST_F(RulesDialogTest, ThePlayLinkOfTheClosingPageEndsTheDialogWithOne) {
   dialog_->selectSection(7);
-  auto *closing = qobject_cast<TutorialPageView *>(dialog_->page(7));
+  auto *closing = qobject_cast<HtmlPageHost *>(dialog_->page(7));
   ASSERT_NE(closing, nullptr);
   // The same command from another page does nothing.
-  auto *intro = qobject_cast<TutorialPageView *>(dialog_->page(0));
+  auto *intro = qobject_cast<HtmlPageHost *>(dialog_->page(0));
   emit intro->commandRequested(QStringLiteral("playnow"));
   EXPECT_TRUE(dialog_->isVisible());
   emit closing->commandRequested(QStringLiteral("somethingelse"));
@@ -331,7 +331,7 @@ TEST_F(RulesCommandTest, PlayLinkSwitchesToGameModeAndRunsTheOpenPrompt) {
                         auto *rules = qobject_cast<RulesDialog *>(&d);
                         if (!rules) return false;
                         rules->selectSection(7);
-                        emit qobject_cast<TutorialPageView *>(rules->page(7))->commandRequested("playnow");
+                        emit qobject_cast<HtmlPageHost *>(rules->page(7))->commandRequested("playnow");
                         return true;
                       },
                       [&](QDialog &d) {
