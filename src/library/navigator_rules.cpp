@@ -231,11 +231,11 @@ bool IsWebAddress(std::string_view a) {
 
 std::string DefaultWebPageAddress(WebPage page) {
   switch (page) {
-    case WebPage::HomePage: return "https://quadrill.example.org/";
-    case WebPage::Guestbook: return "https://quadrill.example.org/guestbook/";
-    case WebPage::Download: return "https://quadrill.example.org/puzzles/";
+    case WebPage::HomePage: return "https://kelvarin.example.org/quadrill";
+    case WebPage::Guestbook: return "https://kelvarin.example.org/quadrill/guestbook";
+    case WebPage::Download: return "https://kelvarin.example.org/quadrill/puzzles";
   }
-  return "https://quadrill.example.org/";
+  return "https://kelvarin.example.org/quadrill";
 }
 
 std::string WebPageAddress(const SettingsStore &store, WebPage page) {

@@ -197,9 +197,9 @@ namespace {
 TEST(NavigatorRules, WebPageAddressesFromTheSettings) {
   InMemorySettingsStore store;
   const std::string key = ProfileSection(kWebPagesSection);
-  EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://quadrill.example.org/");
-  EXPECT_EQ(WebPageAddress(store, WebPage::Download), "https://quadrill.example.org/puzzles/");
-  EXPECT_EQ(WebPageAddress(store, WebPage::Guestbook), "https://quadrill.example.org/guestbook/");
+  EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://kelvarin.example.org/quadrill");
+  EXPECT_EQ(WebPageAddress(store, WebPage::Download), "https://kelvarin.example.org/quadrill/puzzles");
+  EXPECT_EQ(WebPageAddress(store, WebPage::Guestbook), "https://kelvarin.example.org/quadrill/guestbook");
   store.CreateKey(key);
   struct Case {
     const char *stored;
@@ -212,9 +212,9 @@ TEST(NavigatorRules, WebPageAddressesFromTheSettings) {
   };
   for (const Case &c : cases) {
     store.WriteText(key, "Download", c.stored);
-    EXPECT_EQ(WebPageAddress(store, WebPage::Download), c.taken ? c.stored : "https://quadrill.example.org/puzzles/")
+    EXPECT_EQ(WebPageAddress(store, WebPage::Download), c.taken ? c.stored : "https://kelvarin.example.org/quadrill/puzzles")
         << c.stored;
-    EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://quadrill.example.org/") << "other entries keep theirs";
+    EXPECT_EQ(WebPageAddress(store, WebPage::HomePage), "https://kelvarin.example.org/quadrill") << "other entries keep theirs";
   }
 }
 

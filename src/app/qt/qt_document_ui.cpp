@@ -263,6 +263,7 @@ QString QtDocumentUi::QtFilter(const std::string &filter, int index, QString *se
 
 bool QtDocumentUi::PromptFileName(FilePromptDialog &d) {
   PuzzleBrowser browser(d, puzzleIndex_, Owner());
+  if (downloadAddress_) browser.setDownloadAddress(downloadAddress_());
   const bool chosen = browser.exec() == QDialog::Accepted;
   // The sort order and the open mode come back whether or not a file was chosen.
   const FilePromptDialog &r = browser.result();
@@ -306,6 +307,7 @@ bool QtDocumentUi::RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector
   if (!players_) return false;
   AchievementsDialog dialog(AchievementsDialog::Mode::Add, flow.puzzleTitle, table, players_(), flow.seconds, flow.date,
                             Owner());
+  if (downloadAddress_) dialog.setDownloadAddress(downloadAddress_());
   dialog.exec();
   return dialog.rowAdded();
 }
@@ -313,6 +315,7 @@ bool QtDocumentUi::RunSolvedPuzzleFlow(const SolvedPuzzleFlow &flow, std::vector
 bool QtDocumentUi::ShowAchievements(const std::string &puzzleTitle, std::vector<AchievementRecord> &table) {
   if (!players_) return false;
   AchievementsDialog dialog(AchievementsDialog::Mode::View, puzzleTitle, table, players_(), 0, 0, Owner());
+  if (downloadAddress_) dialog.setDownloadAddress(downloadAddress_());
   dialog.exec();
   return dialog.cleared();
 }

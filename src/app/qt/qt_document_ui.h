@@ -36,6 +36,9 @@ class QtDocumentUi : public DocumentUi {
 
   // What "Настройки" of the colour-sum dialog opens (the options dialog).
   void SetOptionsOpener(std::function<void()> open) { openOptions_ = std::move(open); }
+  // Where the browser's and the achievements' links to more puzzles lead (the configured
+  // download page); without it they keep the default address.
+  void SetDownloadAddress(std::function<QString()> address) { downloadAddress_ = std::move(address); }
   // The cache the puzzle browser reads and fills; none means the browser reads every file.
   void SetPuzzleIndex(std::shared_ptr<SharedPuzzleIndex> index) { puzzleIndex_ = std::move(index); }
 
@@ -50,6 +53,7 @@ class QtDocumentUi : public DocumentUi {
   std::function<PlayerList &()> players_;
   std::shared_ptr<SharedPuzzleIndex> puzzleIndex_;
   std::function<void()> openOptions_;
+  std::function<QString()> downloadAddress_;
 };
 
 // Tasks posted from any thread run on the thread this object lives on, in order.

@@ -168,6 +168,7 @@ std::optional<int> QuadrillApp::Start() {
                                        [this] { return frame_ && frame_->ActiveView() != nullptr; },
                                        [this]() -> PlayerList & { return players_; });
   ui_->SetOptionsOpener([this] { optionsDialog(); });
+  ui_->SetDownloadAddress([this] { return QString::fromStdString(WebPageAddress(*store_, WebPage::Download)); });
   // 12. The main frame, then 11. its workspace.
   frame_ = std::make_unique<CMainFrame>(*this);
   frame_->RestoreLayout(*store_);

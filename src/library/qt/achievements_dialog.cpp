@@ -1,6 +1,8 @@
 // AchievementsDialog: its two modes, the striped table with its column widths, adding and clearing rows.
 #include "library/qt/achievements_dialog.h"
 
+#include "library/navigator_rules.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -120,11 +122,9 @@ AchievementsDialog::AchievementsDialog(Mode mode, const std::string &puzzleTitle
   // View mode: where more puzzles come from, clearing and closing.
   linkCaption_ = new QLabel(ToQString(Str(StrId::AlwaysNewPuzzlesAt)));
   linkCaption_->setObjectName("linkCaption");
-  const QString address = QString::fromLatin1(kPuzzlesAddress);
-  const QUrl url(address);
-  link_ = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address, url.host() + url.path()));
+  link_ = new QLabel;
   link_->setObjectName("link");
-  link_->setToolTip(address);
+  setDownloadAddress(QString::fromStdString(DefaultWebPageAddress(WebPage::Download)));
   link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   connect(link_, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
   auto *linkRow = new QHBoxLayout;
@@ -222,6 +222,12 @@ void AchievementsDialog::clearAll() {
   fill();
   cleared_ = true;
   clear_->setEnabled(false);
+}
+
+void AchievementsDialog::setDownloadAddress(const QString &address) {
+  const QUrl url(address);
+  link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), (url.host() + url.path()).toHtmlEscaped()));
+  link_->setToolTip(address);
 }
 
 }  // namespace quadrill

@@ -30,9 +30,6 @@ class AchievementsDialog : public QDialog {
  public:
   enum class Mode { Add, View };
 
-  // Where the link in view mode leads.
-  static constexpr const char *kPuzzlesAddress = "https://kelvarin.example.org/quadrill/puzzles";
-
   // `seconds`: the solving time offered in add mode; `now`: the date a new row gets, seconds since 1970.
   AchievementsDialog(Mode mode, const std::string &puzzleTitle, std::vector<AchievementRecord> &table,
                      PlayerList &players, int64_t seconds, int64_t now, QWidget *parent = nullptr);
@@ -51,6 +48,8 @@ class AchievementsDialog : public QDialog {
   void setMessageRunner(ModalRunner<QMessageBox> run) { runMessage_ = std::move(run); }
   // Runs the players dialog behind "...".
   void setPlayersDialogRunner(ModalRunner<PlayersDialog> run) { runPlayersDialog_ = std::move(run); }
+  // Where the link in view mode leads (the download page's address when not set).
+  void setDownloadAddress(const QString &address);
 
   void accept() override;
 

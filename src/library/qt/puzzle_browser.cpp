@@ -2,6 +2,8 @@
 // new folders, renaming and the folder watcher.
 #include "library/qt/puzzle_browser.h"
 
+#include "library/navigator_rules.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCollator>
@@ -50,8 +52,6 @@ namespace {
 
 constexpr int kPlaceLevelRole = Qt::UserRole + 1;
 constexpr int kPlacePathRole = Qt::UserRole + 2;
-// The web page with the full puzzle collection.
-constexpr const char *kDownloadAddress = "https://kelvarin.example.org/quadrill/puzzles";
 const QColor kMonoRow(238, 255, 231);
 const QColor kColourRow(247, 239, 222);
 
@@ -325,12 +325,11 @@ void PuzzleBrowser::buildControls() {
   progressRow->addWidget(searchLabel_);
   progressRow->addWidget(progress_, 1);
   progressRow->addWidget(searchDone_, 1);
-  auto *link = new QLabel(
-      QStringLiteral("<a href=\"%1\">%2</a>")
-          .arg(QString::fromLatin1(kDownloadAddress), ToQString(Str(StrId::BrowserDownloadLink)).toHtmlEscaped()));
-  link->setObjectName(QStringLiteral("downloadLink"));
-  link->setOpenExternalLinks(true);
-  progressRow->addWidget(link);
+  downloadLink_ = new QLabel;
+  downloadLink_->setObjectName(QStringLiteral("downloadLink"));
+  downloadLink_->setOpenExternalLinks(true);
+  setDownloadAddress(QString::fromStdString(DefaultWebPageAddress(WebPage::Download)));
+  progressRow->addWidget(downloadLink_);
 
   auto *left = new QVBoxLayout;
   left->addLayout(top);
@@ -959,6 +958,11 @@ void PuzzleBrowser::contextMenu(const QPoint &at) {
   } else if (picked == copyPath) {
     QApplication::clipboard()->setText(pathOf(name));
   }
+}
+
+void PuzzleBrowser::setDownloadAddress(const QString &address) {
+  downloadLink_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(address.toHtmlEscaped(), ToQString(Str(StrId::BrowserDownloadLink)).toHtmlEscaped()));
 }
 
 }  // namespace quadrill

@@ -51,6 +51,9 @@ class PuzzleBrowser : public QDialog {
   // The prompt's outputs: the chosen path (on OK), the filter index, the sort order and the open mode.
   const FilePromptDialog &result() const { return prompt_; }
 
+  // Where the link to the full collection leads (the download page's address when not set).
+  void setDownloadAddress(const QString &address);
+
   // How the dialog runs its message boxes (tests answer them at once).
   ModalRunner<QMessageBox> messageRunner = ExecRunner<QMessageBox>();
   // How the row's context menu runs and which action it returns; empty: at the pointer.
@@ -118,6 +121,7 @@ class PuzzleBrowser : public QDialog {
   QIcon iconFor(const BrowserRow &row);
 
   FilePromptDialog prompt_;
+  QLabel *downloadLink_ = nullptr;
   std::shared_ptr<SharedPuzzleIndex> index_;
   std::shared_ptr<BrowserSync> sync_;
   std::shared_ptr<BrowserRelay> relay_;

@@ -183,8 +183,8 @@ TEST_F(NavigatorAppTest, WebPageCommandsOpenTheConfiguredAddresses) {
   app_->OpenWebPage(WebPage::Guestbook);
   ASSERT_EQ(browser.opened.size(), 3);
   EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("https://puzzles.example.net/new?x=1")));
-  EXPECT_EQ(browser.opened[1], QUrl(QStringLiteral("https://quadrill.example.org/")));
-  EXPECT_EQ(browser.opened[2], QUrl(QStringLiteral("https://quadrill.example.org/guestbook/")));
+  EXPECT_EQ(browser.opened[1], QUrl(QStringLiteral("https://kelvarin.example.org/quadrill")));
+  EXPECT_EQ(browser.opened[2], QUrl(QStringLiteral("https://kelvarin.example.org/quadrill/guestbook")));
 }
 
 }  // namespace

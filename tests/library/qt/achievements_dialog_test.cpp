@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "library/navigator_rules.h"
 #include "library/qt/library_qt_test_app.h"
 
 using namespace quadrill;
@@ -178,6 +179,23 @@ TEST(AchievementsDialog, TheEllipsisRunsThePlayersDialogAndShowsTheNewCurrentPla
   Button(dlg, "add")->click();
   ASSERT_EQ(table.size(), 1u);
   EXPECT_EQ(table[0].name, "Боря");
+}
+
+// The link to more puzzles leads to the download page: the default one, or the address the
+// program gives from its settings, quoted in the link's markup.
+TEST(AchievementsDialog, TheLinkLeadsToTheDownloadPage) {
+  TestApp();
+  PlayerList players;
+  std::vector<AchievementRecord> table;
+  AchievementsDialog dlg(Mode::View, "Кошка", table, players, 0, kNow);
+  auto *link = dlg.findChild<QLabel *>("link");
+  ASSERT_NE(link, nullptr);
+  const QString standard = QString::fromStdString(DefaultWebPageAddress(WebPage::Download));
+  EXPECT_TRUE(link->text().contains("href=\"" + standard + "\"")) << link->text().toStdString();
+  dlg.setDownloadAddress(QStringLiteral("https://puzzles.example.net/a?b=1&c=\"2\""));
+  EXPECT_TRUE(link->text().contains("href=\"https://puzzles.example.net/a?b=1&amp;c=&quot;2&quot;\""))
+      << link->text().toStdString();
+  EXPECT_EQ(link->toolTip(), QStringLiteral("https://puzzles.example.net/a?b=1&c=\"2\""));
 }
 
 TEST(AchievementsDialog, ClearAllAsksAndEmptiesTheTableOnYes) {
