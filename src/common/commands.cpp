@@ -13,10 +13,6 @@ using Ctx = CommandContext;
 CommandState Always(const Ctx &) {
   return {true, false};
 }
-// Windows and dialogs that are not built yet.
-[[maybe_unused]] CommandState NotBuilt(const Ctx &) {
-  return {};
-}
 CommandState WithPuzzle(const Ctx &c) {
   return {c.puzzle, false};
 }
