@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -44,9 +47,14 @@ class QuadrillAppTest : public ::testing::Test {
     return ParseCommandLine(QStringList{"quadrill", "--no-single-instance", "--no-navigator", "--settings", settings_} +
                             extra);
   }
+  // A bench puzzle of the shared folder. A missing one ends the test as a failure at once
+  // (gtest reports the exception): opened, it would wait on its error message for ever.
   std::string SharedFile(const char *name) {
     const char *shared = std::getenv("QUADRILL_SHARED");
-    return std::string(shared ? shared : "../shared") + "/bench/" + name;
+    std::string path = std::string(shared ? shared : "../shared") + "/bench/" + name;
+    if (!std::filesystem::exists(path))
+      throw std::runtime_error("no bench puzzle " + path + ": the shared folder is not beside the source folder");
+    return path;
   }
   // A .jcd file in the test's folder whose clues come from the picture: '.' white, '#' black,
   // a hexadecimal digit that palette index.
